@@ -1,0 +1,49 @@
+#pragma once
+// The console operations every screen shares: hotkeys, numbers and the three kinds of answer.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+// A number answer: empty when what was typed is no 16-bit signed integer.
+using NumberAnswer = std::optional<std::int16_t>;
+
+// The carriage-return character an empty line gives as a letter answer.
+constexpr char EMPTY_LETTER_ANSWER = '\r';
+
+// Writes the letter in the value colour; leaves the label colour current.
+void writeHotkey(Screen& screen, char letter);
+// Writes n in the value colour with no blanks; leaves the label colour current.
+void writeNumber(Screen& screen, long n);
+// Writes n right-aligned in width columns in the current colour; a longer number is written whole.
+void writeNumberWidth(Screen& screen, long n, int width);
+
+// Reads one line and echoes it at the cursor in the current colour, followed by a line end.
+std::string readEchoedLine(Console& console);
+// The first character of a line as typed; an empty line gives EMPTY_LETTER_ANSWER.
+char readLetterAnswer(Console& console);
+// A signed decimal number; blanks and empty lines before it are skipped, the rest of its line dropped.
+NumberAnswer readNumberAnswer(Console& console);
+// The whole line as typed, at most ANSWER_MAX characters.
+std::string readTextAnswer(Console& console);
+// Waits until the player ends a line; what is typed is discarded.
+void waitForEnter(Console& console);
+
+// Letters a to z become A to Z; every other character stays.
+char upperCase(char letter);
+bool inRange(NumberAnswer answer, int low, int high);
+
+// Asks again under the previous answer until the value lies between low and high; returns it.
+// Leaves the label colour current.
+std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
+                             NumberAnswer value);
+
+// Parses a number answer from one line: nullopt for "no number yet" (a blank line) is told apart
+// from an invalid answer by the caller; exposed for tests.
+struct ParsedNumber {
+    bool blank = false;  // the line held only blanks: the number is still to come
+    NumberAnswer value;  // the number, or empty when the line holds no valid 16-bit number
+};
+ParsedNumber parseNumberLine(std::string_view line);

@@ -1,0 +1,15 @@
+#include "roster/code_tables.h"
+
+std::string decodeLabel(CodeTable table, std::uint8_t code) {
+    if (code < table.size())
+        return std::string(table[code]);
+    return "unknown code " + std::to_string(code);
+}
+
+std::optional<std::uint8_t> encodeLabel(CodeTable table, std::string_view label) {
+    std::optional<std::uint8_t> code;
+    for (std::size_t row = 0; row < table.size(); ++row)
+        if (table[row] == label)
+            code = static_cast<std::uint8_t>(row);
+    return code;
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "support/roster_builder.h"
+#include "support/scripted_session.h"
+
+namespace {
+
+const std::vector<std::string> MAIN_MENU = {
+    "",
+    "",
+    "Welcome to the VARNOK Roster Editor(v2).  Please select a choice",
+    "from the menu below to start editing.",
+    "",
+    "",
+    "A. Edit pilots in the roster.",
+    "B. Import/Export wingmen to or from the roster file.",
+    "C. Print out your pilot's record to disk or printer.",
+    "Q. quit.",
+    "-->",
+};
+
+struct MainMenu : ::testing::Test {
+    ScriptedSession session;
+    void SetUp() override { writeFileBytes(session.folder / "roster.dat", noiseRoster(7)); }
+};
+
+} // namespace
+
+TEST_F(MainMenu, ShowsItsEntriesWithRedHotkeysAndEndsWithTheFarewell) {
+    session.type({"q"});
+    EXPECT_EQ(session.run(), 0);
+    const Screen& menu = session.snapshot(0);
+    EXPECT_EQ(screenRows(menu), MAIN_MENU);
+    for (int row = 7; row <= 10; ++row)
+        EXPECT_EQ(coloursAt(menu, 1, row, 3), "VLL") << row;
+    EXPECT_EQ(coloursAt(menu, 1, 3, 64), std::string(64, 'L'));
+    EXPECT_EQ(menu.column, 5);
+    EXPECT_EQ(menu.row, 11);
+
+    ASSERT_TRUE(session.terminal.finished);
+    const Screen& farewell = session.terminal.finalScreen;
+    EXPECT_EQ(rowBytes(farewell, 15).substr(0, 43), "    Now exiting the VARNOK Roster Editor...");
+    EXPECT_EQ(coloursAt(farewell, 5, 15, 39), std::string(39, 'F'));
+    EXPECT_EQ(screenRows(farewell).size(), 15u);
+    EXPECT_EQ(farewell.column, 1);
+    EXPECT_EQ(farewell.row, 17);
+}
+
+TEST_F(MainMenu, WrongAnswersGetTheRedMessageOnRow11AndTheArrowOnRow12) {
+    session.type({"D", "", " x", "1", "Quit"});
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.terminal.snapshots.size(), 5u);
+    const Screen& second = session.snapshot(1);
+    EXPECT_EQ(rowText(second, 11), "Please type in a valid entry.");
+    EXPECT_EQ(rowBytes(second, 12).substr(0, 20), "-->                 ");
+    EXPECT_EQ(coloursAt(second, 1, 11, 29), std::string(29, 'V'));
+    EXPECT_EQ(coloursAt(second, 1, 12, 3), "VVV");
+    EXPECT_EQ(second.column, 5);
+    EXPECT_EQ(second.row, 12);
+    // The later answers are typed on row 12 and overwritten by the padded arrow each time.
+    const Screen& last = session.snapshot(4);
+    EXPECT_EQ(rowText(last, 12), "-->");
+    EXPECT_EQ(rowText(last, 13), "");
+    EXPECT_EQ(last.column, 5);
+    EXPECT_EQ(last.row, 12);
+}
+
+TEST_F(MainMenu, EveryActionReturnsToTheMenuAndTheExchangeFileIsMadeSureOfEachTime) {
+    session.type({"a", "2", "q"});
+    std::filesystem::remove(session.folder / "vnokwing.dat");
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_TRUE(std::filesystem::exists(session.folder / "vnokwing.dat"));
+    EXPECT_EQ(std::filesystem::file_size(session.folder / "vnokwing.dat"), 0u);
+}
+
+TEST(StartUp, WithoutARosterItSaysSoWaitsForEnterAndSaysFarewell) {
+    ScriptedSession session;
+    session.type({""});
+    EXPECT_EQ(session.run(), 0);
+    const Screen& message = session.snapshot(0);
+    const std::vector<std::string> expected = {
+        "", "", "",
+        "Could not find roster.dat. Please make sure that",
+        "this program is in the VARNOK directory.",
+        "Please hit <Enter> to exit...",
+    };
+    EXPECT_EQ(screenRows(message), expected);
+    EXPECT_EQ(message.row, 7);
+    EXPECT_FALSE(std::filesystem::exists(session.folder / "vnokwing.dat"));
+    EXPECT_EQ(rowText(session.terminal.finalScreen, 15), "    Now exiting the VARNOK Roster Editor...");
+}
+
+TEST(StartUp, AReadOnlyRosterIsRefusedToo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root can open a read-only file for writing";
+    ScriptedSession session;
+    writeFileBytes(session.folder / "roster.dat", noiseRoster(1));
+    std::filesystem::permissions(session.folder / "roster.dat", std::filesystem::perms::owner_read);
+    session.type({"anything"});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(rowText(session.snapshot(0), 4), "Could not find roster.dat. Please make sure that");
+}
+
+TEST(StartUp, AFolderInPlaceOfTheRosterIsRefused) {
+    ScriptedSession session;
+    std::filesystem::create_directory(session.folder / "roster.dat");
+    session.type({""});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(rowText(session.snapshot(0), 4), "Could not find roster.dat. Please make sure that");
+}
+
+TEST(StartUp, AnExistingExchangeFileIsNeverTruncated) {
+    ScriptedSession session;
+    writeFileBytes(session.folder / "roster.dat", noiseRoster(1));
+    writeFileBytes(session.folder / "vnokwing.dat", "entry\r\n");
+    std::filesystem::permissions(session.folder / "vnokwing.dat", std::filesystem::perms::none);
+    session.type({"q"});
+    EXPECT_EQ(session.run(), 0);
+    std::filesystem::permissions(session.folder / "vnokwing.dat", std::filesystem::perms::owner_read);
+    EXPECT_EQ(readFileBytes(session.folder / "vnokwing.dat"), "entry\r\n");
+}
+
+TEST(StartUp, KeyboardInputEndingIsTheReadFailure) {
+    ScriptedSession session;
+    writeFileBytes(session.folder / "roster.dat", noiseRoster(1));
+    session.type({"x"});
+    EXPECT_EQ(session.run(), 100);
+}

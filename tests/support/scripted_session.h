@@ -1,0 +1,58 @@
+#pragma once
+// Drives the editor against typed lines and an in-memory screen, in a folder of its own.
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/program.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+// A terminal whose player types the queued lines; every screen seen at a read is kept.
+struct ScriptedTerminal : Terminal {
+    std::deque<std::string> lines;
+    std::vector<Screen> snapshots;  // the screen as it stood at each read, before the answer
+    Screen finalScreen{};
+    bool finished = false;
+    std::string readLine(const Screen& screen) override;
+    void showFinal(const Screen& screen) override;
+};
+
+// A fresh temporary folder, removed with everything in it at the end of the test.
+struct TempFolder {
+    std::filesystem::path dir;
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path operator/(const std::string& name) const { return dir / name; }
+};
+
+// A whole run of the program: the terminal, the console and the program state over one folder.
+struct ScriptedSession {
+    TempFolder folder;
+    ScriptedTerminal terminal;
+    Console console{Screen{}, terminal};
+    Program program{console, GameFolder{folder.dir}};
+
+    void type(std::initializer_list<std::string> answers);
+    // Runs the program; returns its exit status, or the failure code it stopped with.
+    int run();
+    const Screen& screen() const { return console.screen; }
+    // The screen at the n-th read (0-based).
+    const Screen& snapshot(std::size_t n) const { return terminal.snapshots.at(n); }
+};
+
+// The 25 rows of a screen, trailing blanks dropped; ends with the last non-empty row.
+std::vector<std::string> screenRows(const Screen& screen);
+// The text of a row from column, over length cells.
+std::string textAt(const Screen& screen, int column, int row, int length);
+// The colours of a run of cells, one per cell (for example "99994").
+std::string coloursAt(const Screen& screen, int column, int row, int length);
+// The colour of every non-blank cell of a row, as one letter a cell: 'L' label, 'V' value, 'F'
+// farewell, '?' other; blanks as ' '.
+std::string colourMap(const Screen& screen, int row);
+
+std::string readFileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
