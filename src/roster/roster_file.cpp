@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/failure.h"
@@ -23,6 +24,13 @@ void closeRosterFile(RosterFile& file) {
     file.fd = -1;
     if (::close(fd) != 0)
         failWithErrno("close", file.path);
+}
+
+long rosterFileSize(const RosterFile& file) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        failWithErrno("examine", file.path);
+    return static_cast<long>(status.st_size);
 }
 
 void syncRosterFile(RosterFile& file) {

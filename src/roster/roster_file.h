@@ -17,6 +17,8 @@ struct RosterFile {
 // Opens an existing file for reading and writing without truncating it; fails the program otherwise.
 void openRosterFile(RosterFile& file, const std::filesystem::path& path);
 void closeRosterFile(RosterFile& file);
+// The file's size in bytes.
+long rosterFileSize(const RosterFile& file);
 // Flushes what was written to the disk.
 void syncRosterFile(RosterFile& file);
 

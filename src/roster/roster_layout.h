@@ -39,6 +39,9 @@ constexpr int WINGMAN_MEDALS_OFFSET = 26;
 constexpr int WINGMAN_RANK_OFFSET = 34;
 constexpr int WINGMAN_FACE_OFFSET = 36;
 
+// The last byte of a slot the editor reads or writes: the fourth wingman's face code.
+constexpr int LAST_FIELD_OFFSET = WINGMEN_OFFSET + 3 * WINGMAN_ENTRY_SIZE + WINGMAN_FACE_OFFSET;
+
 // Missions and campaigns share one word: campaigns x 100 + missions.
 constexpr int MISSIONS_PER_CAMPAIGN_WORD = 100;
 

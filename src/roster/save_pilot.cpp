@@ -1,4 +1,5 @@
 #include "console/answers.h"
+#include "console/failure.h"
 #include "roster/code_tables.h"
 #include "roster/pilot_storage.h"
 #include "roster/roster_file.h"
@@ -81,6 +82,9 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
     RosterFile file;
     openRosterFile(file, rosterPath(folder));
     const long base = slotStart(slot);
+    // Writing past the end would grow the simulation's file; a slot cut short is not written at all.
+    if (rosterFileSize(file) < base + LAST_FIELD_OFFSET + 1)
+        failIo(WRITE_INCOMPLETE, file.path + " is too short to hold slot " + std::to_string(slot + 1));
 
     writeName(file, base + NAME_OFFSET, PILOT_NAME_MAX, pilot.name);
     writeName(file, base + SQUADRON_NAME_OFFSET, SQUADRON_NAME_MAX, pilot.squadronName);
