@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "console/failure.h"
+#include "roster/code_tables.h"
 #include "roster/pilot_storage.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
@@ -254,4 +257,42 @@ TEST_F(Confirmation, AWrongAnswerBringsTheMessageAndThePaddedArrowUntilYOrN) {
     setSlotByte(expected, 1, RANK_OFFSET, 8);
     EXPECT_EQ(roster(), expected);
     EXPECT_TRUE(editDone);
+}
+
+TEST_F(SavedSlot, ARosterOfRandomBytesChangesOnlyWhereANameGetsItsEndOrAFaceItsSavedCode) {
+    std::mt19937 random(99);
+    std::string bytes(SLOT_COUNT * SLOT_SIZE, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xFF);
+    rewrite(bytes);
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        load(slot);
+        save(slot);
+    }
+    const std::string after = roster();
+    ASSERT_EQ(after.size(), bytes.size());
+    auto inUsedNameBytes = [](long position) {
+        long offset = position % SLOT_SIZE;
+        if (offset <= static_cast<long>(PILOT_NAME_MAX))
+            return true;
+        if (offset >= SQUADRON_NAME_OFFSET && offset <= SQUADRON_NAME_OFFSET + static_cast<long>(SQUADRON_NAME_MAX))
+            return true;
+        long entry = offset - WINGMEN_OFFSET;
+        return entry >= 0 && entry % WINGMAN_ENTRY_SIZE <= static_cast<long>(WINGMAN_NAME_MAX);
+    };
+    auto isFaceByte = [](long position) {
+        long entry = position % SLOT_SIZE - WINGMEN_OFFSET;
+        return entry >= 0 && entry % WINGMAN_ENTRY_SIZE == WINGMAN_FACE_OFFSET;
+    };
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == bytes[i])
+            continue;
+        const auto before = static_cast<std::uint8_t>(bytes[i]);
+        if (isFaceByte(static_cast<long>(i)) && before < FACE_TABLE.size()) {
+            EXPECT_EQ(encodeLabel(FACE_TABLE, FACE_TABLE[before]), static_cast<std::uint8_t>(after[i])) << "byte " << i;
+            continue;
+        }
+        EXPECT_TRUE(inUsedNameBytes(static_cast<long>(i))) << "byte " << i;
+        EXPECT_EQ(after[i], '\0') << "byte " << i;
+    }
 }
