@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/roster_builder.h"
@@ -93,15 +94,36 @@ TEST(StartUp, WithoutARosterItSaysSoWaitsForEnterAndSaysFarewell) {
     EXPECT_EQ(rowText(session.terminal.finalScreen, 15), "    Now exiting the VARNOK Roster Editor...");
 }
 
+namespace {
+
+// Runs the session as an unprivileged user when the tests run as root, who may write any file.
+// Returns whether the refusal message was shown and the run ended with status 0.
+bool refusesReadOnlyRoster(ScriptedSession& session) {
+    auto refused = [&] {
+        return session.run() == 0 && rowText(session.snapshot(0), 4) == "Could not find roster.dat. Please make sure that";
+    };
+    if (::geteuid() != 0)
+        return refused();
+    pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && refused();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
 TEST(StartUp, AReadOnlyRosterIsRefusedToo) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root can open a read-only file for writing";
     ScriptedSession session;
     writeFileBytes(session.folder / "roster.dat", noiseRoster(1));
-    std::filesystem::permissions(session.folder / "roster.dat", std::filesystem::perms::owner_read);
+    namespace fs = std::filesystem;
+    fs::permissions(session.folder.dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(session.folder / "roster.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     session.type({"anything"});
-    EXPECT_EQ(session.run(), 0);
-    EXPECT_EQ(rowText(session.snapshot(0), 4), "Could not find roster.dat. Please make sure that");
+    EXPECT_TRUE(refusesReadOnlyRoster(session));
 }
 
 TEST(StartUp, AFolderInPlaceOfTheRosterIsRefused) {
