@@ -40,10 +40,11 @@ bool inRange(NumberAnswer answer, int low, int high);
 std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
                              NumberAnswer value);
 
-// Parses a number answer from one line: nullopt for "no number yet" (a blank line) is told apart
-// from an invalid answer by the caller; exposed for tests.
+// What one typed line gives a number answer.
 struct ParsedNumber {
     bool blank = false;  // the line held only blanks: the number is still to come
     NumberAnswer value;  // the number, or empty when the line holds no valid 16-bit number
 };
+// A blank line gives no number yet; digits after an optional sign give the number, the rest of
+// the line dropped; anything else, or a number outside -32768 to 32767, gives no valid answer.
 ParsedNumber parseNumberLine(std::string_view line);
