@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+#include "console/failure.h"
+#include "report/pilot_report.h"
+#include "report/private_scheduler.h"
+#include "support/roster_builder.h"
+#include "support/scripted_session.h"
+
+namespace {
+
+// Slot 2 of the fixture: a BG with a five-letter name, unsigned scores above 32767, a medal count
+// of 12, and wingmen with an empty, an 11-letter and a two-letter name.
+void putFixturePilot(std::string& roster) {
+    constexpr int slot = 1;
+    setPilotName(roster, slot, "Hawke");
+    setSquadronName(roster, slot, "Black Knights");
+    setSlotByte(roster, slot, RANK_OFFSET, 11);
+    setSlotWord(roster, slot, TOTAL_SCORE_OFFSET, 51234);
+    setSlotWord(roster, slot, BEST_SCORE_OFFSET, 40000);
+    setSlotWord(roster, slot, MISSION_WORD_OFFSET, 1207);
+    setSlotByte(roster, slot, PHOENIX_OFFSET, 253);
+    constexpr std::uint8_t pilotMedals[] = {1, 12, 0, 3, 0, 0, 2, 9};
+    for (int m = 0; m < 8; ++m)
+        setSlotByte(roster, slot, MEDALS_OFFSET + m, pilotMedals[m]);
+
+    struct Wingman {
+        const char* name;
+        std::uint8_t rank;
+        std::uint8_t medals[8];
+    };
+    constexpr Wingman wingmen[] = {
+        {"", 7, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"Maximiliano", 0, {255, 0, 1, 0, 0, 0, 0, 0}},
+        {"Ng", 10, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {"Petrova", 11, {0, 0, 0, 0, 0, 0, 0, 100}},
+    };
+    for (int w = 0; w < 4; ++w) {
+        setWingmanName(roster, slot, w, wingmen[w].name);
+        setWingmanByte(roster, slot, w, WINGMAN_RANK_OFFSET, wingmen[w].rank);
+        for (int m = 0; m < 8; ++m)
+            setWingmanByte(roster, slot, w, WINGMAN_MEDALS_OFFSET + m, wingmen[w].medals[m]);
+    }
+}
+
+// Slot 3: a 2LT whose name fills all 25 characters.
+void putLongNamePilot(std::string& roster) {
+    constexpr int slot = 2;
+    setPilotName(roster, slot, "Konstantin Alexandrovitch");
+    setSlotByte(roster, slot, RANK_OFFSET, 5);
+    for (int m = 0; m < 8; ++m)
+        setSlotByte(roster, slot, MEDALS_OFFSET + m, static_cast<std::uint8_t>(m));
+}
+
+const std::string FIXTURE_REPORT =
+    "Black Knights\r\n"
+    "\r\n"
+    "Total Score : 51234\r\n"
+    "High Score : 40000\r\n"
+    "7 missions\r\n"
+    "12 campaigns\r\n"
+    "3 phoenixes\r\n"
+    "\r\n"
+    "Medals\r\n"
+    "                              CMOH  DFC   SS  BSV  ACV  ACM  PH   NDS\r\n"
+    "BG  Hawke                        1    12    0    3    0    0    2    9\r\n"
+    "CPT                              0    0    0    0    0    0    0    0\r\n"
+    "WOC Maximiliano                  255    0    1    0    0    0    0    0\r\n"
+    "COL Ng                           1    1    1    1    1    1    1    1\r\n"
+    "BG  Petrova                      0    0    0    0    0    0    0    100\r\n";
+
+const std::string LONG_NAME_ROW = "2LT Konstantin Alexandrovitch    0    1    2    3    4    5    6    7\r\n";
+
+struct PilotReport : ::testing::Test {
+    ScriptedSession session;
+    std::string roster = noiseRoster(61);
+    void SetUp() override {
+        putFixturePilot(roster);
+        putLongNamePilot(roster);
+        writeFileBytes(session.folder / "roster.dat", roster);
+    }
+};
+
+std::vector<std::string> reportLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start + 2));
+    return lines;
+}
+
+} // namespace
+
+TEST_F(PilotReport, WritesTheFifteenLinesByteForByteAndLeavesTheProgramsRecordsAlone) {
+    session.type({"c", "2", "d", "hawke.txt", "c", "3", "D", "long.txt", "q"});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(readFileBytes(session.folder / "hawke.txt"), FIXTURE_REPORT);
+    const std::vector<std::string> longLines = reportLines(readFileBytes(session.folder / "long.txt"));
+    ASSERT_EQ(longLines.size(), 15u);
+    EXPECT_EQ(longLines[10], LONG_NAME_ROW);
+    EXPECT_EQ(session.program.pilot, PilotRecord{});
+    EXPECT_EQ(session.program.wingmen, WingmanTable{});
+    EXPECT_EQ(readFileBytes(session.folder / "roster.dat"), roster);
+}
+
+TEST_F(PilotReport, ReplacesAnExistingFileAndTakesAnAbsolutePathAsTyped) {
+    const std::filesystem::path target = session.folder / "old.txt";
+    writeFileBytes(target, std::string(5000, 'x'));
+    session.type({"c", "2", "d", target.string(), "q"});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(readFileBytes(target), FIXTURE_REPORT);
+}
+
+TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsTyped) {
+    session.type({"c", "2", "x", " d", "", "d", "", "report.txt", "q"});
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.terminal.snapshots.size(), 9u);
+
+    const Screen& question = session.snapshot(2);
+    EXPECT_EQ(screenRows(question), (std::vector<std::string>{
+                                        "",
+                                        "",
+                                        "Do you want to print this pilot's record to disk",
+                                        "or to printer?",
+                                        "-->",
+                                    }));
+    EXPECT_EQ(colourMap(question, 3), "LL LLL LLLL LL LLLLL LLLL LLLLLLL LLLLLL LL VLLL");
+    EXPECT_EQ(colourMap(question, 4), "LL LL VLLLLLLL");
+    EXPECT_EQ(coloursAt(question, 1, 5, 4), "LLLL");
+    EXPECT_EQ(question.colour, VALUE_COLOUR);
+    EXPECT_EQ(question.column, 5);
+    EXPECT_EQ(question.row, 5);
+
+    // x, then a leading blank, then an empty line: each time the same two rows.
+    for (std::size_t n : {3u, 4u, 5u}) {
+        const Screen& again = session.snapshot(n);
+        EXPECT_EQ(rowText(again, 5), "Please type in either a 'P' or a 'D'") << n;
+        EXPECT_EQ(rowBytes(again, 6).substr(0, 23), "-->                    ") << n;
+        EXPECT_EQ(rowText(again, 7), "") << n;
+        EXPECT_EQ(coloursAt(again, 1, 5, 36), std::string(36, 'L')) << n;
+        EXPECT_EQ(coloursAt(again, 1, 6, 3), "LLL") << n;
+        EXPECT_EQ(again.colour, VALUE_COLOUR) << n;
+        EXPECT_EQ(again.column, 5) << n;
+        EXPECT_EQ(again.row, 6) << n;
+    }
+    EXPECT_EQ(coloursAt(session.snapshot(4), 7, 4, 1), "V") << "the p hotkey";
+
+    const std::vector<std::string> pathPrompt = {
+        "",
+        "",
+        "Please type in a path and name for the output file.",
+        "-->",
+    };
+    // The empty path brings the same prompt again; the typed path echoes in the label colour.
+    for (std::size_t n : {6u, 7u}) {
+        EXPECT_EQ(screenRows(session.snapshot(n)), pathPrompt) << n;
+        EXPECT_EQ(session.snapshot(n).colour, LABEL_COLOUR) << n;
+        EXPECT_EQ(session.snapshot(n).column, 5) << n;
+        EXPECT_EQ(session.snapshot(n).row, 4) << n;
+    }
+    EXPECT_EQ(rowText(session.snapshot(8), 9), "C. Print out your pilot's record to disk or printer.");  // the main menu is back
+    EXPECT_EQ(readFileBytes(session.folder / "report.txt"), FIXTURE_REPORT);
+}
+
+TEST_F(PilotReport, APathWhereNoFileCanBeCreatedStopsTheProgramWithTheSystemsErrorNumber) {
+    const struct {
+        const char* path;
+        int code;
+    } cases[] = {
+        {"no-such-folder/report.txt", ENOENT},
+        {".", EISDIR},
+    };
+    for (const auto& c : cases) {
+        ScriptedSession failing;
+        writeFileBytes(failing.folder / "roster.dat", roster);
+        failing.type({"c", "2", "d", c.path, "q"});
+        EXPECT_EQ(failing.run(), c.code) << c.path;
+        EXPECT_FALSE(failing.terminal.finished) << c.path;
+        EXPECT_FALSE(std::filesystem::exists(failing.folder / "no-such-folder")) << c.path;
+    }
+}
+
+TEST(ReportText, PrintsTheBestScoreUnsignedAndWidensAGroupForEachMoreDigit) {
+    PilotRecord pilot;
+    storeName(pilot.squadronName, "S");
+    storeName(pilot.name, "Ace");
+    pilot.rank = "MAJ";
+    pilot.bestScore = 65535;
+    pilot.totalScore = 32768;
+    pilot.phoenixes = 255;
+    pilot.medals = {0, 0, 0, 0, 0, 0, 0, 0};
+    pilot.medals[6] = -5;
+    WingmanTable wingmen;
+    for (WingmanRecord& wingman : wingmen)
+        wingman.rank = "WO1";
+    const std::vector<std::string> lines = reportLines(reportText(pilot, wingmen));
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[2], "Total Score : 32768\r\n");
+    EXPECT_EQ(lines[3], "High Score : 65535\r\n");
+    EXPECT_EQ(lines[6], "255 phoenixes\r\n");
+    EXPECT_EQ(lines[10], "MAJ Ace                          0    0    0    0    0    0    -5    0\r\n");
+    EXPECT_EQ(lines[14], "WO1                              0    0    0    0    0    0    0    0\r\n");
+}
+
+// Printing goes through the print server of the system; these tests give the program one of their own.
+struct PrintedReport : PilotReport {
+    PrivateScheduler scheduler;
+    std::optional<PrintServerEnvironment> environment;
+    void pointAtScheduler() { environment.emplace(scheduler.socketPath(), scheduler.folder / "client"); }
+};
+
+TEST_F(PrintedReport, WithNoPrintServerItSaysSoWaitsForEnterAndTheMainMenuReturns) {
+    pointAtScheduler();  // nothing listens there
+    session.type({"c", "2", "p", "", "", "q"});
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.terminal.snapshots.size(), 6u);
+    const Screen& ready = session.snapshot(3);
+    EXPECT_EQ(screenRows(ready), (std::vector<std::string>{
+                                     "",
+                                     "",
+                                     "Please make sure your printer is on and that a new",
+                                     "sheet of paper is started.",
+                                     "Please hit <Enter> to continue...",
+                                 }));
+    EXPECT_EQ(coloursAt(ready, 1, 5, 33), std::string(33, 'L'));
+    EXPECT_EQ(ready.row, 6);
+    const Screen& noServer = session.snapshot(4);
+    EXPECT_EQ(screenRows(noServer), (std::vector<std::string>{
+                                        "",
+                                        "",
+                                        "The record was not printed: no print server answers.",
+                                        "Please make sure the print service (CUPS) is running.",
+                                        "Please hit <Enter> to continue...",
+                                    }));
+    EXPECT_EQ(coloursAt(noServer, 1, 3, 52), std::string(52, 'L'));
+    EXPECT_EQ(noServer.row, 6);
+    EXPECT_EQ(rowText(session.snapshot(5), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
+}
+
+TEST_F(PrintedReport, SendsTheSameBytesAsTheDiskReportToTheDefaultPrinter) {
+    if (!cupsdInstalled())
+        GTEST_SKIP() << CUPSD_PATH << " is missing (Debian package cups)";
+    ASSERT_TRUE(scheduler.start(defaultQueueConfig(scheduler.printedPath())));
+    pointAtScheduler();
+    session.type({"c", "2", "p", "", "c", "2", "d", "disk.txt", "q"});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(rowText(session.snapshot(4), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
+    const std::string printed = waitForFile(scheduler.printedPath());
+    EXPECT_EQ(printed, readFileBytes(session.folder / "disk.txt")) << scheduler.errorLog();
+    EXPECT_EQ(printed, FIXTURE_REPORT);
+}
+
+TEST_F(PrintedReport, WithoutADefaultPrinterItSaysSoAndNothingIsLost) {
+    if (!cupsdInstalled())
+        GTEST_SKIP() << CUPSD_PATH << " is missing (Debian package cups)";
+    ASSERT_TRUE(scheduler.start(""));
+    pointAtScheduler();
+    session.type({"c", "2", "p", "", "", "q"});
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.terminal.snapshots.size(), 6u);
+    const Screen& noPrinter = session.snapshot(4);
+    EXPECT_EQ(rowText(noPrinter, 3), "The record was not printed: there is no default printer.");
+    EXPECT_EQ(rowText(noPrinter, 4), "Please choose one, for example with: lpoptions -d <printer>");
+    EXPECT_EQ(rowText(noPrinter, 5), "Please hit <Enter> to continue...");
+    EXPECT_EQ(readFileBytes(session.folder / "roster.dat"), roster);
+}
+
+TEST_F(PrintedReport, APrinterThatRefusesTheJobStopsTheProgramWithTheWriteFailure) {
+    if (!cupsdInstalled())
+        GTEST_SKIP() << CUPSD_PATH << " is missing (Debian package cups)";
+    ASSERT_TRUE(scheduler.start(defaultQueueConfig(scheduler.printedPath(), false)));
+    pointAtScheduler();
+    session.type({"c", "2", "p", "", "q"});
+    EXPECT_EQ(session.run(), WRITE_INCOMPLETE);
+    EXPECT_FALSE(session.terminal.finished);
+    EXPECT_FALSE(std::filesystem::exists(scheduler.printedPath()));
+}

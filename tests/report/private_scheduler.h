@@ -1,0 +1,57 @@
+#pragma once
+// A CUPS scheduler of a test's own: its configuration, spool and socket in a temporary folder,
+// nothing of the machine's printing touched.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_session.h"
+
+// Where the Debian package cups puts the scheduler.
+constexpr const char* CUPSD_PATH = "/usr/sbin/cupsd";
+
+bool cupsdInstalled();
+
+// printers.conf for a raw default queue "lpt1" whose device copies each job to printedPath().
+std::string defaultQueueConfig(const std::filesystem::path& printedPath, bool accepting = true);
+
+// A running cupsd listening on socketPath(); stopped by its process id when the object goes.
+struct PrivateScheduler {
+    TempFolder folder;
+    pid_t pid = -1;
+
+    PrivateScheduler() = default;
+    ~PrivateScheduler();
+    PrivateScheduler(const PrivateScheduler&) = delete;
+    PrivateScheduler& operator=(const PrivateScheduler&) = delete;
+
+    // Writes the configuration with the given printers.conf, starts cupsd and waits until it
+    // accepts connections; a failure carries the scheduler's error log.
+    ::testing::AssertionResult start(std::string_view printersConf);
+    void stop();
+
+    std::filesystem::path socketPath() const { return folder / "cups.sock"; }
+    // The file the test queue's device writes each job to.
+    std::filesystem::path printedPath() const { return folder / "printed"; }
+    std::string errorLog() const;
+};
+
+// Waits (a few seconds at most) until path exists; its bytes, or nothing when it never came.
+std::string waitForFile(const std::filesystem::path& path);
+
+// Points libcups in this process at one print server socket and at a client configuration folder
+// of its own (no lpoptions, no client.conf); puts the environment back when it goes.
+struct PrintServerEnvironment {
+    static constexpr const char* NAMES[] = {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"};
+    std::string saved[std::size(NAMES)];
+    bool wasSet[std::size(NAMES)] = {};
+
+    PrintServerEnvironment(const std::filesystem::path& socket, const std::filesystem::path& clientFolder);
+    ~PrintServerEnvironment();
+    PrintServerEnvironment(const PrintServerEnvironment&) = delete;
+    PrintServerEnvironment& operator=(const PrintServerEnvironment&) = delete;
+};
