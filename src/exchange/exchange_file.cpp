@@ -166,22 +166,27 @@ void ensureExchangeFile(const GameFolder& folder) {
         failWithErrno("close", path);
 }
 
-bool hasExchangeableMedals(const WingmanRecord& wingman) {
-    return std::all_of(wingman.medals.begin(), wingman.medals.end(),
-                       [](std::int16_t count) { return count >= 0 && count <= EXCHANGE_MEDAL_MAX; });
+ExportFault exportFault(const WingmanRecord& wingman) {
+    const bool medalsFit = std::all_of(wingman.medals.begin(), wingman.medals.end(),
+                                       [](std::int16_t count) { return count >= 0 && count <= EXCHANGE_MEDAL_MAX; });
+    if (!medalsFit)
+        return ExportFault::medalOutOfRange;
+    if (nameText(wingman.name).find_first_of("\r\n") != std::string::npos)
+        return ExportFault::lineEndInName;
+    return ExportFault::none;
 }
 
-bool appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman) {
+ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman) {
     const WingmanRecord& record = wingmen.at(static_cast<std::size_t>(wingman));
-    if (!hasExchangeableMedals(record))
-        return false;
+    if (ExportFault fault = exportFault(record); fault != ExportFault::none)
+        return fault;
     const std::string entry = entryText(record);
     ExchangeFile file;
     // No O_CREAT: the main loop has made sure of the file, and one gone since then is a failure.
     openExchangeFile(file, folder, O_WRONLY | O_APPEND);
     appendBytes(file, entry);
     closeExchangeFile(file);
-    return true;
+    return ExportFault::none;
 }
 
 std::vector<std::string> listExchangeEntries(const GameFolder& folder) {

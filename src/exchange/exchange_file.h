@@ -17,12 +17,16 @@ constexpr int EXCHANGE_MEDAL_MAX = 255 - MEDAL_CHARACTER_ZERO;
 // Creates the exchange file empty when there is none; an existing file is never read or changed.
 void ensureExchangeFile(const GameFolder& folder);
 
-// Whether every medal count of the wingman has a character in the file (0 to EXCHANGE_MEDAL_MAX).
-bool hasExchangeableMedals(const WingmanRecord& wingman);
+// What keeps a wingman from being exported; `none` for one that can be.
+enum class ExportFault { none, medalOutOfRange, lineEndInName };
 
-// Appends wingman (0 to 3) as one whole entry at the end of the file. Returns false, without
-// opening the file, when a medal count has no character.
-bool appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman);
+// Whether the wingman fits the file: every medal count has a character (0 to EXCHANGE_MEDAL_MAX),
+// and the name holds no carriage return or line feed, which would split its entry.
+ExportFault exportFault(const WingmanRecord& wingman);
+
+// Appends wingman (0 to 3) as one whole entry at the end of the file. Without opening the file,
+// returns the fault of a wingman that does not fit it.
+ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman);
 
 // The name line of every entry in file order, in full; an entry cut short still gives its name.
 std::vector<std::string> listExchangeEntries(const GameFolder& folder);

@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view CONTINUE_TEXT = "Please hit <Enter> to continue...";
 constexpr std::string_view INVALID_SELECTION = "Please type in a valid selection.            ";
 constexpr std::string_view PADDED_LONG_ARROW = "--->    ";
-constexpr std::string_view EXPORT_REFUSED = "Wingman not exported: its medal counts must lie between 0 and 191.";
+constexpr std::string_view MEDALS_NOT_EXPORTED = "Wingman not exported: its medal counts must lie between 0 and 191.";
+constexpr std::string_view NAME_NOT_EXPORTED = "Wingman not exported: its name holds a line-end character.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 constexpr std::string_view WINGMAN_LETTERS = "ABCD";
 
@@ -186,8 +187,11 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
 void exportWingmen(Console& console, const GameFolder& folder, const WingmanTable& wingmen) {
     while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
         setColour(console.screen, LABEL_COLOUR);
-        const bool exported = appendWingman(folder, wingmen, *wingman);
-        tellAndWait(console, exported ? "Wingman exported..." : EXPORT_REFUSED);
+        switch (appendWingman(folder, wingmen, *wingman)) {
+        case ExportFault::none: tellAndWait(console, "Wingman exported..."); break;
+        case ExportFault::medalOutOfRange: tellAndWait(console, MEDALS_NOT_EXPORTED); break;
+        case ExportFault::lineEndInName: tellAndWait(console, NAME_NOT_EXPORTED); break;
+        }
     }
 }
 

@@ -44,8 +44,8 @@ TEST_F(ExchangeFile, AppendWritesElevenCrLfLinesWithMedalsFromTheAtSign) {
     WingmanTable table{};
     table[1] = wingman("", "BG ", {0, 1, 26, 32, 40, 59, 191, 100}, "left     in cockpit     Big mouthpiece");
     table[3] = wingman("Kowalski-Jr", "WOC", {7, 0, 0, 0, 0, 0, 0, 2}, "right    in cockpit     monocle, glasses");
-    ASSERT_TRUE(appendWingman(game, table, 1));
-    ASSERT_TRUE(appendWingman(game, table, 3));
+    ASSERT_EQ(appendWingman(game, table, 1), ExportFault::none);
+    ASSERT_EQ(appendWingman(game, table, 3), ExportFault::none);
     EXPECT_EQ(readFileBytes(path()),
               "\r\nBG \r\n@\r\nA\r\nZ\r\n`\r\nh\r\n{\r\n\xFF\r\n\xA4\r\nleft     in cockpit     Big mouthpiece\r\n"
               "Kowalski-Jr\r\nWOC\r\nG\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nB\r\n"
@@ -66,7 +66,17 @@ TEST_F(ExchangeFile, AMedalCountWithoutACharacterRefusesTheWholeEntry) {
     for (std::int16_t count : {-1, 192, 255, 32767, -32768}) {
         WingmanTable table{};
         table[0] = wingman("Refused", "WOC", {0, 0, 0, 0, 0, 0, 0, count}, "This is your picture");
-        EXPECT_FALSE(appendWingman(game, table, 0)) << count;
+        EXPECT_EQ(appendWingman(game, table, 0), ExportFault::medalOutOfRange) << count;
+    }
+    EXPECT_EQ(readFileBytes(path()), "kept\r\n");
+}
+
+TEST_F(ExchangeFile, ANameHoldingALineEndIsNotExportedSoNoEntryIsSplit) {
+    holds("kept\r\n");
+    for (const char* name : {"Line\nbreak", "Car\rriage"}) {
+        WingmanTable table{};
+        table[0] = wingman(name, "WOC", {}, "This is your picture");
+        EXPECT_EQ(appendWingman(game, table, 0), ExportFault::lineEndInName) << name;
     }
     EXPECT_EQ(readFileBytes(path()), "kept\r\n");
 }
