@@ -223,12 +223,12 @@ std::unique_ptr<CursesTerminal> openCursesTerminal() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(100);
     startColours();
     return std::make_unique<CursesTerminal>(screen);
 }
 
-CursesTerminal::CursesTerminal(void* screen) : cursesScreen(screen) {}
+CursesTerminal::CursesTerminal(SCREEN* screen) : cursesScreen(screen) {}
 
 CursesTerminal::~CursesTerminal() { restore(); }
 
@@ -286,5 +286,5 @@ void CursesTerminal::restore() {
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);
-    delscreen(static_cast<SCREEN*>(cursesScreen));
+    delscreen(cursesScreen);
 }

@@ -6,13 +6,15 @@
 
 #include "console/terminal.h"
 
+struct screen;  // ncurses' SCREEN
+
 // Shows the Screen on the real terminal and reads answers there with line editing.
 // Keys while an answer is typed: printable characters, Backspace, Delete, Left, Right, Home, End,
 // Ctrl-U (erases what stands before the cursor), Enter; Ctrl-C throws Interrupted; Ctrl-D on an
 // empty line, a hang-up or the end of input throws IoFailure(READ_PAST_END).
 struct CursesTerminal : Terminal {
     // Takes over the terminal; use openCursesTerminal, which reports a terminal curses cannot drive.
-    explicit CursesTerminal(void* cursesScreen);
+    explicit CursesTerminal(screen* cursesScreen);
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -24,7 +26,7 @@ struct CursesTerminal : Terminal {
     // then printed in their colours so the last thing shown stays visible. Safe to call twice.
     void restore();
 
-    void* cursesScreen;  // ncurses' SCREEN, kept opaque so that ncurses stays out of this header
+    screen* cursesScreen;
     bool active = true;
     std::optional<Screen> finalScreen;
 };

@@ -38,7 +38,7 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
 
 // The parent's environment with the terminal type set and anything that would override the
 // pseudo-terminal's size or the UTF-8 locale taken out; built before fork.
-std::vector<std::string> childEnvironment(const std::string& terminalType) {
+std::vector<std::string> childEnvironment(const PtyOptions& options) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text(*entry);
@@ -46,8 +46,8 @@ std::vector<std::string> childEnvironment(const std::string& terminalType) {
             !text.starts_with("LC_ALL=") && !text.starts_with("TERMINFO"))
             environment.emplace_back(text);
     }
-    environment.push_back("TERM=" + terminalType);
-    environment.push_back("LC_ALL=C.UTF-8");
+    environment.push_back("TERM=" + options.terminalType);
+    environment.push_back("LC_ALL=" + options.locale);
     return environment;
 }
 
@@ -59,20 +59,19 @@ int statusOf(int waitStatus) {
 
 } // namespace
 
-PtySession::PtySession(const std::filesystem::path& folder, int columns, int rows, const std::string& terminalType,
-                       const std::string& binary) {
-    std::vector<std::string> environment = childEnvironment(terminalType);
+PtySession::PtySession(const std::filesystem::path& folder, const PtyOptions& options) {
+    std::vector<std::string> environment = childEnvironment(options);
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = binary;
+    std::string program = options.binary;
     std::string directory = folder.string();
     char* argv[] = {program.data(), nullptr};
 
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = static_cast<unsigned short>(options.columns);
     pid = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0)
         throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
@@ -83,7 +82,7 @@ PtySession::PtySession(const std::filesystem::path& folder, int columns, int row
         ::_exit(127);
     }
 
-    vterm = vterm_new(rows, columns);
+    vterm = vterm_new(options.rows, options.columns);
     vterm_set_utf8(vterm, 1);
     vtermScreen = vterm_obtain_screen(vterm);
     vterm_screen_enable_altscreen(vtermScreen, 1);

@@ -46,11 +46,20 @@ constexpr int RGB_COLOUR = -2;
 
 constexpr std::chrono::milliseconds DEFAULT_WAIT{10000};
 
+// How the program is started: window size, terminal type, locale and binary.
+struct PtyOptions {
+    int columns = 80;
+    int rows = 25;
+    std::string terminalType = "xterm-256color";
+    std::string locale = "C.UTF-8";  // set as LC_ALL
+    std::string binary = VARNOK_BINARY;
+};
+
 // One run of a binary in a pseudo-terminal of a given size, with a terminal emulator behind it.
 struct PtySession {
-    // Starts binary (VARNOK_BINARY by default) with folder as its working directory.
-    explicit PtySession(const std::filesystem::path& folder, int columns = 80, int rows = 25,
-                        const std::string& terminalType = "xterm-256color", const std::string& binary = VARNOK_BINARY);
+    // Starts the binary with folder as its working directory, e.g.
+    // PtySession session(folder.dir, {.columns = 40, .rows = 10});
+    explicit PtySession(const std::filesystem::path& folder, const PtyOptions& options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

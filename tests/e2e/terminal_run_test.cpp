@@ -181,28 +181,31 @@ TEST_F(TerminalRun, CtrlDInsideALineIsNoEndOfInput) {
 }
 
 TEST_F(TerminalRun, ControlBytesInAPilotNameAreShownAsGlyphsWithoutEffect) {
-    // Clear the screen, go home, switch to red, ring the bell: each byte must stay a glyph.
+    // Clear the screen, go home, switch to red, ring the bell: each byte must stay a glyph, also
+    // when the player's locale is no UTF-8 one.
     setPilotName(roster, 0, "\x1b[2J\x1b[H\x1b[31mX\x07");
     writeFileBytes(folder / "roster.dat", roster);
-    PtySession session(folder.dir);
-    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
-    int bells = session.bells();
-    session.send("a\r");
-    ASSERT_TRUE(session.waitForText("Which pilot do you want to edit?")) << session.screenText();
-    session.settle();
-    EXPECT_EQ(session.rowText(1), "1.  \u2190[2J\u2190[H\u2190[31mX\u2022") << session.screenText();
-    EXPECT_EQ(colourLetters(session, 1, 1, 2), "RB");
-    EXPECT_EQ(colourLetters(session, 5, 1, 14), std::string(14, 'B'));
-    for (int row = 2; row <= 6; ++row)
-        EXPECT_EQ(session.textAt(1, row, 4), std::to_string(row) + ".  ") << session.screenText();
-    EXPECT_EQ(session.rowText(8), "Which pilot do you want to edit?");
-    EXPECT_EQ(session.bells(), bells);
-    session.send(keys::CTRL_C);
-    EXPECT_EQ(session.waitForExit(), 130);
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        PtySession session(folder.dir, {.locale = locale});
+        ASSERT_TRUE(session.waitForText("Q. quit.")) << locale << session.screenText();
+        int bells = session.bells();
+        session.send("a\r");
+        ASSERT_TRUE(session.waitForText("Which pilot do you want to edit?")) << locale << session.screenText();
+        session.settle();
+        EXPECT_EQ(session.rowText(1), "1.  \u2190[2J\u2190[H\u2190[31mX\u2022") << locale << session.screenText();
+        EXPECT_EQ(colourLetters(session, 1, 1, 2), "RB");
+        EXPECT_EQ(colourLetters(session, 5, 1, 14), std::string(14, 'B'));
+        for (int row = 2; row <= 6; ++row)
+            EXPECT_EQ(session.textAt(1, row, 4), std::to_string(row) + ".  ") << session.screenText();
+        EXPECT_EQ(session.rowText(8), "Which pilot do you want to edit?");
+        EXPECT_EQ(session.bells(), bells);
+        session.send(keys::CTRL_C);
+        EXPECT_EQ(session.waitForExit(), 130);
+    }
 }
 
 TEST_F(TerminalRun, ATinyTerminalIsAskedToGrowAndTheMenuComesOnResize) {
-    PtySession session(folder.dir, 40, 10);
+    PtySession session(folder.dir, {.columns = 40, .rows = 10});
     ASSERT_TRUE(session.waitForText("The terminal is 40 x 10.")) << session.screenText();
     session.send("q\r");  // typed while too small: not taken
     session.settle();
@@ -216,7 +219,7 @@ TEST_F(TerminalRun, ATinyTerminalIsAskedToGrowAndTheMenuComesOnResize) {
 }
 
 TEST_F(TerminalRun, AnEightColourTerminalGetsBoldForTheBrightColours) {
-    PtySession session(folder.dir, 80, 25, "xterm");
+    PtySession session(folder.dir, {.terminalType = "xterm"});
     ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
     session.settle();
     EXPECT_EQ(session.colourAt(1, 7), (CellColour{1, false}));  // hotkey: red
@@ -226,4 +229,14 @@ TEST_F(TerminalRun, AnEightColourTerminalGetsBoldForTheBrightColours) {
     int row = rowHolding(session, FAREWELL);
     ASSERT_NE(row, 0) << session.screenText();
     EXPECT_EQ(session.colourAt(5, row), (CellColour{1, true}));  // farewell: red, bold
+}
+
+TEST_F(TerminalRun, ATerminalTypeCursesDoesNotKnowGetsLineMode) {
+    PtySession session(folder.dir, {.terminalType = "varnok-no-such-terminal"});
+    ASSERT_TRUE(session.waitForText(std::string(80, '-'))) << session.screenText();
+    EXPECT_FALSE(session.altScreen());
+    EXPECT_NE(rowHolding(session, "Q. quit."), 0) << session.screenText();
+    session.send("q\r");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_NE(rowHolding(session, FAREWELL), 0) << session.screenText();
 }
