@@ -118,10 +118,12 @@ TEST_F(TerminalRun, LineEditingKeysWorkOnTheEchoAndRefuseCharactersWithoutAGlyph
     session.send("\u00e9\u20ac");  // é is in code page 437, the euro sign is not
     EXPECT_TRUE(echoIs("\u00e9zw")) << session.screenText();
     EXPECT_TRUE(session.waitUntil([&] { return session.bells() > bells; })) << "no beep for the euro sign";
+    session.settle();
     EXPECT_EQ(colourLetters(session, 5, 11, 3), "RRR");
     EXPECT_EQ(session.cursorColumn(), 6);
     session.send(std::string(keys::RIGHT) + keys::CTRL_U);
     EXPECT_TRUE(session.waitUntil([&] { return session.rowText(11) == "--> w"; })) << session.screenText();
+    session.settle();
     EXPECT_EQ(session.cursorColumn(), 5);
 
     // A line longer than 255 characters is cut at 255; the echo wraps past column 80.
@@ -239,4 +241,32 @@ TEST_F(TerminalRun, ATerminalTypeCursesDoesNotKnowGetsLineMode) {
     session.send("q\r");
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_NE(rowHolding(session, FAREWELL), 0) << session.screenText();
+}
+
+TEST_F(TerminalRun, AnEchoOnTheBottomRowScrollsTheScreenAsTheAnswerWill) {
+    PtySession session(folder.dir);
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.send("a\r");
+    // Each wrong pilot number adds two rows: after eight the arrow stands on row 25.
+    for (int wrong = 0; wrong < 8; ++wrong)
+        session.send("9\r");
+    ASSERT_TRUE(session.waitUntil([&] { return session.rowText(25) == "--->"; })) << session.screenText();
+    session.send(std::string(100, 'k'));
+    ASSERT_TRUE(session.waitUntil([&] { return session.rowText(25) == std::string(25, 'k'); })) << session.screenText();
+    session.settle();
+    EXPECT_EQ(session.rowText(24), "---> " + std::string(75, 'k'));
+    EXPECT_EQ(session.rowText(23), "Please select again with a number between 1 and 6.");
+    EXPECT_EQ(session.cursorColumn(), 26);
+    EXPECT_EQ(session.cursorRow(), 25);
+    session.send(keys::HOME);
+    EXPECT_TRUE(session.waitUntil([&] { return session.cursorRow() == 24 && session.cursorColumn() == 6; }));
+
+    session.send(keys::ENTER);
+    ASSERT_TRUE(session.waitUntil([&] { return session.rowText(25) == "--->"; })) << session.screenText();
+    session.settle();
+    EXPECT_EQ(session.rowText(22), "---> " + std::string(75, 'k'));
+    EXPECT_EQ(session.rowText(23), std::string(25, 'k'));
+    EXPECT_EQ(session.rowText(24), "Please select again with a number between 1 and 6.");
+    session.send(keys::CTRL_C);
+    EXPECT_EQ(session.waitForExit(), 130);
 }
