@@ -3,22 +3,59 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
+#include "console/cp437.h"
+#include "console/curses_terminal.h"
 #include "console/failure.h"
 #include "console/line_terminal.h"
 #include "console/program.h"
 
-int main() {
-    LineTerminal terminal(stdin, stdout);
+#if defined(__SANITIZE_ADDRESS__)
+// ncurses keeps the state it made for a terminal type it could not start for the rest of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+#endif
+
+namespace {
+
+// A failure line can quote a typed path: control bytes in it are shown as their glyphs instead.
+std::string withoutControlBytes(const std::string& line) {
+    std::string shown;
+    for (char c : line) {
+        auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7F ? encodeUtf8(cp437ToUnicode(byte)) : std::string(1, c);
+    }
+    return shown;
+}
+
+// Runs the editor on terminal; restoreTerminal gives the real terminal back before anything is
+// printed outside the screen.
+template <typename Restore>
+int runEditor(Terminal& terminal, Restore restoreTerminal) {
     Console console{Screen{}, terminal};
     Program program{console, GameFolder{std::filesystem::path(".")}};
     try {
-        return runProgram(program);
+        int status = runProgram(program);
+        restoreTerminal();
+        return status;
     } catch (const IoFailure& failure) {
+        restoreTerminal();
         std::fflush(stdout);
-        std::cerr << failureLine(failure) << std::endl;
+        std::cerr << withoutControlBytes(failureLine(failure)) << std::endl;
         return failure.code;
     } catch (const Interrupted&) {
+        restoreTerminal();
         return INTERRUPTED_STATUS;
     }
+}
+
+} // namespace
+
+int main() {
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+        if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal())
+            return runEditor(*curses, [&] { curses->restore(); });
+    }
+    LineTerminal terminal(stdin, stdout);
+    return runEditor(terminal, [] {});
 }
