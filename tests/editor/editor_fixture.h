@@ -65,7 +65,7 @@ struct EditorRun {
     }
     std::string savedRoster() { return readFileBytes(session.folder / "roster.dat"); }
     // The roster as it was, with the given slot bytes changed.
-    std::string rosterWith(std::initializer_list<std::pair<int, std::uint8_t>> slotBytes) const {
+    std::string rosterWith(const std::vector<std::pair<int, std::uint8_t>>& slotBytes) const {
         std::string expected = roster;
         for (auto [offset, byte] : slotBytes)
             setSlotByte(expected, EDITED_SLOT, offset, byte);

@@ -121,7 +121,7 @@ TEST_F(EditorTest, AnyOtherAnswerLeavesEverySwitchAsItWas) {
 }
 
 TEST_F(EditorTest, ANewSettingIsNamedOnTheNextOldValueLine) {
-    runEditing({"h", "e", "1", "e", "2", "g", "1", "g", "1", "a", "2", "a", "1", "q"});
+    runEditing({"h", "e", "1", "e", "2", "g", "1", "g", "1", "a", "2", "a", "1", "q", "q"});
     EXPECT_EQ(rowText(read(6), 1), "Old avoidance setting: On");
     EXPECT_EQ(rowText(read(10), 1), "Old visibility setting: Clear");
     EXPECT_EQ(rowText(read(14), 1), "Old CP/G controls: Counter Measures");
