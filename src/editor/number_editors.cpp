@@ -26,7 +26,8 @@ int highestMissions(const PilotRecord& pilot) {
 }
 
 int highestCampaigns(const PilotRecord& pilot) {
-    return (MISSION_WORD_MAX - std::clamp(static_cast<int>(pilot.missions), 0, MISSIONS_MAX)) / MISSIONS_PER_CAMPAIGN_WORD;
+    const int missions = std::clamp(static_cast<int>(pilot.missions), 0, MISSIONS_MAX);
+    return (MISSION_WORD_MAX - missions) / MISSIONS_PER_CAMPAIGN_WORD;
 }
 
 } // namespace

@@ -104,7 +104,7 @@ constexpr LabelSwitch CPG_SWITCH{"Old CP/G controls: ", "Valid controls:", CPG_L
 constexpr LabelSwitch ENEMY_QUALITY_SWITCH{"Old enemy quality: ", "Valid enemy qualities:", ENEMY_QUALITY_LINES,
                                            "New enemy quality: ", ENEMY_QUALITY_TABLE, &PilotRecord::enemyQuality};
 
-// The settings lines spell "Realisitic" as the simulation's own screens always have.
+// The settings lines keep their old spelling "Realisitic"; the old-value line says "Realistic".
 constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{
     "Old flight control: ", "Valid flight control settings:", "1 Easy       2 Realisitic", "New flight control: ",
     "Easy", "Realistic", &PilotRecord::flightControl};

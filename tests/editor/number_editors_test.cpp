@@ -75,10 +75,11 @@ TEST_F(EditorTest, BlanksAndEmptyLinesBeforeANumberAreSkippedAndTheRestOfItsLine
 }
 
 TEST(NumberEditors, MissionsAndCampaignsTogetherStayWithinTheFilesWord) {
-    // campaigns x 100 + missions may be at most 32767: each editor's range narrows to keep it so.
+    // campaigns x 100 + missions may be at most 32767: each editor's range narrows to keep it so;
+    // a word loaded from above the limit leaves the missions only 0 until the campaigns are lowered.
     struct Case { std::uint16_t word; std::string letter; int highest; };
     for (Case c : {Case{80 + 300, "c", 326}, Case{67 + 300, "c", 327}, Case{327 * 100, "i", 67},
-                   Case{326 * 100 + 99, "i", 99}}) {
+                   Case{326 * 100 + 99, "i", 99}, Case{40000, "i", 0}}) {
         EditorRun test;
         setSlotWord(test.roster, EDITED_SLOT, MISSION_WORD_OFFSET, c.word);
         test.runEditing({c.letter, std::to_string(c.highest + 1), std::to_string(c.highest), "e", "y"});
@@ -100,7 +101,8 @@ TEST(NameEditors, KeepTheirMostCharactersAsTypedAndEndTheNameWithAZeroByteInTheF
         SCOPED_TRACE(c.letter);
         EditorRun test;
         test.runEditing({c.letter, typed, c.letter, "", c.letter, "Al ", "e", "y"});
-        EXPECT_EQ(screenRows(test.read(3)), (std::vector<std::string>{c.currentRow, c.newText.substr(0, c.newText.size() - 1)}));
+        const std::string newRow = c.newText.substr(0, c.newText.size() - 1);
+        EXPECT_EQ(screenRows(test.read(3)), (std::vector<std::string>{c.currentRow, newRow}));
         EXPECT_EQ(test.read(3).column, static_cast<int>(c.newText.size()) + 1);
         EXPECT_EQ(test.read(3).colour, LABEL_COLOUR);
         const std::string kept = c.currentRow.substr(0, c.currentRow.find(": ") + 2) + typed.substr(0, c.most);

@@ -61,7 +61,8 @@ struct WingmenTest : EditorTest {
         setWingmanByte(roster, EDITED_SLOT, 0, WINGMAN_RANK_OFFSET, 3);
         setWingmanByte(roster, EDITED_SLOT, 0, WINGMAN_FACE_OFFSET, 28);
         for (int m = 0; m < 8; ++m)
-            setWingmanByte(roster, EDITED_SLOT, 0, WINGMAN_MEDALS_OFFSET + m, static_cast<std::uint8_t>(m < 7 ? m + 1 : 255));
+            setWingmanByte(roster, EDITED_SLOT, 0, WINGMAN_MEDALS_OFFSET + m,
+                           static_cast<std::uint8_t>(m < 7 ? m + 1 : 255));
     }
     std::string rankOf(int w) const {
         return std::string(RANK_LABELS.at(static_cast<std::uint8_t>(roster.at(
