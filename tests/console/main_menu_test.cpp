@@ -70,7 +70,7 @@ TEST_F(MainMenu, WrongAnswersGetTheRedMessageOnRow11AndTheArrowOnRow12) {
 }
 
 TEST_F(MainMenu, EveryActionReturnsToTheMenuAndTheExchangeFileIsMadeSureOfEachTime) {
-    session.type({"a", "2", "q"});
+    session.type({"a", "2", "q", "q"});
     std::filesystem::remove(session.folder / "vnokwing.dat");
     EXPECT_EQ(session.run(), 0);
     EXPECT_TRUE(std::filesystem::exists(session.folder / "vnokwing.dat"));

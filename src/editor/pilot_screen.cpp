@@ -1,0 +1,116 @@
+#include "editor/pilot_screen.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "console/answers.h"
+
+namespace {
+
+void writeDecimal(Screen& screen, long n) { writeText(screen, std::to_string(n)); }
+
+void drawSquadron(Screen& screen, const PilotRecord& pilot) {
+    moveCursor(screen, 1, 3);
+    writeHotkeyLabel(screen, "", 'S', "quadron name:");
+    writeAt(screen, 1, 4, nameText(pilot.squadronName));
+    // The insignia comes after the squadron name: a 30-character name loses its last one under it.
+    moveCursor(screen, 30, 3);
+    writeHotkeyLabel(screen, "Squadron insi", 'g', "nia:");
+    writeAt(screen, 30, 4, pilot.insignia);
+}
+
+void drawMedals(Screen& screen, const Medals& medals) {
+    moveCursor(screen, 1, 6);
+    writeHotkeyLabel(screen, "", 'M', "edals: ");
+    writeAt(screen, 1, 7, " CMOH  DFC   SS  BSV  ACV  ACM   PH  NDS");
+    moveCursor(screen, 1, 8);
+    for (std::int16_t count : medals)
+        writeNumberWidth(screen, count, 5);
+}
+
+void drawCounts(Screen& screen, const GameFolder& folder, const PilotRecord& pilot) {
+    moveCursor(screen, 1, 10);
+    writeHotkeyLabel(screen, "Number of m", 'i', "ssions:  ");
+    writeDecimal(screen, pilot.missions);
+    moveCursor(screen, 1, 11);
+    writeHotkeyLabel(screen, "Number of ", 'c', "ampaigns: ");
+    writeDecimal(screen, pilot.campaigns);
+    if (phoenixLineShown(folder)) {
+        moveCursor(screen, 1, 12);
+        writeHotkeyLabel(screen, "Number of ", 'p', "hoenixes: ");
+        writeDecimal(screen, pilot.phoenixes);
+    }
+}
+
+void drawScores(Screen& screen, const PilotRecord& pilot) {
+    moveCursor(screen, 30, 10);
+    writeHotkeyLabel(screen, "", 'L', "ast score:  ");
+    writeDecimal(screen, pilot.lastScore);
+    moveCursor(screen, 30, 11);
+    writeHotkeyLabel(screen, "", 'B', "est score:  ");
+    writeDecimal(screen, pilot.bestScore);
+    moveCursor(screen, 30, 12);
+    writeHotkeyLabel(screen, "", 'T', "otal score: ");
+    writeDecimal(screen, pilot.totalScore);
+}
+
+void drawLowerEntries(Screen& screen, const PilotRecord& pilot) {
+    moveCursor(screen, 1, 14);
+    writeHotkeyLabel(screen, "St", 'a', "tus: ");
+    writeText(screen, pilot.status);
+    moveCursor(screen, 1, 16);
+    writeHotkeyLabel(screen, "", 'F', "light configuration: ");
+    writeText(screen, pilot.flightConfig);
+    moveCursor(screen, 1, 17);
+    writeHotkeyLabel(screen, "Area of ", 'o', "perations: ");
+    writeText(screen, pilot.area);
+    moveCursor(screen, 1, 18);
+    writeHotkeyLabel(screen, "Reality switc", 'h', "es: ");
+    moveCursor(screen, 1, 15);
+    writeHotkeyLabel(screen, "Change ", 'W', "ingmen ");
+    moveCursor(screen, 30, 14);
+    writeHotkeyLabel(screen, "Press ", 'Q', " to quit without saving.");
+    moveCursor(screen, 30, 15);
+    writeHotkeyLabel(screen, "Press ", 'E', " to stop editing and save changes.");
+}
+
+} // namespace
+
+void writeHotkeyLabel(Screen& screen, std::string_view before, char hotkey, std::string_view after) {
+    writeText(screen, before);
+    writeHotkey(screen, hotkey);
+    writeText(screen, after);
+}
+
+void writeNameAndRank(Screen& screen, std::string_view rank, std::string_view name) {
+    writeHotkeyLabel(screen, "", 'N', "ame/");
+    writeHotkeyLabel(screen, "", 'R', "ank : ");
+    writeText(screen, rank);
+    writeText(screen, "  ");
+    writeText(screen, name);
+}
+
+bool phoenixLineShown(const GameFolder& folder) {
+    // A probe: a missing or locked file only leaves the line out, and its failure is forgotten.
+    int fd = ::open(simulationPath(folder).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool shown = ::fstat(fd, &status) == 0 && status.st_size > PHOENIX_PROBE_SIZE;
+    ::close(fd);
+    return shown;
+}
+
+void drawPilotScreen(Screen& screen, const GameFolder& folder, const PilotRecord& pilot) {
+    clearScreen(screen);
+    setColour(screen, LABEL_COLOUR);
+    writeNameAndRank(screen, pilot.rank, nameText(pilot.name));
+    drawSquadron(screen, pilot);
+    drawMedals(screen, pilot.medals);
+    drawCounts(screen, folder, pilot);
+    drawScores(screen, pilot);
+    drawLowerEntries(screen, pilot);
+}

@@ -1,0 +1,161 @@
+#include "editor/wingmen_editor.h"
+
+#include <array>
+
+#include "console/answers.h"
+#include "editor/number_editors.h"
+#include "editor/pilot_screen.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 2> WINGMAN_RANK_LINES = {
+    " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
+    " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
+};
+
+// The menu describes the faces in words of its own; the stored labels are the face table's.
+constexpr std::array<std::string_view, 15> FACE_LINES = {
+    " 1 This is your picture                     2 left, in cockpit, big mouthpiece",
+    " 3 left, in cockpit                         4 left, in cockpit",
+    " 5 forward, in cockpit                      6 forward, in cockpit, moustache",
+    " 7 left, in cockpit, helmet too big         8 forward, in cockpit, black visor",
+    " 9 forward, in cockpit                     10 left, out cockpit",
+    "11 right, in cockpit, blue visor           12 forward, in cockpit",
+    "13 forward, in cockpit, moustache,glasses  14 forward, out cockpit, moustache",
+    "15 right, in cockpit, monocle sight        16 right, in cockpit, black visor",
+    "17 forward, in cockpit, black visor        18 forward  in cockpit",
+    "19 left, in cockpit, almost same as 00     20 forward, in cockpit",
+    "21 forward, in cockpit, head's too small   22 forward, in cockpit",
+    "23 right, in cockpit, black visor          24 right, in cockpit, monocle sight",
+    "25 forward, in cockpit, black visor        26 left, in cockpit, moustache",
+    "27 right, in cockpit, monocle, glasses     28 forward, in cockpit",
+    "29 forward, in cockpit                     30 right, in cockpit, blue visor",
+};
+
+constexpr std::string_view WRONG_SELECTION = "Please type in a valid selection.            ";
+
+bool isWingmanLetter(char letter) { return letter >= 'A' && letter <= 'D'; }
+
+bool isWingmanMenuLetter(char letter) {
+    return letter == 'E' || letter == 'F' || letter == 'M' || letter == 'N' || letter == 'R';
+}
+
+void drawWingmenList(Screen& screen, const WingmanTable& table) {
+    clearScreen(screen);
+    setColour(screen, LABEL_COLOUR);
+    writeText(screen, "Wingmen names:");
+    writeLineEnd(screen);
+    for (std::size_t w = 0; w < WINGMAN_COUNT; ++w) {
+        writeHotkeyLabel(screen, "", static_cast<char>('A' + w), ". ");
+        writeText(screen, nameText(table[w].name));
+        writeLineEnd(screen);
+    }
+    writeHotkeyLabel(screen, "", 'E', "xit Wingmen editing.");
+    writeLineEnd(screen);
+    writeLineEnd(screen);
+    writeText(screen, "Which wingman do you want to change?");
+    writeLineEnd(screen);
+    writeText(screen, "---> ");
+}
+
+// Returns the upper-cased letter of a wingman or E; wrong answers add two rows each under the last.
+char readWingmenListChoice(Console& console) {
+    Screen& screen = console.screen;
+    setColour(screen, VALUE_COLOUR);
+    char letter = upperCase(readLetterAnswer(console));
+    while (!isWingmanLetter(letter) && letter != 'E') {
+        setColour(screen, LABEL_COLOUR);
+        writeText(screen, WRONG_SELECTION);
+        writeLineEnd(screen);
+        writeText(screen, "--->    ");
+        setColour(screen, VALUE_COLOUR);
+        letter = upperCase(readLetterAnswer(console));
+    }
+    return letter;
+}
+
+void editWingman(Console& console, WingmanTable& table, int w) {
+    bool wingmanDone = false;
+    while (!wingmanDone) {
+        drawWingmanScreen(console.screen, table, w);
+        switch (upperCase(readWingmanMenuChoice(console))) {
+        case 'N': editWingmanName(console, table, w); break;
+        case 'R': editWingmanRank(console, table, w); break;
+        case 'F': editWingmanFace(console, table, w); break;
+        case 'M': editWingmanMedals(console, table, w); break;
+        default: wingmanDone = true; break;
+        }
+    }
+}
+
+WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_cast<std::size_t>(w)); }
+
+} // namespace
+
+// The wingman's rank list is the pilot's, but its message stands on the prompt's row.
+constexpr ChoiceList WINGMAN_RANK_LIST{"Valid ranks", false, WINGMAN_RANK_LINES, "Old rank: ", "New rank: ",
+                                       RANK_TABLE, 0, 12, 6, "New rank:       "};
+constexpr ChoiceList WINGMAN_FACE_LIST{"Valid wingmen faces: ", false, FACE_LINES, "Current wingman face: ",
+                                       "New face: ", FACE_TABLE, 0, 30, 19, "New face:       "};
+
+void editWingmen(Console& console, WingmanTable& table) {
+    for (;;) {
+        drawWingmenList(console.screen, table);
+        char letter = readWingmenListChoice(console);
+        if (letter == 'E')
+            return;
+        editWingman(console, table, letter - 'A');
+    }
+}
+
+void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
+    const WingmanRecord& wingman = table.at(static_cast<std::size_t>(w));
+    clearScreen(screen);
+    setColour(screen, LABEL_COLOUR);
+    writeNameAndRank(screen, wingman.rank, nameText(wingman.name));
+    moveCursor(screen, 1, 3);
+    writeHotkeyLabel(screen, "", 'M', "edals: ");
+    writeAt(screen, 1, 4, "  CMOH  DFC  SS  BSV  ACV  ACM  PH  NDS");
+    moveCursor(screen, 1, 5);
+    for (std::int16_t count : wingman.medals)
+        writeNumberWidth(screen, count, 5);
+    writeAt(screen, 1, 7, "             Facing    Inside/Outside      Other");
+    moveCursor(screen, 1, 8);
+    writeHotkeyLabel(screen, "Wingman ", 'F', "ace: ");
+    writeText(screen, wingman.face);
+    moveCursor(screen, 1, 10);
+    writeHotkeyLabel(screen, "", 'E', "nd editing.");
+}
+
+char readWingmanMenuChoice(Console& console) {
+    Screen& screen = console.screen;
+    writeAt(screen, 1, 12, "What information do you wish to change?");
+    writeAt(screen, 1, 13, "---> ");
+    setColour(screen, VALUE_COLOUR);
+    char answer = readLetterAnswer(console);
+    while (!isWingmanMenuLetter(upperCase(answer))) {
+        setColour(screen, LABEL_COLOUR);
+        writeAt(screen, 1, 12, WRONG_SELECTION);
+        writeAt(screen, 1, 13, "--->    ");
+        setColour(screen, VALUE_COLOUR);
+        moveCursor(screen, 6, 13);
+        answer = readLetterAnswer(console);
+    }
+    return answer;
+}
+
+void editWingmanName(Console& console, WingmanTable& table, int w) {
+    editNameArray(console, WINGMAN_NAME_EDITOR, wingmanAt(table, w).name);
+}
+
+void editWingmanRank(Console& console, WingmanTable& table, int w) {
+    chooseLabel(console, WINGMAN_RANK_LIST, wingmanAt(table, w).rank);
+}
+
+void editWingmanFace(Console& console, WingmanTable& table, int w) {
+    chooseLabel(console, WINGMAN_FACE_LIST, wingmanAt(table, w).face);
+}
+
+void editWingmanMedals(Console& console, WingmanTable& table, int w) {
+    editMedalCounts(console, wingmanAt(table, w).medals);
+}
