@@ -19,12 +19,7 @@ void storePilotNumber(PilotRecord& pilot, PilotNumber field, std::int16_t value)
     }
 }
 
-// Missions and campaigns must together fit the file's word, so each narrows the other's range.
-// A pair loaded from a word above the limit leaves missions only 0 until the campaigns are lowered.
-int highestMissions(const PilotRecord& pilot) {
-    return std::clamp(MISSION_WORD_MAX - pilot.campaigns * MISSIONS_PER_CAMPAIGN_WORD, 0, MISSIONS_MAX);
-}
-
+// Campaigns share the file's word with the missions: the range leaves room for the missions held.
 int highestCampaigns(const PilotRecord& pilot) {
     const int missions = std::clamp(static_cast<int>(pilot.missions), 0, MISSIONS_MAX);
     return (MISSION_WORD_MAX - missions) / MISSIONS_PER_CAMPAIGN_WORD;
@@ -46,7 +41,7 @@ long pilotNumber(const PilotRecord& pilot, PilotNumber field) {
 
 int highestPilotNumber(const PilotRecord& pilot, PilotNumber field) {
     switch (field) {
-    case PilotNumber::Missions: return highestMissions(pilot);
+    case PilotNumber::Missions: return MISSIONS_MAX;
     case PilotNumber::Campaigns: return highestCampaigns(pilot);
     case PilotNumber::Phoenixes: return BYTE_COUNT_MAX;
     default: return SCORE_MAX;

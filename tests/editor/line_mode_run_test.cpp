@@ -75,7 +75,7 @@ std::string dumpOf(const std::vector<std::string>& rows) {
 
 } // namespace
 
-TEST(LineModeRun, TheRealProgramChangesTheRankToCptAndSavesIt) {
+TEST(EditorLineModeRun, TheRealProgramChangesTheRankToCptAndSavesIt) {
     TempFolder folder;
     std::string roster = editorRoster();
     setSlotByte(roster, EDITED_SLOT, RANK_OFFSET, 2);

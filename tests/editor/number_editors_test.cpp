@@ -74,12 +74,12 @@ TEST_F(EditorTest, BlanksAndEmptyLinesBeforeANumberAreSkippedAndTheRestOfItsLine
     EXPECT_EQ(savedRoster(), rosterWith({{MISSION_WORD_OFFSET, 312 & 0xFF}, {MISSION_WORD_OFFSET + 1, 312 >> 8}}));
 }
 
-TEST(NumberEditors, MissionsAndCampaignsTogetherStayWithinTheFilesWord) {
-    // campaigns x 100 + missions may be at most 32767: each editor's range narrows to keep it so;
-    // a word loaded from above the limit leaves the missions only 0 until the campaigns are lowered.
+TEST(NumberEditors, CampaignsLeaveRoomForTheMissionsAndMissionsGoUpTo99) {
+    // campaigns x 100 + missions may be at most 32767 when the campaigns are typed; the missions
+    // always take 0 to 99, and the word they make is stored unsigned.
     struct Case { std::uint16_t word; std::string letter; int highest; };
-    for (Case c : {Case{80 + 300, "c", 326}, Case{67 + 300, "c", 327}, Case{327 * 100, "i", 67},
-                   Case{326 * 100 + 99, "i", 99}, Case{40000, "i", 0}}) {
+    for (Case c : {Case{80 + 300, "c", 326}, Case{67 + 300, "c", 327}, Case{327 * 100, "i", 99},
+                   Case{326 * 100 + 99, "i", 99}, Case{40000, "i", 99}}) {
         EditorRun test;
         setSlotWord(test.roster, EDITED_SLOT, MISSION_WORD_OFFSET, c.word);
         test.runEditing({c.letter, std::to_string(c.highest + 1), std::to_string(c.highest), "e", "y"});

@@ -1,0 +1,55 @@
+// The real program in a pseudo-terminal, editing a pilot and saving it.
+#include <gtest/gtest.h>
+
+#include "e2e/pty_session.h"
+#include "editor/editor_fixture.h"
+
+namespace {
+
+constexpr int RED = 1;
+constexpr int BRIGHT_BLUE = 12;
+
+// Types a line and waits for the screen that follows it to show text.
+void answer(PtySession& session, const std::string& line, const std::string& nextText) {
+    session.send(line + keys::ENTER);
+    ASSERT_TRUE(session.waitForText(nextText)) << session.screenText();
+    session.settle(std::chrono::milliseconds{100});
+}
+
+} // namespace
+
+TEST(EditorTerminalRun, ChangesTheRankToCptAndSavesOnlyTheRankByte) {
+    TempFolder folder;
+    std::string roster = editorRoster();
+    setSlotByte(roster, EDITED_SLOT, RANK_OFFSET, 2);
+    writeFileBytes(folder / "roster.dat", roster);
+
+    PtySession session(folder.dir);
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    answer(session, "a", "Which pilot do you want to edit?");
+    EXPECT_EQ(session.rowText(2), "2.  Smith");
+    answer(session, "2", "What information do you wish to change?");
+    EXPECT_EQ(session.rowText(1), "Name/Rank : WO2  Smith");
+    EXPECT_EQ(session.colourAt(1, 1).index, RED);
+    EXPECT_EQ(session.colourAt(2, 1).index, BRIGHT_BLUE);
+    EXPECT_EQ(session.colourAt(6, 1).index, RED);
+    EXPECT_EQ(session.colourAt(18, 1).index, BRIGHT_BLUE);
+
+    answer(session, "r", "Old rank: WO2");
+    EXPECT_EQ(session.rowText(2), " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT");
+    EXPECT_EQ(session.cursorColumn(), 11);
+    EXPECT_EQ(session.cursorRow(), 6);
+    answer(session, "8", "Name/Rank : CPT  Smith");
+    EXPECT_EQ(session.textAt(18, 1, 5), "Smith");
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);  // nothing written before the save
+
+    answer(session, "e", "Are you sure you want to change this pilot record?");
+    EXPECT_EQ(session.rowText(16), "    -->");
+    answer(session, "y", "Q. quit.");
+    session.send(std::string("q") + keys::ENTER);
+    EXPECT_EQ(session.waitForExit(), 0);
+
+    std::string expected = roster;
+    setSlotByte(expected, EDITED_SLOT, RANK_OFFSET, 7);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), expected);
+}
