@@ -1,6 +1,7 @@
 // The program's entry: picks the terminal, runs the editor in the current folder, and turns a
 // failure into its line and exit status.
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -49,9 +50,18 @@ int runEditor(Terminal& terminal, Restore restoreTerminal) {
     }
 }
 
+// A file opened into a closed standard descriptor would be read as the keyboard or written as the
+// screen: the roster itself, if it came first. /dev/null takes their places instead.
+void keepStandardDescriptorsTaken() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) == -1)
+            return;
+}
+
 } // namespace
 
 int main() {
+    keepStandardDescriptorsTaken();
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal())
             return runEditor(*curses, [&] { curses->restore(); });

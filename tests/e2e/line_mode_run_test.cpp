@@ -80,3 +80,12 @@ TEST_F(LineModeRun, InputThatEndsBeforeQuitIsReadFailure100) {
     EXPECT_NE(cut.out.find("Please type in a valid entry."), std::string::npos);
     EXPECT_EQ(cut.err, "Runtime error 100: keyboard input ended\n");
 }
+
+TEST_F(LineModeRun, AClosedStandardInputIsTheEndOfInputAndTheRosterIsNeverReadAsKeys) {
+    const std::string roster = readFileBytes(folder / "roster.dat");
+    PipedRun closed = runPiped(folder, "<&-");
+    EXPECT_EQ(closed.status, 100);
+    EXPECT_EQ(closed.out, MAIN_MENU_DUMP);
+    EXPECT_EQ(closed.err, "Runtime error 100: keyboard input ended\n");
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+}
