@@ -23,11 +23,6 @@ constexpr std::array<std::string_view, 9> INSIGNIA_LINES = {
     "17 Sword and helmet              18 Star and five stripes",
 };
 
-constexpr std::array<std::string_view, 2> RANK_LINES = {
-    " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
-    " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
-};
-
 constexpr std::array<std::string_view, 3> FLIGHT_CONFIG_LINES = {
     "1 Training      2 Single",
     "3 Simulated     4 Flight ",
@@ -82,7 +77,7 @@ constexpr PilotChoiceEditor INSIGNIA_EDITOR{
     &PilotRecord::insignia};
 // The rank list is one line shorter: its message stands over the old rank.
 constexpr PilotChoiceEditor RANK_EDITOR{
-    {"Valid ranks", false, RANK_LINES, "Old rank: ", "New rank: ", RANK_TABLE, 0, 12, 5, "New rank:       "},
+    {"Valid ranks", false, RANK_CHOICE_LINES, "Old rank: ", "New rank: ", RANK_TABLE, 0, 12, 5, "New rank:       "},
     &PilotRecord::rank};
 constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
     {"Valid flight configuration choices:", true, FLIGHT_CONFIG_LINES, "Old flight configuration: ",

@@ -1,5 +1,6 @@
 #pragma once
 // The numbered-choice editors: a list of permitted labels, the old value, and a choice number.
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ struct ChoiceList {
     int choiceCount;
     int messageRow;
     std::string_view rePrompt;  // the prompt padded with blanks that wipe out a wrong answer
+};
+
+// The ranks as the pilot's and the wingmen's rank editors list them.
+inline constexpr std::array<std::string_view, 2> RANK_CHOICE_LINES = {
+    " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
+    " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
 };
 
 // The range message of a numbered choice, for example "Please type in a number between 1 and 4".

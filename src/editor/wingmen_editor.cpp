@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 2> WINGMAN_RANK_LINES = {
-    " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
-    " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
-};
-
 // The menu describes the faces in words of its own; the stored labels are the face table's.
 constexpr std::array<std::string_view, 15> FACE_LINES = {
     " 1 This is your picture                     2 left, in cockpit, big mouthpiece",
@@ -93,7 +88,7 @@ WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_ca
 } // namespace
 
 // The wingman's rank list is the pilot's, but its message stands on the prompt's row.
-constexpr ChoiceList WINGMAN_RANK_LIST{"Valid ranks", false, WINGMAN_RANK_LINES, "Old rank: ", "New rank: ",
+constexpr ChoiceList WINGMAN_RANK_LIST{"Valid ranks", false, RANK_CHOICE_LINES, "Old rank: ", "New rank: ",
                                        RANK_TABLE, 0, 12, 6, "New rank:       "};
 constexpr ChoiceList WINGMAN_FACE_LIST{"Valid wingmen faces: ", false, FACE_LINES, "Current wingman face: ",
                                        "New face: ", FACE_TABLE, 0, 30, 19, "New face:       "};
