@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/answers.h"
+#include "console/cp437.h"
 #include "console/failure.h"
 #include "console/pilot_selection.h"
 #include "report/printer.h"
@@ -101,7 +102,8 @@ std::string askReportPath(Console& console) {
 
 void reportToFile(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen) {
     // A relative path is taken from the folder the editor works in, which is the current directory.
-    writeReportLines(folder.dir / askReportPath(console), pilot, wingmen);
+    // The typed code page 437 bytes go back to the characters the player typed for the file name.
+    writeReportLines(folder.dir / cp437ToUtf8(askReportPath(console)), pilot, wingmen);
 }
 
 void showNoPrinter(Console& console, PrintOutcome outcome) {

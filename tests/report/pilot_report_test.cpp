@@ -113,6 +113,13 @@ TEST_F(PilotReport, ReplacesAnExistingFileAndTakesAnAbsolutePathAsTyped) {
     EXPECT_EQ(readFileBytes(target), FIXTURE_REPORT);
 }
 
+TEST_F(PilotReport, APathWithCharactersBeyondAsciiNamesTheFileAsThePlayerTypedIt) {
+    // The keyboard hands over code page 437 bytes: 0x82 is the e with an acute accent.
+    session.type({"c", "2", "d", "rapport-\x82.txt", "q"});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(readFileBytes(session.folder / "rapport-\u00e9.txt"), FIXTURE_REPORT);
+}
+
 TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsTyped) {
     session.type({"c", "2", "x", " d", "", "d", "", "report.txt", "q"});
     EXPECT_EQ(session.run(), 0);
