@@ -4,24 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/main_menu_rows.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
 namespace {
-
-const std::vector<std::string> MAIN_MENU = {
-    "",
-    "",
-    "Welcome to the VARNOK Roster Editor(v2).  Please select a choice",
-    "from the menu below to start editing.",
-    "",
-    "",
-    "A. Edit pilots in the roster.",
-    "B. Import/Export wingmen to or from the roster file.",
-    "C. Print out your pilot's record to disk or printer.",
-    "Q. quit.",
-    "-->",
-};
 
 struct MainMenu : ::testing::Test {
     ScriptedSession session;
@@ -34,7 +21,7 @@ TEST_F(MainMenu, ShowsItsEntriesWithRedHotkeysAndEndsWithTheFarewell) {
     session.type({"q"});
     EXPECT_EQ(session.run(), 0);
     const Screen& menu = session.snapshot(0);
-    EXPECT_EQ(screenRows(menu), MAIN_MENU);
+    EXPECT_EQ(screenRows(menu), MAIN_MENU_ROWS);
     for (int row = 7; row <= 10; ++row)
         EXPECT_EQ(coloursAt(menu, 1, row, 3), "VLL") << row;
     EXPECT_EQ(coloursAt(menu, 1, 3, 64), std::string(64, 'L'));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
+#include "support/main_menu_rows.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
@@ -19,19 +20,7 @@ std::string dump(const std::vector<std::string>& rows) {
     return text + SEPARATOR + "\n";
 }
 
-const std::string MAIN_MENU_DUMP = dump({
-    "",
-    "",
-    "Welcome to the VARNOK Roster Editor(v2).  Please select a choice",
-    "from the menu below to start editing.",
-    "",
-    "",
-    "A. Edit pilots in the roster.",
-    "B. Import/Export wingmen to or from the roster file.",
-    "C. Print out your pilot's record to disk or printer.",
-    "Q. quit.",
-    "-->",
-});
+const std::string MAIN_MENU_DUMP = dump(MAIN_MENU_ROWS);
 
 const std::string FAREWELL_DUMP = dump({"", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                         "    Now exiting the VARNOK Roster Editor..."});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/pty_session.h"
+#include "support/main_menu_rows.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
@@ -11,20 +12,6 @@ namespace {
 constexpr int RED = 1;
 constexpr int BRIGHT_RED = 9;
 constexpr int BRIGHT_BLUE = 12;
-
-const std::vector<std::string> MAIN_MENU = {
-    "",
-    "",
-    "Welcome to the VARNOK Roster Editor(v2).  Please select a choice",
-    "from the menu below to start editing.",
-    "",
-    "",
-    "A. Edit pilots in the roster.",
-    "B. Import/Export wingmen to or from the roster file.",
-    "C. Print out your pilot's record to disk or printer.",
-    "Q. quit.",
-    "-->",
-};
 
 const char* const FAREWELL = "    Now exiting the VARNOK Roster Editor...";
 
@@ -52,8 +39,8 @@ struct TerminalRun : ::testing::Test {
     void SetUp() override { writeFileBytes(folder / "roster.dat", roster); }
 
     void expectMainMenu(const PtySession& session) {
-        for (int row = 1; row <= static_cast<int>(MAIN_MENU.size()); ++row)
-            EXPECT_EQ(session.rowText(row), MAIN_MENU[static_cast<std::size_t>(row - 1)]) << session.screenText();
+        for (int row = 1; row <= static_cast<int>(MAIN_MENU_ROWS.size()); ++row)
+            EXPECT_EQ(session.rowText(row), MAIN_MENU_ROWS[static_cast<std::size_t>(row - 1)]) << session.screenText();
         EXPECT_EQ(colourLetters(session, 1, 3, 64), std::string(64, 'B'));
         for (int row = 7; row <= 10; ++row)
             EXPECT_EQ(colourLetters(session, 1, row, 4), "RBBB") << row;
