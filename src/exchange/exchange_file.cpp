@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "console/failure.h"
+#include "console/open_file.h"
 #include "roster/code_tables.h"
 
 namespace {
@@ -16,36 +17,9 @@ constexpr std::string_view LINE_END = "\r\n";
 // A rank or face line is taken at most this long, as any text answer.
 constexpr std::size_t LABEL_LINE_MAX = 255;
 
-// An open exchange file: closed with a check by closeExchangeFile, or quietly while a failure unwinds.
-struct ExchangeFile {
-    int fd = -1;
-    std::string path;
-    ExchangeFile() = default;
-    ExchangeFile(const ExchangeFile&) = delete;
-    ExchangeFile& operator=(const ExchangeFile&) = delete;
-    ~ExchangeFile() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-void openExchangeFile(ExchangeFile& file, const GameFolder& folder, int flags) {
-    file.path = exchangePath(folder).string();
-    file.fd = ::open(file.path.c_str(), flags | O_CLOEXEC);
-    if (file.fd < 0)
-        failWithErrno("open", file.path);
-}
-
-void closeExchangeFile(ExchangeFile& file) {
-    int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0)
-        failWithErrno("close", file.path);
-}
-
 std::string readWholeFile(const GameFolder& folder) {
-    ExchangeFile file;
-    openExchangeFile(file, folder, O_RDONLY);
+    OpenFile file;
+    openFile(file, exchangePath(folder), O_RDONLY);
     std::string bytes;
     char buffer[4096];
     for (;;) {
@@ -58,7 +32,7 @@ std::string readWholeFile(const GameFolder& folder) {
             break;
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    closeExchangeFile(file);
+    closeFile(file);
     return bytes;
 }
 
@@ -97,7 +71,7 @@ std::string entryText(const WingmanRecord& wingman) {
 }
 
 // Appends the bytes with one write; a write cut short is taken back so that no half entry stays.
-void appendBytes(ExchangeFile& file, const std::string& bytes) {
+void appendBytes(OpenFile& file, const std::string& bytes) {
     struct stat before {};
     if (::fstat(file.fd, &before) != 0)
         failWithErrno("examine", file.path);
@@ -181,11 +155,11 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     if (ExportFault fault = exportFault(record); fault != ExportFault::none)
         return fault;
     const std::string entry = entryText(record);
-    ExchangeFile file;
+    OpenFile file;
     // No O_CREAT: the main loop has made sure of the file, and one gone since then is a failure.
-    openExchangeFile(file, folder, O_WRONLY | O_APPEND);
+    openFile(file, exchangePath(folder), O_WRONLY | O_APPEND);
     appendBytes(file, entry);
-    closeExchangeFile(file);
+    closeFile(file);
     return ExportFault::none;
 }
 

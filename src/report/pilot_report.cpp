@@ -10,6 +10,7 @@
 #include "console/answers.h"
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/open_file.h"
 #include "console/pilot_selection.h"
 #include "report/printer.h"
 #include "roster/pilot_storage.h"
@@ -127,18 +128,16 @@ void reportToPrinter(Console& console, const PilotRecord& pilot, const WingmanTa
     showNoPrinter(console, printRaw(PRINT_JOB_TITLE, reportText(pilot, wingmen)));
 }
 
-// Writes all of text to fd, going on after partial writes.
-void writeAll(int fd, std::string_view text, const std::filesystem::path& path) {
+// Writes all of text, going on after partial writes.
+void writeAll(const OpenFile& file, std::string_view text) {
     while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
+        ssize_t written = ::write(file.fd, text.data(), text.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : 0;
-            ::close(fd);
-            errno = error;
-            failWithErrno("write", path.string());
-        }
+        if (written < 0)
+            failWithErrno("write", file.path);
+        if (written == 0)
+            failIo(WRITE_INCOMPLETE, "cannot write " + file.path);
         text.remove_prefix(static_cast<std::size_t>(written));
     }
 }
@@ -173,12 +172,10 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
 
 void writeReportLines(const std::filesystem::path& path, const PilotRecord& pilot, const WingmanTable& wingmen) {
     const std::string text = reportText(pilot, wingmen);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        failWithErrno("create", path.string());
-    writeAll(fd, text, path);
-    if (::close(fd) != 0)
-        failWithErrno("close", path.string());
+    OpenFile file;
+    openFile(file, path, O_WRONLY | O_CREAT | O_TRUNC);
+    writeAll(file, text);
+    closeFile(file);
 }
 
 void printPilotReport(Console& console, const GameFolder& folder) {

@@ -7,24 +7,9 @@
 
 #include "console/failure.h"
 
-RosterFile::~RosterFile() {
-    if (fd >= 0)
-        ::close(fd);
-}
+void openRosterFile(RosterFile& file, const std::filesystem::path& path) { openFile(file, path, O_RDWR); }
 
-void openRosterFile(RosterFile& file, const std::filesystem::path& path) {
-    file.path = path.string();
-    file.fd = ::open(file.path.c_str(), O_RDWR | O_CLOEXEC);
-    if (file.fd < 0)
-        failWithErrno("open", file.path);
-}
-
-void closeRosterFile(RosterFile& file) {
-    int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0)
-        failWithErrno("close", file.path);
-}
+void closeRosterFile(RosterFile& file) { closeFile(file); }
 
 long rosterFileSize(const RosterFile& file) {
     struct stat status {};

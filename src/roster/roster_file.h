@@ -4,15 +4,10 @@
 #include <filesystem>
 #include <string>
 
-// An open roster file; closed (and checked) by closeRosterFile, or quietly on unwinding.
-struct RosterFile {
-    int fd = -1;
-    std::string path;
-    RosterFile() = default;
-    RosterFile(const RosterFile&) = delete;
-    RosterFile& operator=(const RosterFile&) = delete;
-    ~RosterFile();
-};
+#include "console/open_file.h"
+
+// "roster.dat" while one load, save or listing works on it.
+using RosterFile = OpenFile;
 
 // Opens an existing file for reading and writing without truncating it; fails the program otherwise.
 void openRosterFile(RosterFile& file, const std::filesystem::path& path);
