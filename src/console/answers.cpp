@@ -74,6 +74,20 @@ char upperCase(char letter) { return letter >= 'a' && letter <= 'z' ? static_cas
 
 bool inRange(NumberAnswer answer, int low, int high) { return answer && *answer >= low && *answer <= high; }
 
+char askAgainOnFixedRows(Console& console, char answer, std::string_view acceptedLetters,
+                         const FixedRowReprompt& reprompt) {
+    Screen& screen = console.screen;
+    while (acceptedLetters.find(upperCase(answer)) == std::string_view::npos) {
+        setColour(screen, reprompt.messageColour);
+        writeAt(screen, reprompt.column, reprompt.messageRow, reprompt.message);
+        writeAt(screen, reprompt.column, reprompt.messageRow + 1, reprompt.paddedArrow);
+        moveCursor(screen, reprompt.answerColumn, reprompt.messageRow + 1);
+        setColour(screen, VALUE_COLOUR);
+        answer = readLetterAnswer(console);
+    }
+    return answer;
+}
+
 std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
                              NumberAnswer value) {
     for (;;) {

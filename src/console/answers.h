@@ -35,6 +35,22 @@ void waitForEnter(Console& console);
 char upperCase(char letter);
 bool inRange(NumberAnswer answer, int low, int high);
 
+// How a menu answers a wrong letter without scrolling: its message and padded arrow over the same
+// two rows every time, and the column where the answer is typed again.
+struct FixedRowReprompt {
+    int column;          // where the message and the padded arrow begin
+    int messageRow;      // the padded arrow stands on the row below
+    std::string_view message;
+    std::string_view paddedArrow;
+    int answerColumn;
+    std::uint8_t messageColour;
+};
+
+// Reads letter answers, starting from answer, until its upper-case form is one of acceptedLetters;
+// returns it as typed. Every further answer echoes in the value colour.
+char askAgainOnFixedRows(Console& console, char answer, std::string_view acceptedLetters,
+                         const FixedRowReprompt& reprompt);
+
 // Asks again under the previous answer until the value lies between low and high; returns it.
 // Leaves the label colour current.
 std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,

@@ -22,10 +22,9 @@ bool canOpenForReadWrite(const std::filesystem::path& path) {
     return true;
 }
 
-bool isMainMenuLetter(char answer) {
-    char letter = upperCase(answer);
-    return letter == 'A' || letter == 'B' || letter == 'C' || letter == 'Q';
-}
+// The message keeps the colour of the echo before it: red.
+constexpr FixedRowReprompt MAIN_MENU_REPROMPT{1, 11, "Please type in a valid entry.", "-->                 ", 5,
+                                              VALUE_COLOUR};
 
 void editPilots(Program& program) {
     program.pilotIndex = selectPilot(program.console, program.folder);
@@ -79,16 +78,7 @@ char showMainMenu(Console& console) {
     }
     writeText(screen, "--> ");
     setColour(screen, VALUE_COLOUR);
-    char answer = readLetterAnswer(console);
-    while (!isMainMenuLetter(answer)) {
-        // The message keeps the colour of the echo before it: red.
-        writeAt(screen, 1, 11, "Please type in a valid entry.");
-        writeAt(screen, 1, 12, "-->                 ");
-        setColour(screen, VALUE_COLOUR);
-        moveCursor(screen, 5, 12);
-        answer = readLetterAnswer(console);
-    }
-    return answer;
+    return askAgainOnFixedRows(console, readLetterAnswer(console), "ABCQ", MAIN_MENU_REPROMPT);
 }
 
 void showFarewell(Screen& screen) {

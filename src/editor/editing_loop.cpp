@@ -1,6 +1,7 @@
 #include "editor/editing_loop.h"
 
 #include <array>
+#include <string>
 
 #include "console/answers.h"
 #include "editor/choice_lists.h"
@@ -43,10 +44,16 @@ const PilotFieldEntry* pilotFieldEntry(char letter) {
     return nullptr;
 }
 
-bool isEditMenuLetter(char answer) {
-    char letter = upperCase(answer);
-    return pilotFieldEntry(letter) != nullptr || letter == 'W' || letter == 'E' || letter == 'Q' || letter == 'D';
+// The letters the edit menu accepts: the pilot-field editors' and W, E, Q and D.
+std::string editMenuLetters() {
+    std::string letters = "WEQD";
+    for (const PilotFieldEntry& entry : PILOT_FIELD_ENTRIES)
+        letters += entry.letter;
+    return letters;
 }
+
+constexpr FixedRowReprompt EDIT_MENU_REPROMPT{1, 20, "Please type in a valid selection.            ", "--->    ", 6,
+                                              LABEL_COLOUR};
 
 void actOnEditChoice(Program& program, char letter) {
     if (const PilotFieldEntry* entry = pilotFieldEntry(letter)) {
@@ -67,15 +74,7 @@ char readEditChoice(Console& console, bool& editDone) {
     writeAt(screen, 1, 20, "What information do you wish to change?");
     writeAt(screen, 1, 21, "---> ");
     setColour(screen, VALUE_COLOUR);
-    char answer = readLetterAnswer(console);
-    while (!isEditMenuLetter(answer)) {
-        setColour(screen, LABEL_COLOUR);
-        writeAt(screen, 1, 20, "Please type in a valid selection.            ");
-        writeAt(screen, 1, 21, "--->    ");
-        setColour(screen, VALUE_COLOUR);
-        moveCursor(screen, 6, 21);
-        answer = readLetterAnswer(console);
-    }
+    char answer = askAgainOnFixedRows(console, readLetterAnswer(console), editMenuLetters(), EDIT_MENU_REPROMPT);
     if (upperCase(answer) == 'Q')
         editDone = true;
     return answer;

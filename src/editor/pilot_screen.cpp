@@ -13,18 +13,15 @@ namespace {
 void writeDecimal(Screen& screen, long n) { writeText(screen, std::to_string(n)); }
 
 void drawSquadron(Screen& screen, const PilotRecord& pilot) {
-    moveCursor(screen, 1, 3);
-    writeHotkeyLabel(screen, "", 'S', "quadron name:");
+    writeHotkeyLabelAt(screen, 1, 3, "", 'S', "quadron name:");
     writeAt(screen, 1, 4, nameText(pilot.squadronName));
     // The insignia comes after the squadron name: a 30-character name loses its last one under it.
-    moveCursor(screen, 30, 3);
-    writeHotkeyLabel(screen, "Squadron insi", 'g', "nia:");
+    writeHotkeyLabelAt(screen, 30, 3, "Squadron insi", 'g', "nia:");
     writeAt(screen, 30, 4, pilot.insignia);
 }
 
 void drawMedals(Screen& screen, const Medals& medals) {
-    moveCursor(screen, 1, 6);
-    writeHotkeyLabel(screen, "", 'M', "edals: ");
+    writeHotkeyLabelAt(screen, 1, 6, "", 'M', "edals: ");
     writeAt(screen, 1, 7, " CMOH  DFC   SS  BSV  ACV  ACM   PH  NDS");
     moveCursor(screen, 1, 8);
     for (std::int16_t count : medals)
@@ -32,49 +29,36 @@ void drawMedals(Screen& screen, const Medals& medals) {
 }
 
 void drawCounts(Screen& screen, const GameFolder& folder, const PilotRecord& pilot) {
-    moveCursor(screen, 1, 10);
-    writeHotkeyLabel(screen, "Number of m", 'i', "ssions:  ");
+    writeHotkeyLabelAt(screen, 1, 10, "Number of m", 'i', "ssions:  ");
     writeDecimal(screen, pilot.missions);
-    moveCursor(screen, 1, 11);
-    writeHotkeyLabel(screen, "Number of ", 'c', "ampaigns: ");
+    writeHotkeyLabelAt(screen, 1, 11, "Number of ", 'c', "ampaigns: ");
     writeDecimal(screen, pilot.campaigns);
     if (phoenixLineShown(folder)) {
-        moveCursor(screen, 1, 12);
-        writeHotkeyLabel(screen, "Number of ", 'p', "hoenixes: ");
+        writeHotkeyLabelAt(screen, 1, 12, "Number of ", 'p', "hoenixes: ");
         writeDecimal(screen, pilot.phoenixes);
     }
 }
 
 void drawScores(Screen& screen, const PilotRecord& pilot) {
-    moveCursor(screen, 30, 10);
-    writeHotkeyLabel(screen, "", 'L', "ast score:  ");
+    writeHotkeyLabelAt(screen, 30, 10, "", 'L', "ast score:  ");
     writeDecimal(screen, pilot.lastScore);
-    moveCursor(screen, 30, 11);
-    writeHotkeyLabel(screen, "", 'B', "est score:  ");
+    writeHotkeyLabelAt(screen, 30, 11, "", 'B', "est score:  ");
     writeDecimal(screen, pilot.bestScore);
-    moveCursor(screen, 30, 12);
-    writeHotkeyLabel(screen, "", 'T', "otal score: ");
+    writeHotkeyLabelAt(screen, 30, 12, "", 'T', "otal score: ");
     writeDecimal(screen, pilot.totalScore);
 }
 
 void drawLowerEntries(Screen& screen, const PilotRecord& pilot) {
-    moveCursor(screen, 1, 14);
-    writeHotkeyLabel(screen, "St", 'a', "tus: ");
+    writeHotkeyLabelAt(screen, 1, 14, "St", 'a', "tus: ");
     writeText(screen, pilot.status);
-    moveCursor(screen, 1, 16);
-    writeHotkeyLabel(screen, "", 'F', "light configuration: ");
+    writeHotkeyLabelAt(screen, 1, 16, "", 'F', "light configuration: ");
     writeText(screen, pilot.flightConfig);
-    moveCursor(screen, 1, 17);
-    writeHotkeyLabel(screen, "Area of ", 'o', "perations: ");
+    writeHotkeyLabelAt(screen, 1, 17, "Area of ", 'o', "perations: ");
     writeText(screen, pilot.area);
-    moveCursor(screen, 1, 18);
-    writeHotkeyLabel(screen, "Reality switc", 'h', "es: ");
-    moveCursor(screen, 1, 15);
-    writeHotkeyLabel(screen, "Change ", 'W', "ingmen ");
-    moveCursor(screen, 30, 14);
-    writeHotkeyLabel(screen, "Press ", 'Q', " to quit without saving.");
-    moveCursor(screen, 30, 15);
-    writeHotkeyLabel(screen, "Press ", 'E', " to stop editing and save changes.");
+    writeHotkeyLabelAt(screen, 1, 18, "Reality switc", 'h', "es: ");
+    writeHotkeyLabelAt(screen, 1, 15, "Change ", 'W', "ingmen ");
+    writeHotkeyLabelAt(screen, 30, 14, "Press ", 'Q', " to quit without saving.");
+    writeHotkeyLabelAt(screen, 30, 15, "Press ", 'E', " to stop editing and save changes.");
 }
 
 } // namespace
@@ -83,6 +67,12 @@ void writeHotkeyLabel(Screen& screen, std::string_view before, char hotkey, std:
     writeText(screen, before);
     writeHotkey(screen, hotkey);
     writeText(screen, after);
+}
+
+void writeHotkeyLabelAt(Screen& screen, int column, int row, std::string_view before, char hotkey,
+                        std::string_view after) {
+    moveCursor(screen, column, row);
+    writeHotkeyLabel(screen, before, hotkey, after);
 }
 
 void writeNameAndRank(Screen& screen, std::string_view rank, std::string_view name) {

@@ -11,6 +11,9 @@ constexpr long PHOENIX_PROBE_SIZE = 422837;
 
 // Writes before, then the hotkey letter in the value colour, then after; leaves the label colour.
 void writeHotkeyLabel(Screen& screen, std::string_view before, char hotkey, std::string_view after);
+// The same at column, row.
+void writeHotkeyLabelAt(Screen& screen, int column, int row, std::string_view before, char hotkey,
+                        std::string_view after);
 // Row 1 of the pilot and wingman screens: the hotkeys, the rank, two blanks and the name.
 void writeNameAndRank(Screen& screen, std::string_view rank, std::string_view name);
 

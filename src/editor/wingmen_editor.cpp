@@ -31,9 +31,7 @@ constexpr std::string_view WRONG_SELECTION = "Please type in a valid selection. 
 
 bool isWingmanLetter(char letter) { return letter >= 'A' && letter <= 'D'; }
 
-bool isWingmanMenuLetter(char letter) {
-    return letter == 'E' || letter == 'F' || letter == 'M' || letter == 'N' || letter == 'R';
-}
+constexpr FixedRowReprompt WINGMAN_MENU_REPROMPT{1, 12, WRONG_SELECTION, "--->    ", 6, LABEL_COLOUR};
 
 void drawWingmenList(Screen& screen, const WingmanTable& table) {
     clearScreen(screen);
@@ -108,18 +106,15 @@ void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
     clearScreen(screen);
     setColour(screen, LABEL_COLOUR);
     writeNameAndRank(screen, wingman.rank, nameText(wingman.name));
-    moveCursor(screen, 1, 3);
-    writeHotkeyLabel(screen, "", 'M', "edals: ");
+    writeHotkeyLabelAt(screen, 1, 3, "", 'M', "edals: ");
     writeAt(screen, 1, 4, "  CMOH  DFC  SS  BSV  ACV  ACM  PH  NDS");
     moveCursor(screen, 1, 5);
     for (std::int16_t count : wingman.medals)
         writeNumberWidth(screen, count, 5);
     writeAt(screen, 1, 7, "             Facing    Inside/Outside      Other");
-    moveCursor(screen, 1, 8);
-    writeHotkeyLabel(screen, "Wingman ", 'F', "ace: ");
+    writeHotkeyLabelAt(screen, 1, 8, "Wingman ", 'F', "ace: ");
     writeText(screen, wingman.face);
-    moveCursor(screen, 1, 10);
-    writeHotkeyLabel(screen, "", 'E', "nd editing.");
+    writeHotkeyLabelAt(screen, 1, 10, "", 'E', "nd editing.");
 }
 
 char readWingmanMenuChoice(Console& console) {
@@ -127,16 +122,7 @@ char readWingmanMenuChoice(Console& console) {
     writeAt(screen, 1, 12, "What information do you wish to change?");
     writeAt(screen, 1, 13, "---> ");
     setColour(screen, VALUE_COLOUR);
-    char answer = readLetterAnswer(console);
-    while (!isWingmanMenuLetter(upperCase(answer))) {
-        setColour(screen, LABEL_COLOUR);
-        writeAt(screen, 1, 12, WRONG_SELECTION);
-        writeAt(screen, 1, 13, "--->    ");
-        setColour(screen, VALUE_COLOUR);
-        moveCursor(screen, 6, 13);
-        answer = readLetterAnswer(console);
-    }
-    return answer;
+    return askAgainOnFixedRows(console, readLetterAnswer(console), "EFMNR", WINGMAN_MENU_REPROMPT);
 }
 
 void editWingmanName(Console& console, WingmanTable& table, int w) {

@@ -63,7 +63,8 @@ void writeTextLine(Screen& screen, std::string_view text) {
     writeLineEnd(screen);
 }
 
-bool isDestinationLetter(char answer) { return upperCase(answer) == 'D' || upperCase(answer) == 'P'; }
+constexpr FixedRowReprompt DESTINATION_REPROMPT{1, 5, "Please type in either a 'P' or a 'D'",
+                                                "-->                   ", 5, LABEL_COLOUR};
 
 // Asks disk or printer until one of them is chosen; returns 'D' or 'P'.
 char askDestination(Console& console) {
@@ -77,16 +78,7 @@ char askDestination(Console& console) {
     writeTextLine(screen, "rinter?");
     writeText(screen, "--> ");
     setColour(screen, VALUE_COLOUR);
-    char answer = readLetterAnswer(console);
-    while (!isDestinationLetter(answer)) {
-        setColour(screen, LABEL_COLOUR);
-        writeAt(screen, 1, 5, "Please type in either a 'P' or a 'D'");
-        writeAt(screen, 1, 6, "-->                   ");
-        moveCursor(screen, 5, 6);
-        setColour(screen, VALUE_COLOUR);
-        answer = readLetterAnswer(console);
-    }
-    return upperCase(answer);
+    return upperCase(askAgainOnFixedRows(console, readLetterAnswer(console), "DP", DESTINATION_REPROMPT));
 }
 
 // Asks for the report's path until something is typed; the answer echoes in the label colour.

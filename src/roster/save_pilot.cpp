@@ -56,6 +56,9 @@ void writeWingman(const RosterFile& file, long entry, const WingmanRecord& wingm
     writeLabel(file, entry + WINGMAN_FACE_OFFSET, FACE_TABLE, wingman.face);
 }
 
+constexpr FixedRowReprompt CONFIRMATION_REPROMPT{5, 16, "Please type in a 'Y' or 'N'.", "-->     ", 10,
+                                                 LABEL_COLOUR};
+
 bool askToConfirmSave(Console& console) {
     Screen& screen = console.screen;
     clearScreen(screen);
@@ -63,16 +66,8 @@ bool askToConfirmSave(Console& console) {
     writeAt(screen, 5, 15, "Are you sure you want to change this pilot record?");
     writeAt(screen, 5, 16, "--> ");
     setColour(screen, VALUE_COLOUR);
-    char answer = readLetterAnswer(console);
+    char answer = askAgainOnFixedRows(console, readLetterAnswer(console), "YN", CONFIRMATION_REPROMPT);
     setColour(screen, LABEL_COLOUR);
-    while (upperCase(answer) != 'Y' && upperCase(answer) != 'N') {
-        writeAt(screen, 5, 16, "Please type in a 'Y' or 'N'.");
-        writeAt(screen, 5, 17, "-->     ");
-        moveCursor(screen, 10, 17);
-        setColour(screen, VALUE_COLOUR);
-        answer = readLetterAnswer(console);
-        setColour(screen, LABEL_COLOUR);
-    }
     return upperCase(answer) == 'Y';
 }
 
