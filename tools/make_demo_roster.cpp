@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "roster/code_tables.h"
-#include "roster/pilot_storage.h"
+#include "roster/roster_file.h"
 #include "roster/roster_layout.h"
+
+using namespace varnok;
 
 namespace {
 
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
             const DemoPilot& demo = DEMO_PILOTS[static_cast<std::size_t>(slot)];
             writePilot(folder, slot, pilotRecord(demo, slot), wingmanTable(demo, slot));
         }
-        std::filesystem::resize_file(simulationPath(folder), 422838);
+        std::filesystem::resize_file(simulationPath(folder), PHOENIX_PROBE_SIZE + 1);
     } catch (const IoFailure& failure) {
         std::cerr << failureLine(failure) << "\n";
         return failure.code;

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/failure.h"
-#include "console/open_file.h"
+#include "base/failure.h"
+#include "base/checked_file.h"
 #include "roster/code_tables.h"
+
+namespace varnok {
 
 namespace {
 
@@ -18,20 +20,8 @@ constexpr std::string_view LINE_END = "\r\n";
 constexpr std::size_t LABEL_LINE_MAX = 255;
 
 std::string readWholeFile(const GameFolder& folder) {
-    OpenFile file;
-    openFile(file, exchangePath(folder), O_RDONLY);
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failWithErrno("read", file.path);
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    CheckedFile file = openCheckedFile(exchangePath(folder), O_RDONLY);
+    std::string bytes = readAll(file);
     closeFile(file);
     return bytes;
 }
@@ -68,25 +58,6 @@ std::string entryText(const WingmanRecord& wingman) {
         addLine(std::string(1, medalCharacter(count)));
     addLine(wingman.face);
     return text;
-}
-
-// Appends the bytes with one write; a write cut short is taken back so that no half entry stays.
-void appendBytes(OpenFile& file, const std::string& bytes) {
-    struct stat before {};
-    if (::fstat(file.fd, &before) != 0)
-        failWithErrno("examine", file.path);
-    ssize_t put = 0;
-    do {
-        errno = 0;
-        put = ::write(file.fd, bytes.data(), bytes.size());
-    } while (put < 0 && errno == EINTR);
-    if (put < 0)
-        failWithErrno("write", file.path);
-    if (static_cast<std::size_t>(put) != bytes.size()) {
-        int ignored = ::ftruncate(file.fd, before.st_size);
-        (void)ignored;
-        failIo(WRITE_INCOMPLETE, "cannot write a whole entry to " + file.path);
-    }
 }
 
 // The count a medal line stands for, or none when the line holds no medal character.
@@ -155,10 +126,9 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     if (ExportFault fault = exportFault(record); fault != ExportFault::none)
         return fault;
     const std::string entry = entryText(record);
-    OpenFile file;
     // No O_CREAT: the main loop has made sure of the file, and one gone since then is a failure.
-    openFile(file, exchangePath(folder), O_WRONLY | O_APPEND);
-    appendBytes(file, entry);
+    CheckedFile file = openCheckedFile(exchangePath(folder), O_WRONLY | O_APPEND);
+    appendWhole(file, entry);
     closeFile(file);
     return ExportFault::none;
 }
@@ -180,3 +150,5 @@ EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wing
         return {EntryFault::missing};
     return decodeEntry(lines, first, wingmen.at(static_cast<std::size_t>(wingman)));
 }
+
+} // namespace varnok

@@ -7,6 +7,8 @@
 #include "roster/game_folder.h"
 #include "roster/records.h"
 
+namespace varnok {
+
 // Every entry is eleven lines: name, rank label, the eight medal characters, face label.
 constexpr int EXCHANGE_ENTRY_LINES = 11;
 // A medal count c is written as the character with code MEDAL_CHARACTER_ZERO + c ('@' for none).
@@ -46,3 +48,5 @@ struct EntryReading {
 // whole and its rank, face and medal lines can be stored; otherwise the table is left alone and
 // the reading says why. A name longer than WINGMAN_NAME_MAX keeps its first characters.
 EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman);
+
+} // namespace varnok

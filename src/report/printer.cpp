@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "console/failure.h"
+#include "base/failure.h"
+
+namespace varnok {
 
 namespace {
 
@@ -68,3 +70,5 @@ PrintOutcome printRaw(std::string_view title, std::string_view bytes) {
         failJob(server.http, name, job, "the report was not accepted");
     return PrintOutcome::Sent;
 }
+
+} // namespace varnok

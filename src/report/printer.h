@@ -2,6 +2,8 @@
 // The printer device "LPT1": on this system, the default destination of the CUPS print server.
 #include <string_view>
 
+namespace varnok {
+
 // What became of a print: sent, or why no printer could be reached (nothing was sent then).
 enum class PrintOutcome { Sent, NoPrintServer, NoDefaultPrinter };
 
@@ -10,3 +12,5 @@ enum class PrintOutcome { Sent, NoPrintServer, NoDefaultPrinter };
 // default are looked up afresh on every call. A failure once the server has accepted the
 // connection throws IoFailure(WRITE_INCOMPLETE).
 PrintOutcome printRaw(std::string_view title, std::string_view bytes);
+
+} // namespace varnok

@@ -1,5 +1,7 @@
 #include "roster/code_tables.h"
 
+namespace varnok {
+
 std::string decodeLabel(CodeTable table, std::uint8_t code) {
     if (code < table.size())
         return std::string(table[code]);
@@ -13,3 +15,5 @@ std::optional<std::uint8_t> encodeLabel(CodeTable table, std::string_view label)
             code = static_cast<std::uint8_t>(row);
     return code;
 }
+
+} // namespace varnok

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace varnok {
+
 // A code table: the label of code c is entry c.
 using CodeTable = std::span<const std::string_view>;
 
@@ -80,3 +82,5 @@ inline constexpr CodeTable FACE_TABLE{FACE_LABELS};
 std::string decodeLabel(CodeTable table, std::uint8_t code);
 // The code of a label: the last row whose label matches exactly; none when no row matches.
 std::optional<std::uint8_t> encodeLabel(CodeTable table, std::string_view label);
+
+} // namespace varnok

@@ -2,6 +2,8 @@
 // The simulation's folder and the fixed names of the files the editor uses there.
 #include <filesystem>
 
+namespace varnok {
+
 // The folder the editor works in: the current directory when a player runs it.
 struct GameFolder {
     std::filesystem::path dir;
@@ -10,3 +12,12 @@ struct GameFolder {
 inline std::filesystem::path rosterPath(const GameFolder& folder) { return folder.dir / "roster.dat"; }
 inline std::filesystem::path exchangePath(const GameFolder& folder) { return folder.dir / "vnokwing.dat"; }
 inline std::filesystem::path simulationPath(const GameFolder& folder) { return folder.dir / "varnok.dat"; }
+
+// The simulation file must be larger than this for the phoenix count to be shown.
+constexpr long PHOENIX_PROBE_SIZE = 422837;
+
+// Whether "varnok.dat" is large enough for the phoenix line; a file that cannot be opened is not.
+// A probe: its failure is forgotten.
+bool phoenixLineShown(const GameFolder& folder);
+
+} // namespace varnok

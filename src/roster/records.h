@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace varnok {
+
 // Ends a name inside its array in memory; in the file a name ends with a 0 byte.
 constexpr char NAME_END = 2;
 
@@ -83,3 +85,5 @@ void storeName(NameArray<N>& name, std::string_view text, std::size_t most = N -
         name[i] = text[i];
     name[length] = NAME_END;
 }
+
+} // namespace varnok

@@ -1,60 +1,59 @@
 #include "roster/roster_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "console/failure.h"
+#include "base/checked_file.h"
+#include "base/failure.h"
+#include "roster/slot_codec.h"
 
-void openRosterFile(RosterFile& file, const std::filesystem::path& path) { openFile(file, path, O_RDWR); }
+namespace varnok {
+namespace {
 
-void closeRosterFile(RosterFile& file) { closeFile(file); }
+CheckedFile openRoster(const GameFolder& folder) { return openCheckedFile(rosterPath(folder), O_RDWR); }
 
-long rosterFileSize(const RosterFile& file) {
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0)
-        failWithErrno("examine", file.path);
-    return static_cast<long>(status.st_size);
+// The bytes of the first NAME_ROOM bytes of every slot: from the file's start to the last room's end.
+constexpr long NAME_ROOMS_SIZE = slotStart(SLOT_COUNT - 1) + NAME_ROOM;
+
+} // namespace
+
+StoredNames listPilotNames(const GameFolder& folder) {
+    CheckedFile file = openRoster(folder);
+    std::array<std::uint8_t, NAME_ROOMS_SIZE> bytes{};
+    const long got = static_cast<long>(readUpTo(file, 0, bytes));
+    closeFile(file);
+    StoredNames names;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        std::string& name = names[static_cast<std::size_t>(slot)];
+        for (long at = slotStart(slot) + NAME_OFFSET; at < slotStart(slot) + NAME_OFFSET + NAME_ROOM; ++at) {
+            if (at >= got)
+                failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(at));
+            const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
+            name += static_cast<char>(byte);
+            if (byte == 0)
+                break;
+        }
+    }
+    return names;
 }
 
-void syncRosterFile(RosterFile& file) {
-    if (::fsync(file.fd) != 0)
-        failWithErrno("flush", file.path);
+void loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen) {
+    CheckedFile file = openRoster(folder);
+    SlotImage image{};
+    readAt(file, slotStart(slot), image);
+    closeFile(file);
+    decodeSlot(image, pilot, wingmen);
 }
 
-std::uint8_t readByteAt(const RosterFile& file, long position) {
-    unsigned char byte = 0;
-    ssize_t got = 0;
-    do {
-        got = ::pread(file.fd, &byte, 1, position);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-        failWithErrno("read", file.path);
-    if (got == 0)
-        failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(position));
-    return byte;
+void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    CheckedFile file = openRoster(folder);
+    SlotImage image{};
+    // Writing past the end would grow the simulation's file; a slot cut short is not written at all.
+    if (readUpTo(file, slotStart(slot), image) < image.size())
+        failIo(WRITE_INCOMPLETE, file.path + " is too short to hold slot " + std::to_string(slot + 1));
+    encodeSlot(pilot, wingmen, image);
+    writeAt(file, slotStart(slot), image);
+    syncFile(file);
+    closeFile(file);
 }
 
-std::uint16_t readWordAt(const RosterFile& file, long position) {
-    std::uint16_t low = readByteAt(file, position);
-    std::uint16_t high = readByteAt(file, position + 1);
-    return static_cast<std::uint16_t>(low | (high << 8));
-}
-
-void writeByteAt(const RosterFile& file, long position, std::uint8_t byte) {
-    ssize_t put = 0;
-    do {
-        errno = 0;
-        put = ::pwrite(file.fd, &byte, 1, position);
-    } while (put < 0 && errno == EINTR);
-    if (put < 0)
-        failWithErrno("write", file.path);
-    if (put != 1)
-        failIo(WRITE_INCOMPLETE, "cannot write byte " + std::to_string(position) + " of " + file.path);
-}
-
-void writeWordAt(const RosterFile& file, long position, std::uint16_t word) {
-    writeByteAt(file, position, static_cast<std::uint8_t>(word & 0xFF));
-    writeByteAt(file, position + 1, static_cast<std::uint8_t>(word >> 8));
-}
+} // namespace varnok

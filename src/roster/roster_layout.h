@@ -3,6 +3,8 @@
 // simulation's own and are never written.
 #include <cstdint>
 
+namespace varnok {
+
 constexpr int SLOT_SIZE = 290;
 constexpr int SLOT_COUNT = 6;
 constexpr int WINGMAN_ENTRY_SIZE = 41;
@@ -41,6 +43,13 @@ constexpr int WINGMAN_FACE_OFFSET = 36;
 
 // The last byte of a slot the editor reads or writes: the fourth wingman's face code.
 constexpr int LAST_FIELD_OFFSET = WINGMEN_OFFSET + 3 * WINGMAN_ENTRY_SIZE + WINGMAN_FACE_OFFSET;
+// How many bytes from a slot's start the editor reads as one image.
+constexpr int SLOT_OWNED_SIZE = LAST_FIELD_OFFSET + 1;
+
+// The most a one-byte number or a 16-bit word of the file can hold.
+constexpr int BYTE_MAX = 255;
+constexpr int BYTE_VALUES = 256;
+constexpr long WORD_MAX = 0xFFFF;
 
 // Missions and campaigns share one word: campaigns x 100 + missions.
 constexpr int MISSIONS_PER_CAMPAIGN_WORD = 100;
@@ -49,3 +58,5 @@ constexpr long slotStart(int slot) { return static_cast<long>(slot) * SLOT_SIZE;
 constexpr long wingmanStart(int slot, int wingman) {
     return slotStart(slot) + WINGMEN_OFFSET + static_cast<long>(WINGMAN_ENTRY_SIZE) * wingman;
 }
+
+} // namespace varnok

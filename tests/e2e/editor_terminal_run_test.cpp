@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "e2e/pty_session.h"
-#include "editor/editor_fixture.h"
+#include "screens/editor/editor_fixture.h"
+
+using namespace varnok;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
+using namespace varnok;
+
 namespace {
 
 const std::string SEPARATOR(80, '-');

@@ -13,7 +13,9 @@
 #include <vector>
 #include <vterm.h>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+
+using namespace varnok;
 
 extern char** environ;
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+
 struct VTerm;
 struct VTermScreen;
 

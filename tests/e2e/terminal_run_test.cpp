@@ -6,6 +6,8 @@
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
+using namespace varnok;
+
 namespace {
 
 // Terminal palette numbers the editor's colours arrive as on a 256-colour terminal.

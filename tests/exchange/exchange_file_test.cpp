@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "exchange/exchange_file.h"
 #include "support/scripted_session.h"
+
+using namespace varnok;
 
 namespace {
 
@@ -63,7 +65,7 @@ TEST_F(ExchangeFile, AppendWritesElevenCrLfLinesWithMedalsFromTheAtSign) {
 
 TEST_F(ExchangeFile, AMedalCountWithoutACharacterRefusesTheWholeEntry) {
     holds("kept\r\n");
-    for (std::int16_t count : {-1, 192, 255, 32767, -32768}) {
+    for (std::int16_t count : std::initializer_list<std::int16_t>{-1, 192, 255, 32767, -32768}) {
         WingmanTable table{};
         table[0] = wingman("Refused", "WOC", {0, 0, 0, 0, 0, 0, 0, count}, "This is your picture");
         EXPECT_EQ(appendWingman(game, table, 0), ExportFault::medalOutOfRange) << count;

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "report/pilot_report.h"
 #include "report/private_scheduler.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
+
+using namespace varnok;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <thread>
 
+using namespace varnok;
+
 namespace {
 
 using namespace std::chrono_literals;

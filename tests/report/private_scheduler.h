@@ -11,6 +11,8 @@
 
 #include "support/scripted_session.h"
 
+using namespace varnok;
+
 // Where the Debian package cups puts the scheduler.
 constexpr const char* CUPSD_PATH = "/usr/sbin/cupsd";
 

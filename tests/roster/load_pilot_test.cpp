@@ -2,11 +2,13 @@
 
 #include <functional>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "roster/code_tables.h"
-#include "roster/pilot_storage.h"
+#include "roster/roster_file.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
+
+using namespace varnok;
 
 namespace {
 

@@ -2,11 +2,14 @@
 
 #include <random>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "roster/code_tables.h"
-#include "roster/pilot_storage.h"
+#include "roster/roster_file.h"
+#include "screens/save_confirmation.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
+
+using namespace varnok;
 
 namespace {
 
@@ -207,7 +210,7 @@ struct Confirmation : SavedSlot {
         terminal.lines.assign(lines.begin(), lines.end());
         load(1);
         pilot.rank = "MAJ";
-        savePilot(console, game, pilot, wingmen, 1, editDone);
+        editDone = savePilot(console, game, pilot, wingmen, 1);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+
 inline const std::vector<std::string> MAIN_MENU_ROWS = {
     "",
     "",

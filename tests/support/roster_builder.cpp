@@ -2,6 +2,8 @@
 
 #include <random>
 
+using namespace varnok;
+
 namespace {
 
 // Face codes that a save writes back as they are: the last of each shared label.

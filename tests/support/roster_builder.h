@@ -6,6 +6,8 @@
 
 #include "roster/roster_layout.h"
 
+using namespace varnok;
+
 // A roster of SLOT_COUNT slots (or `size` bytes) whose bytes are all noise from seed; then every
 // slot gets valid names, codes inside their tables (faces already in their saved form), switches
 // of 0 or 1 and a phoenix byte other than 0, so that loading and saving it changes no byte.

@@ -5,7 +5,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "console/failure.h"
+#include "base/failure.h"
+
+using namespace varnok;
 
 std::string ScriptedTerminal::readLine(const Screen& screen) {
     snapshots.push_back(screen);

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "console/program.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "screens/program.h"
+#include "tui/screen.h"
+#include "tui/terminal.h"
+
+using namespace varnok;
 
 // A terminal whose player types the queued lines; every screen seen at a read is kept.
 struct ScriptedTerminal : Terminal {

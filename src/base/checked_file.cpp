@@ -1,0 +1,138 @@
+#include "base/checked_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "base/failure.h"
+
+namespace varnok {
+
+CheckedFile::CheckedFile(CheckedFile&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)) {}
+
+CheckedFile& CheckedFile::operator=(CheckedFile&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = std::exchange(other.fd, -1);
+        path = std::move(other.path);
+    }
+    return *this;
+}
+
+CheckedFile::~CheckedFile() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+CheckedFile openCheckedFile(const std::filesystem::path& path, int flags) {
+    std::string name = path.string();
+    int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        failWithErrno((flags & O_CREAT) != 0 ? "create" : "open", name);
+    return CheckedFile{fd, std::move(name)};
+}
+
+void closeFile(CheckedFile& file) {
+    int fd = std::exchange(file.fd, -1);
+    if (::close(fd) != 0)
+        failWithErrno("close", file.path);
+}
+
+long fileSize(const CheckedFile& file) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        failWithErrno("examine", file.path);
+    return static_cast<long>(status.st_size);
+}
+
+std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::pread(file.fd, bytes.data() + got, bytes.size() - got, position + static_cast<long>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failWithErrno("read", file.path);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
+    std::size_t got = readUpTo(file, position, bytes);
+    if (got < bytes.size())
+        failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(position + static_cast<long>(got)));
+}
+
+void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
+    std::size_t put = 0;
+    while (put < bytes.size()) {
+        errno = 0;
+        ssize_t n = ::pwrite(file.fd, bytes.data() + put, bytes.size() - put, position + static_cast<long>(put));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failWithErrno("write", file.path);
+        if (n == 0)
+            failIo(WRITE_INCOMPLETE, "cannot write byte " + std::to_string(position + static_cast<long>(put)) +
+                                         " of " + file.path);
+        put += static_cast<std::size_t>(n);
+    }
+}
+
+std::string readAll(const CheckedFile& file) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failWithErrno("read", file.path);
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void appendWhole(const CheckedFile& file, std::string_view bytes) {
+    const long before = fileSize(file);
+    ssize_t put = 0;
+    do {
+        errno = 0;
+        put = ::write(file.fd, bytes.data(), bytes.size());
+    } while (put < 0 && errno == EINTR);
+    if (put < 0)
+        failWithErrno("write", file.path);
+    if (static_cast<std::size_t>(put) != bytes.size()) {
+        int ignored = ::ftruncate(file.fd, before);
+        (void)ignored;
+        failIo(WRITE_INCOMPLETE, "cannot write a whole entry to " + file.path);
+    }
+}
+
+void writeAll(const CheckedFile& file, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t written = ::write(file.fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            failWithErrno("write", file.path);
+        if (written == 0)
+            failIo(WRITE_INCOMPLETE, "cannot write " + file.path);
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void syncFile(const CheckedFile& file) {
+    if (::fsync(file.fd) != 0)
+        failWithErrno("flush", file.path);
+}
+
+} // namespace varnok

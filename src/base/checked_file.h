@@ -1,0 +1,50 @@
+#pragma once
+// A file descriptor owned by the editor, every transfer of which is checked: a failure stops the
+// program with IoFailure.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace varnok {
+
+// An open file and the path it was opened by; movable, closed quietly when it goes (a failure
+// unwinding), or with a check by closeFile.
+struct CheckedFile {
+    int fd = -1;
+    std::string path;
+
+    CheckedFile() = default;
+    CheckedFile(int descriptor, std::string filePath) : fd(descriptor), path(std::move(filePath)) {}
+    CheckedFile(CheckedFile&& other) noexcept;
+    CheckedFile& operator=(CheckedFile&& other) noexcept;
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
+    ~CheckedFile();
+};
+
+// Opens path with the open(2) flags (a file created gets mode 0666 less the umask).
+CheckedFile openCheckedFile(const std::filesystem::path& path, int flags);
+// Closes the file; a failing close is a failure.
+void closeFile(CheckedFile& file);
+
+// The file's size in bytes.
+long fileSize(const CheckedFile& file);
+// Reads up to bytes.size() bytes at position and returns how many came (fewer only at the end).
+std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
+// Reads exactly bytes.size() bytes at position; the end of the file first is READ_PAST_END.
+void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
+// Writes all of bytes at position; a write that cannot be completed is WRITE_INCOMPLETE.
+void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
+// Reads from the current position to the end.
+std::string readAll(const CheckedFile& file);
+// Appends bytes with one write; a write cut short is taken back so that nothing half-written stays.
+void appendWhole(const CheckedFile& file, std::string_view bytes);
+// Writes all of text at the current position, going on after partial writes.
+void writeAll(const CheckedFile& file, std::string_view text);
+// Flushes what was written to the disk.
+void syncFile(const CheckedFile& file);
+
+} // namespace varnok

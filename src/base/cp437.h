@@ -1,0 +1,21 @@
+#pragma once
+// Code page 437, the character set of the roster's texts and of every screen cell.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnok {
+
+// The Unicode character a code page 437 byte is drawn as (byte 0 as a blank).
+char32_t cp437ToUnicode(unsigned char byte);
+// The code page 437 byte of a Unicode character, if it has one.
+std::optional<unsigned char> unicodeToCp437(char32_t character);
+// UTF-8 text of code page 437 bytes.
+std::string cp437ToUtf8(std::string_view bytes);
+// Code page 437 bytes of UTF-8 text; characters without a code page 437 form are dropped,
+// and bytes that are not UTF-8 are taken as they are.
+std::string utf8ToCp437(std::string_view text);
+std::string encodeUtf8(char32_t character);
+
+} // namespace varnok

@@ -1,0 +1,27 @@
+#pragma once
+// How an input/output failure ends the program: one exception carrying the failure code.
+#include <stdexcept>
+#include <string>
+
+namespace varnok {
+
+constexpr int READ_PAST_END = 100;   // a read reached the end of a file before its bytes
+constexpr int WRITE_INCOMPLETE = 101; // a write could not be completed
+constexpr int INTERRUPTED_STATUS = 130;
+
+// An input/output failure: the program stops with "Runtime error <code>: <what>" and exit status code.
+struct IoFailure : std::runtime_error {
+    int code;
+    IoFailure(int failureCode, const std::string& what) : std::runtime_error(what), code(failureCode) {}
+};
+
+// The player pressed Ctrl-C: the program ends at once, nothing saved.
+struct Interrupted {};
+
+[[noreturn]] void failIo(int code, const std::string& what);
+// Fails with the system's errno for an operation on path ("open", "read"...).
+[[noreturn]] void failWithErrno(const std::string& operation, const std::string& path);
+// The line shown when a failure ends the program.
+std::string failureLine(const IoFailure& failure);
+
+} // namespace varnok

@@ -1,0 +1,58 @@
+#pragma once
+// The numbered-choice editors: a list of permitted labels, the old value, and a choice number.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tui/terminal.h"
+#include "roster/code_tables.h"
+#include "roster/records.h"
+
+namespace varnok {
+
+// The texts and rows of one numbered-choice editor; choice n stores labels[n - 1 + firstCode].
+struct ChoiceList {
+    std::string_view heading;
+    bool blankAfterHeading;
+    std::span<const std::string_view> choiceLines;
+    std::string_view oldValueText;
+    std::string_view prompt;
+    CodeTable labels;
+    int firstCode;
+    int choiceCount;
+    int messageRow;
+    std::string_view rePrompt;  // the prompt padded with blanks that wipe out a wrong answer
+};
+
+// The ranks as the pilot's and the wingmen's rank editors list them.
+inline constexpr std::array<std::string_view, 2> RANK_CHOICE_LINES = {
+    " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
+    " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
+};
+
+// The range message of a numbered choice, for example "Please type in a number between 1 and 4".
+std::string rangeMessage(int low, int high);
+// Draws the list, reads choice numbers (re-asking on the same two rows) and stores the chosen label.
+void chooseLabel(Console& console, const ChoiceList& list, std::string& field);
+
+// A choice-list editor of a pilot attribute: its list and the field it changes.
+struct PilotChoiceEditor {
+    ChoiceList list;
+    std::string PilotRecord::*field;
+};
+
+extern const PilotChoiceEditor STATUS_EDITOR;
+extern const PilotChoiceEditor INSIGNIA_EDITOR;
+extern const PilotChoiceEditor RANK_EDITOR;
+extern const PilotChoiceEditor FLIGHT_CONFIG_EDITOR;
+extern const PilotChoiceEditor AREA_EDITOR;
+
+void editPilotChoice(Console& console, const PilotChoiceEditor& editor, PilotRecord& pilot);
+void editStatus(Console& console, PilotRecord& pilot);
+void editInsignia(Console& console, PilotRecord& pilot);
+void editRank(Console& console, PilotRecord& pilot);
+void editFlightConfig(Console& console, PilotRecord& pilot);
+void editArea(Console& console, PilotRecord& pilot);
+
+} // namespace varnok

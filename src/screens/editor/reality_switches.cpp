@@ -1,0 +1,148 @@
+#include "screens/editor/reality_switches.h"
+
+#include <array>
+
+#include "tui/answers.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> CPG_LINES = {
+    "1.  Weapons and Counter Measures",
+    "2.  Counter Measures only",
+    "3.  None",
+};
+
+constexpr std::array<std::string_view, 4> ENEMY_QUALITY_LINES = {
+    "1.  Poor",
+    "2.  Average",
+    "3.  Crack",
+    "4.  Elite",
+};
+
+// The menu entries A to G in switch order, then Q.
+constexpr std::array<std::string_view, 8> MENU_ENTRIES = {
+    ".  CP/G Controls", ".  Enemy Quality", ".  Flight Control", ".  Landings",
+    ".  Avoidance",     ".  Wind",          ".  Visibility",     "uit editing reality switches",
+};
+
+char readSwitchMenuChoice(Console& console) {
+    Screen& screen = console.screen;
+    startScreen(screen);
+    writeLine(screen, "Reality Switches:");
+    for (std::size_t i = 0; i < MENU_ENTRIES.size(); ++i) {
+        writeHotkey(screen, i + 1 < MENU_ENTRIES.size() ? static_cast<char>('A' + i) : 'Q');
+        writeText(screen, MENU_ENTRIES[i]);
+        writeLineEnd(screen);
+    }
+    writeLineEnd(screen);
+    writeText(screen, "Which reality switch do you want to change?");
+    writeLineEnd(screen);
+    writeText(screen, "---> ");
+    setColour(screen, VALUE_COLOUR);
+    // Each wrong answer adds two rows under the previous one.
+    return askAgainBelow(console, readLetterAnswer(console), "ABCDEFGQ", INVALID_SELECTION, PADDED_LONG_ARROW);
+}
+
+void runSwitchEditor(Console& console, char letter, PilotRecord& pilot) {
+    switch (letter) {
+    case 'A': editCpgControls(console, pilot); break;
+    case 'B': editEnemyQuality(console, pilot); break;
+    case 'C': editFlightControl(console, pilot); break;
+    case 'D': editLandings(console, pilot); break;
+    case 'E': editAvoidance(console, pilot); break;
+    case 'F': editWind(console, pilot); break;
+    case 'G': editVisibility(console, pilot); break;
+    default: break;
+    }
+}
+
+// Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
+// the short arrow follow; the answer is read in the value colour.
+NumberAnswer askSwitchChoice(Console& console, std::string_view heading, std::span<const std::string_view> lines,
+                             std::string_view prompt) {
+    Screen& screen = console.screen;
+    writeText(screen, heading);
+    writeLineEnd(screen);
+    for (std::string_view line : lines) {
+        writeText(screen, line);
+        writeLineEnd(screen);
+    }
+    writeLineEnd(screen);
+    writeText(screen, prompt);
+    writeLineEnd(screen);
+    writeText(screen, "--> ");
+    setColour(screen, VALUE_COLOUR);
+    return readNumberAnswer(console);
+}
+
+void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
+    clearScreen(screen);
+    setColour(screen, LABEL_COLOUR);
+    writeText(screen, oldValueText);
+}
+
+} // namespace
+
+constexpr LabelSwitch CPG_SWITCH{"Old CP/G controls: ", "Valid controls:", CPG_LINES, "New CP/G controls: ",
+                                 CPG_TABLE, &PilotRecord::cpgControls};
+constexpr LabelSwitch ENEMY_QUALITY_SWITCH{"Old enemy quality: ", "Valid enemy qualities:", ENEMY_QUALITY_LINES,
+                                           "New enemy quality: ", ENEMY_QUALITY_TABLE, &PilotRecord::enemyQuality};
+
+// The settings lines keep their old spelling "Realisitic"; the old-value line says "Realistic".
+constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{
+    "Old flight control: ", "Valid flight control settings:", "1 Easy       2 Realisitic", "New flight control: ",
+    "Easy", "Realistic", &PilotRecord::flightControl};
+constexpr TwoValuedSwitch LANDINGS_SWITCH{"Old landing difficulty: ", "Valid landing difficulty settings:",
+                                          "1 No crashes       2 Realisitic", "New landing difficulty: ",
+                                          "No crashes", "Realistic", &PilotRecord::landings};
+// Avoidance is the one switch whose 0 means on.
+constexpr TwoValuedSwitch AVOIDANCE_SWITCH{"Old avoidance setting: ", "Valid avoidance settings:", "1 On       2 Off",
+                                           "New avoidance setting: ", "On", "Off", &PilotRecord::avoidance};
+constexpr TwoValuedSwitch WIND_SWITCH{"Old wind setting: ", "Valid wind settings:", "1 None       2 Realisitic",
+                                      "New wind setting: ", "None", "Realistic", &PilotRecord::wind};
+constexpr TwoValuedSwitch VISIBILITY_SWITCH{"Old visibility setting: ", "Valid visibility settings:",
+                                            "1 Clear       2 Realisitic", "New visibility setting: ", "Clear",
+                                            "Realistic", &PilotRecord::visibility};
+
+void editRealitySwitches(Console& console, PilotRecord& pilot) {
+    for (char letter = readSwitchMenuChoice(console); letter != 'Q'; letter = readSwitchMenuChoice(console))
+        runSwitchEditor(console, letter, pilot);
+}
+
+void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pilot) {
+    std::string& field = pilot.*entry.field;
+    startSwitchScreen(console.screen, entry.oldValueText);
+    writeText(console.screen, field);
+    writeLineEnd(console.screen);
+    NumberAnswer choice = askSwitchChoice(console, entry.heading, entry.choiceLines, entry.prompt);
+    if (inRange(choice, 1, static_cast<int>(entry.labels.size())))
+        field = std::string(entry.labels[static_cast<std::size_t>(*choice - 1)]);
+}
+
+void editTwoValuedSwitch(Console& console, const TwoValuedSwitch& entry, PilotRecord& pilot) {
+    std::int16_t& field = pilot.*entry.field;
+    startSwitchScreen(console.screen, entry.oldValueText);
+    // A value loaded from the file other than 0 or 1 has no name.
+    if (field == 0)
+        writeText(console.screen, entry.nameOfZero);
+    else if (field == 1)
+        writeText(console.screen, entry.nameOfOne);
+    writeLineEnd(console.screen);
+    NumberAnswer setting = askSwitchChoice(console, entry.heading, std::span(&entry.settingsLine, 1), entry.prompt);
+    if (inRange(setting, 1, 2))
+        field = static_cast<std::int16_t>(*setting - 1);
+}
+
+void editCpgControls(Console& console, PilotRecord& pilot) { editLabelSwitch(console, CPG_SWITCH, pilot); }
+void editEnemyQuality(Console& console, PilotRecord& pilot) { editLabelSwitch(console, ENEMY_QUALITY_SWITCH, pilot); }
+void editFlightControl(Console& console, PilotRecord& pilot) {
+    editTwoValuedSwitch(console, FLIGHT_CONTROL_SWITCH, pilot);
+}
+void editLandings(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, LANDINGS_SWITCH, pilot); }
+void editAvoidance(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, AVOIDANCE_SWITCH, pilot); }
+void editWind(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, WIND_SWITCH, pilot); }
+void editVisibility(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, VISIBILITY_SWITCH, pilot); }
+
+} // namespace varnok

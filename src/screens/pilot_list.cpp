@@ -1,0 +1,26 @@
+#include "screens/pilot_list.h"
+
+#include "roster/roster_file.h"
+#include "tui/answers.h"
+
+namespace varnok {
+
+int selectPilot(Console& console, const GameFolder& folder) {
+    const StoredNames names = listPilotNames(folder);
+    Screen& screen = console.screen;
+    startScreen(screen);
+    for (int k = 1; k <= SLOT_COUNT; ++k) {
+        writeNumber(screen, k);
+        writeText(screen, ".  ");
+        // A stored name is shown as it is, its 0 byte as an empty cell.
+        writeLine(screen, names[static_cast<std::size_t>(k - 1)]);
+    }
+    writeLineEnd(screen);
+    writeLine(screen, "Which pilot do you want to edit?");
+    writeText(screen, "---> ");
+    setColour(screen, VALUE_COLOUR);
+    NumberAnswer answer = readNumberAnswer(console);
+    return askAgainInRange(console, "number between 1 and 6.", 1, SLOT_COUNT, answer) - 1;
+}
+
+} // namespace varnok

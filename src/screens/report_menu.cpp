@@ -1,0 +1,109 @@
+#include "screens/report_menu.h"
+
+#include <array>
+#include <string_view>
+
+#include "base/cp437.h"
+#include "report/pilot_report.h"
+#include "report/printer.h"
+#include "roster/roster_file.h"
+#include "screens/pilot_list.h"
+#include "tui/answers.h"
+
+namespace varnok {
+namespace {
+
+constexpr std::string_view PRINT_JOB_TITLE = "VARNOK pilot record";
+
+// What the player is told when the report could not reach a printer, one row per outcome.
+struct NoPrinterText {
+    PrintOutcome outcome;
+    std::string_view what;
+    std::string_view remedy;
+};
+constexpr std::array<NoPrinterText, 2> NO_PRINTER_TEXTS = {{
+    {.outcome = PrintOutcome::NoPrintServer,
+     .what = "The record was not printed: no print server answers.",
+     .remedy = "Please make sure the print service (CUPS) is running."},
+    {.outcome = PrintOutcome::NoDefaultPrinter,
+     .what = "The record was not printed: there is no default printer.",
+     .remedy = "Please choose one, for example with: lpoptions -d <printer>"},
+}};
+
+// Every report screen starts its text on row 3.
+void startReportScreen(Screen& screen) {
+    startScreen(screen);
+    writeLineEnd(screen);
+    writeLineEnd(screen);
+}
+
+constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
+                                                .messageRow = 5,
+                                                .message = "Please type in either a 'P' or a 'D'",
+                                                .paddedArrow = "-->                   ",
+                                                .answerColumn = 5,
+                                                .messageColour = LABEL_COLOUR};
+
+// Asks disk or printer until one of them is chosen; returns 'D' or 'P'.
+char askDestination(Console& console) {
+    Screen& screen = console.screen;
+    startReportScreen(screen);
+    writeText(screen, "Do you want to print this pilot's record to ");
+    writeHotkey(screen, 'd');
+    writeLine(screen, "isk");
+    writeText(screen, "or to ");
+    writeHotkey(screen, 'p');
+    writeLine(screen, "rinter?");
+    writeText(screen, "--> ");
+    setColour(screen, VALUE_COLOUR);
+    return upperCase(askAgainOnFixedRows(console, readLetterAnswer(console), "DP", DESTINATION_REPROMPT));
+}
+
+// Asks for the report's path until something is typed; the answer echoes in the label colour.
+std::string askReportPath(Console& console) {
+    for (;;) {
+        startReportScreen(console.screen);
+        writeLine(console.screen, "Please type in a path and name for the output file.");
+        writeText(console.screen, "--> ");
+        std::string path = readTextAnswer(console);
+        if (!path.empty())
+            return path;
+    }
+}
+
+void reportToFile(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    // A relative path is taken from the folder the editor works in, which is the current directory.
+    // The typed code page 437 bytes go back to the characters the player typed for the file name.
+    writeReportLines(folder.dir / cp437ToUtf8(askReportPath(console)), pilot, wingmen);
+}
+
+void showNoPrinter(Console& console, PrintOutcome outcome) {
+    for (const NoPrinterText& text : NO_PRINTER_TEXTS) {
+        if (text.outcome != outcome)
+            continue;
+        startReportScreen(console.screen);
+        writeLine(console.screen, text.what);
+        tellAndWait(console, text.remedy);
+    }
+}
+
+void reportToPrinter(Console& console, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    startReportScreen(console.screen);
+    writeLine(console.screen, "Please make sure your printer is on and that a new");
+    tellAndWait(console, "sheet of paper is started.");
+    showNoPrinter(console, printRaw(PRINT_JOB_TITLE, reportText(pilot, wingmen)));
+}
+
+} // namespace
+
+void printPilotReport(Console& console, const GameFolder& folder) {
+    PilotRecord pilot;
+    WingmanTable wingmen;
+    loadPilot(folder, selectPilot(console, folder), pilot, wingmen);
+    if (askDestination(console) == 'D')
+        reportToFile(console, folder, pilot, wingmen);
+    else
+        reportToPrinter(console, pilot, wingmen);
+}
+
+} // namespace varnok

@@ -1,0 +1,213 @@
+#include "screens/wingman_exchange.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tui/answers.h"
+#include "screens/pilot_list.h"
+#include "exchange/exchange_file.h"
+#include "screens/save_confirmation.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr std::string_view MEDALS_NOT_EXPORTED = "Wingman not exported: its medal counts must lie between 0 and 191.";
+constexpr std::string_view NAME_NOT_EXPORTED = "Wingman not exported: its name holds a line-end character.";
+constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
+constexpr std::string_view WINGMAN_LETTERS = "ABCD";
+
+// Why an entry is not imported, one row per fault; the medal row has the medal's name put in.
+struct FaultMessage {
+    EntryFault fault;
+    std::string_view text;
+};
+constexpr FaultMessage FAULT_MESSAGES[] = {
+    {EntryFault::missing, "Entry not imported: the exchange file has no such entry."},
+    {EntryFault::cutShort, "Entry not imported: it is cut short by the end of the exchange file."},
+    {EntryFault::unknownRank, "Entry not imported: its rank line is none of the known ranks."},
+    {EntryFault::unreadableMedal, "Entry not imported: its %s medal line is empty or holds no medal count."},
+    {EntryFault::unknownFace, "Entry not imported: its face line is none of the known faces."},
+};
+
+
+// The arrow, then a letter answer in the value colour, asked again until it is one of `accepted`.
+char readChoice(Console& console, std::string_view arrow, std::string_view accepted) {
+    writeText(console.screen, arrow);
+    setColour(console.screen, VALUE_COLOUR);
+    return askAgainBelow(console, readLetterAnswer(console), accepted, INVALID_SELECTION, PADDED_LONG_ARROW);
+}
+
+// One row per wingman (its letter and name) and the row of Q.
+void writeWingmanChoices(Screen& screen, const WingmanTable& wingmen) {
+    for (std::size_t w = 0; w < WINGMAN_COUNT; ++w) {
+        writeHotkey(screen, WINGMAN_LETTERS[w]);
+        writeText(screen, ". ");
+        writeLine(screen, nameText(wingmen[w].name));
+    }
+    writeHotkey(screen, 'Q');
+    writeLine(screen, "uit");
+}
+
+std::string faultMessage(const EntryReading& reading) {
+    for (const FaultMessage& row : FAULT_MESSAGES) {
+        if (row.fault != reading.fault)
+            continue;
+        std::string text(row.text);
+        if (std::size_t at = text.find("%s"); at != std::string::npos) {
+            std::string medal(MEDAL_NAMES.at(reading.medal));
+            medal.erase(medal.find_last_not_of(' ') + 1);
+            text.replace(at, 2, medal);
+        }
+        return text;
+    }
+    return "Entry not imported.";
+}
+
+int pageCount(std::size_t entries) {
+    return static_cast<int>((entries + ENTRIES_PER_PAGE - 1) / ENTRIES_PER_PAGE);
+}
+
+// The rows of one page of entries, the row of Q and, when there are more pages, the page key's row.
+// Returns the answers the page accepts.
+std::string writeEntryPage(Screen& screen, const std::vector<std::string>& names, int page) {
+    const int pages = pageCount(names.size());
+    const std::size_t first = static_cast<std::size_t>(page) * ENTRIES_PER_PAGE;
+    std::string accepted;
+    for (std::size_t i = first; i < names.size() && i < first + ENTRIES_PER_PAGE; ++i) {
+        const char label = static_cast<char>('A' + (i - first));
+        accepted += label;
+        writeHotkey(screen, label);
+        writeText(screen, ". ");
+        writeLine(screen, names[i]);
+    }
+    writeHotkey(screen, 'Q');
+    writeLine(screen, "uit");
+    accepted += 'Q';
+    if (pages > 1) {
+        writeHotkey(screen, NEXT_PAGE_KEY);
+        writeLine(screen, ". Next page of entries (this is page " + std::to_string(page + 1) + " of " +
+                              std::to_string(pages) + ")");
+        accepted += NEXT_PAGE_KEY;
+    }
+    return accepted;
+}
+
+// Lists the exchange file's entries a page at a time and returns the number of the one picked, or
+// nothing when the player quits or the file holds no entry. The first page follows on under the
+// replace question; every later page has a screen of its own.
+std::optional<int> chooseEntry(Console& console, const GameFolder& folder) {
+    Screen& screen = console.screen;
+    setColour(screen, LABEL_COLOUR);
+    writeLineEnd(screen);
+    const std::vector<std::string> names = listExchangeEntries(folder);
+    if (names.empty()) {
+        tellAndWait(console, NOTHING_TO_IMPORT);
+        return std::nullopt;
+    }
+    for (int page = 0;;) {
+        writeLine(screen, "Which wingman do you want to import from disk?");
+        writeLine(screen, "Wingmen names:");
+        const std::string accepted = writeEntryPage(screen, names, page);
+        writeLineEnd(screen);
+        const char answer = readChoice(console, "--> ", accepted);
+        if (answer == 'Q')
+            return std::nullopt;
+        if (answer != NEXT_PAGE_KEY)
+            return page * ENTRIES_PER_PAGE + (answer - 'A') + 1;
+        page = (page + 1) % pageCount(names.size());
+        clearScreen(screen);
+        setColour(screen, LABEL_COLOUR);
+        writeLineEnd(screen);
+        writeLineEnd(screen);
+    }
+}
+
+// The texts of a screen that asks for one of the four wingmen; an empty text leaves its row out.
+struct WingmanQuestion {
+    std::string_view heading;
+    std::string_view namesLine;
+    std::string_view question;
+    std::string_view arrow;
+};
+constexpr WingmanQuestion EXPORT_QUESTION = {"Which wingman do you want to export to disk?", "Wingmen names:",
+                                             "Which wingman do you want to export?", "---> "};
+constexpr WingmanQuestion REPLACE_QUESTION = {"Which wingman do you want to replace?", "", "", "--> "};
+
+// Asks which wingman; returns its index, or nothing on Q.
+std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, const WingmanQuestion& texts) {
+    Screen& screen = console.screen;
+    clearScreen(screen);
+    setColour(screen, LABEL_COLOUR);
+    writeLineEnd(screen);
+    writeLineEnd(screen);
+    writeLine(screen, texts.heading);
+    if (!texts.namesLine.empty())
+        writeLine(screen, texts.namesLine);
+    writeWingmanChoices(screen, wingmen);
+    writeLineEnd(screen);
+    if (!texts.question.empty())
+        writeLine(screen, texts.question);
+    const char answer = readChoice(console, texts.arrow, "ABCDQ");
+    if (answer == 'Q')
+        return std::nullopt;
+    return answer - 'A';
+}
+
+} // namespace
+
+void exportWingmen(Console& console, const GameFolder& folder, const WingmanTable& wingmen) {
+    while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
+        setColour(console.screen, LABEL_COLOUR);
+        switch (appendWingman(folder, wingmen, *wingman)) {
+        case ExportFault::none: tellAndWait(console, "Wingman exported..."); break;
+        case ExportFault::medalOutOfRange: tellAndWait(console, MEDALS_NOT_EXPORTED); break;
+        case ExportFault::lineEndInName: tellAndWait(console, NAME_NOT_EXPORTED); break;
+        }
+    }
+}
+
+void importWingmen(Console& console, const GameFolder& folder, const PilotRecord& pilot, WingmanTable& wingmen,
+                   int pilotIndex, bool& editDone) {
+    while (std::optional<int> wingman = chooseWingman(console, wingmen, REPLACE_QUESTION)) {
+        std::optional<int> entry = chooseEntry(console, folder);
+        if (!entry)
+            continue;
+        const EntryReading reading = readWingman(folder, *entry, wingmen, *wingman);
+        if (!reading.valid()) {
+            tellAndWait(console, faultMessage(reading));
+            continue;
+        }
+        if (savePilot(console, folder, pilot, wingmen, pilotIndex))
+            editDone = true;
+        tellAndWait(console, "Wingman data imported...");
+    }
+}
+
+void runWingmanExchange(Program& program) {
+    Console& console = program.console;
+    Screen& screen = console.screen;
+    loadChosenPilot(program);
+
+    startScreen(screen);
+    writeLineEnd(screen);
+    writeLineEnd(screen);
+    writeText(screen, "Do you want to ");
+    writeHotkey(screen, 'i');
+    writeText(screen, "mport or ");
+    writeHotkey(screen, 'e');
+    writeLine(screen, "xport a wingman to or from this pilot?");
+    writeText(screen, "--> ");
+    setColour(screen, VALUE_COLOUR);
+    switch (upperCase(readLetterAnswer(console))) {
+    case 'I':
+        importWingmen(console, program.folder, program.pilot, program.wingmen, program.pilotIndex, program.editDone);
+        break;
+    case 'E': exportWingmen(console, program.folder, program.wingmen); break;
+    default: break;
+    }
+}
+
+} // namespace varnok

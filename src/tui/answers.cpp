@@ -1,0 +1,138 @@
+#include "tui/answers.h"
+
+#include <cctype>
+
+namespace varnok {
+
+void writeHotkey(Screen& screen, char letter) {
+    setColour(screen, VALUE_COLOUR);
+    writeByte(screen, static_cast<unsigned char>(letter));
+    setColour(screen, LABEL_COLOUR);
+}
+
+void writeNumber(Screen& screen, long n) {
+    setColour(screen, VALUE_COLOUR);
+    writeText(screen, std::to_string(n));
+    setColour(screen, LABEL_COLOUR);
+}
+
+void writeLine(Screen& screen, std::string_view text) {
+    writeText(screen, text);
+    writeLineEnd(screen);
+}
+
+void startScreen(Screen& screen) {
+    clearScreen(screen);
+    setColour(screen, LABEL_COLOUR);
+}
+
+void tellAndWait(Console& console, std::string_view message) {
+    setColour(console.screen, LABEL_COLOUR);
+    writeLine(console.screen, message);
+    writeLine(console.screen, "Please hit <Enter> to continue...");
+    waitForEnter(console);
+}
+
+void writeNumberWidth(Screen& screen, long n, int width) {
+    std::string digits = std::to_string(n);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+    writeText(screen, digits);
+}
+
+std::string readEchoedLine(Console& console) {
+    std::string line = console.terminal.readLine(console.screen);
+    if (line.size() > ANSWER_MAX)
+        line.resize(ANSWER_MAX);
+    writeText(console.screen, line);
+    writeLineEnd(console.screen);
+    return line;
+}
+
+char readLetterAnswer(Console& console) {
+    std::string line = readEchoedLine(console);
+    return line.empty() ? EMPTY_LETTER_ANSWER : line.front();
+}
+
+ParsedNumber parseNumberLine(std::string_view line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos)
+        return {true, std::nullopt};
+    bool negative = false;
+    if (line[i] == '+' || line[i] == '-')
+        negative = line[i++] == '-';
+    long value = 0;
+    std::size_t digits = 0;
+    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i, ++digits) {
+        value = value * 10 + (line[i] - '0');
+        if (value > 32768)
+            return {false, std::nullopt};
+    }
+    if (digits == 0)
+        return {false, std::nullopt};
+    if (negative)
+        value = -value;
+    if (value < -32768 || value > 32767)
+        return {false, std::nullopt};
+    return {false, static_cast<std::int16_t>(value)};
+}
+
+NumberAnswer readNumberAnswer(Console& console) {
+    for (;;) {
+        ParsedNumber parsed = parseNumberLine(readEchoedLine(console));
+        if (!parsed.blank)
+            return parsed.value;
+    }
+}
+
+std::string readTextAnswer(Console& console) { return readEchoedLine(console); }
+
+void waitForEnter(Console& console) { readEchoedLine(console); }
+
+char upperCase(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
+
+bool inRange(NumberAnswer answer, int low, int high) { return answer && *answer >= low && *answer <= high; }
+
+char askAgainOnFixedRows(Console& console, char answer, std::string_view acceptedLetters,
+                         const FixedRowReprompt& reprompt) {
+    Screen& screen = console.screen;
+    while (acceptedLetters.find(upperCase(answer)) == std::string_view::npos) {
+        setColour(screen, reprompt.messageColour);
+        writeAt(screen, reprompt.column, reprompt.messageRow, reprompt.message);
+        writeAt(screen, reprompt.column, reprompt.messageRow + 1, reprompt.paddedArrow);
+        moveCursor(screen, reprompt.answerColumn, reprompt.messageRow + 1);
+        setColour(screen, VALUE_COLOUR);
+        answer = readLetterAnswer(console);
+    }
+    return answer;
+}
+
+char askAgainBelow(Console& console, char answer, std::string_view acceptedLetters, std::string_view message,
+                   std::string_view arrow) {
+    Screen& screen = console.screen;
+    while (acceptedLetters.find(upperCase(answer)) == std::string_view::npos) {
+        setColour(screen, LABEL_COLOUR);
+        writeLine(screen, message);
+        writeText(screen, arrow);
+        setColour(screen, VALUE_COLOUR);
+        answer = readLetterAnswer(console);
+    }
+    return upperCase(answer);
+}
+
+std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
+                             NumberAnswer value) {
+    for (;;) {
+        setColour(console.screen, LABEL_COLOUR);
+        if (inRange(value, low, high))
+            return *value;
+        writeText(console.screen, "Please select again with a ");
+        writeText(console.screen, text);
+        writeLineEnd(console.screen);
+        writeText(console.screen, "---> ");
+        setColour(console.screen, VALUE_COLOUR);
+        value = readNumberAnswer(console);
+    }
+}
+
+} // namespace varnok

@@ -1,0 +1,88 @@
+#pragma once
+// The console operations every screen shares: hotkeys, numbers and the three kinds of answer.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tui/terminal.h"
+
+namespace varnok {
+
+// A number answer: empty when what was typed is no 16-bit signed integer.
+using NumberAnswer = std::optional<std::int16_t>;
+
+// The scrolling re-prompt of the menus that answer a wrong letter under it.
+constexpr std::string_view INVALID_SELECTION = "Please type in a valid selection.            ";
+constexpr std::string_view PADDED_LONG_ARROW = "--->    ";
+
+// The carriage-return character an empty line gives as a letter answer.
+constexpr char EMPTY_LETTER_ANSWER = '\r';
+
+// Writes the letter in the value colour; leaves the label colour current.
+void writeHotkey(Screen& screen, char letter);
+// Writes n in the value colour with no blanks; leaves the label colour current.
+void writeNumber(Screen& screen, long n);
+// Writes text, then a line end.
+void writeLine(Screen& screen, std::string_view text);
+// Clears the screen and makes the label colour current, as every screen begins.
+void startScreen(Screen& screen);
+// Writes n right-aligned in width columns in the current colour; a longer number is written whole.
+void writeNumberWidth(Screen& screen, long n, int width);
+
+// Reads one line and echoes it at the cursor in the current colour, followed by a line end.
+std::string readEchoedLine(Console& console);
+// The first character of a line as typed; an empty line gives EMPTY_LETTER_ANSWER.
+char readLetterAnswer(Console& console);
+// A signed decimal number; blanks and empty lines before it are skipped, the rest of its line dropped.
+NumberAnswer readNumberAnswer(Console& console);
+// The whole line as typed, at most ANSWER_MAX characters.
+std::string readTextAnswer(Console& console);
+// Waits until the player ends a line; what is typed is discarded.
+void waitForEnter(Console& console);
+
+// Writes message and "Please hit <Enter> to continue..." under the cursor in the label colour, then
+// waits for Enter.
+void tellAndWait(Console& console, std::string_view message);
+
+// Letters a to z become A to Z; every other character stays.
+char upperCase(char letter);
+bool inRange(NumberAnswer answer, int low, int high);
+
+// How a menu answers a wrong letter without scrolling: its message and padded arrow over the same
+// two rows every time, and the column where the answer is typed again.
+struct FixedRowReprompt {
+    int column;          // where the message and the padded arrow begin
+    int messageRow;      // the padded arrow stands on the row below
+    std::string_view message;
+    std::string_view paddedArrow;
+    int answerColumn;
+    std::uint8_t messageColour;
+};
+
+// Reads letter answers, starting from answer, until its upper-case form is one of acceptedLetters;
+// returns it as typed. Every further answer echoes in the value colour.
+char askAgainOnFixedRows(Console& console, char answer, std::string_view acceptedLetters,
+                         const FixedRowReprompt& reprompt);
+
+// Reads letter answers, starting from answer, until its upper-case form is one of acceptedLetters;
+// each wrong one is answered under it with message and arrow in the label colour, scrolling the
+// screen as it fills. Returns the accepted letter upper-cased.
+char askAgainBelow(Console& console, char answer, std::string_view acceptedLetters, std::string_view message,
+                   std::string_view arrow);
+
+// Asks again under the previous answer until the value lies between low and high; returns it.
+// Leaves the label colour current.
+std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
+                             NumberAnswer value);
+
+// What one typed line gives a number answer.
+struct ParsedNumber {
+    bool blank = false;  // the line held only blanks: the number is still to come
+    NumberAnswer value;  // the number, or empty when the line holds no valid 16-bit number
+};
+// A blank line gives no number yet; digits after an optional sign give the number, the rest of
+// the line dropped; anything else, or a number outside -32768 to 32767, gives no valid answer.
+ParsedNumber parseNumberLine(std::string_view line);
+
+} // namespace varnok

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "screens/editor/editing_loop.h"
+#include "screens/editor/editor_fixture.h"
+
+using namespace varnok;
+
+namespace {
+
+struct Keyboard {
+    ScriptedTerminal terminal;
+    Console console{Screen{}, terminal};
+    explicit Keyboard(std::initializer_list<std::string> lines) { terminal.lines.assign(lines.begin(), lines.end()); }
+};
+
+const std::string WRONG_SELECTION = "Please type in a valid selection.            ";
+
+} // namespace
+
+TEST(EditMenu, AcceptsItsNineteenLettersInEitherCaseAndReturnsThemAsTyped) {
+    for (char letter : std::string("ABCDEFGHILMNOPQRSTWabcdefghilmnopqrstw")) {
+        Keyboard keyboard{std::string(1, letter) + "rest"};
+        bool editDone = false;
+        EXPECT_EQ(readEditChoice(keyboard.console, editDone), letter);
+        EXPECT_EQ(keyboard.terminal.snapshots.size(), 1u) << letter;
+        EXPECT_EQ(editDone, letter == 'Q' || letter == 'q') << letter;
+    }
+}
+
+TEST(EditMenu, RefusesEveryOtherAnswerOnTheSameTwoRows) {
+    for (std::string wrong : {"J", "k", "U", "v", "X", "y", "Z", "1", " a", "", "?"}) {
+        Keyboard keyboard{wrong, wrong, "d"};
+        bool editDone = false;
+        EXPECT_EQ(readEditChoice(keyboard.console, editDone), 'd');
+        EXPECT_FALSE(editDone);
+        ASSERT_EQ(keyboard.terminal.snapshots.size(), 3u);
+        for (std::size_t n : {1u, 2u}) {
+            const Screen& screen = keyboard.terminal.snapshots[n];
+            EXPECT_EQ(rowText(screen, 20), "Please type in a valid selection.") << wrong;
+            EXPECT_EQ(coloursAt(screen, 1, 20, 33), std::string(33, 'L'));
+            EXPECT_EQ(rowText(screen, 21), "--->") << wrong;
+            EXPECT_EQ(rowText(screen, 22), "");
+            EXPECT_EQ(screen.column, 6);
+            EXPECT_EQ(screen.row, 21);
+            EXPECT_EQ(screen.colour, VALUE_COLOUR);
+        }
+    }
+}
+
+TEST(EditMenu, ThePaddedArrowBlanksOnlyColumnsFiveToEight) {
+    Keyboard keyboard{"xyzzy123", "q"};
+    bool editDone = false;
+    EXPECT_EQ(readEditChoice(keyboard.console, editDone), 'q');
+    const Screen& screen = keyboard.terminal.snapshots.at(1);
+    EXPECT_EQ(rowBytes(screen, 20).substr(0, 45), WRONG_SELECTION);
+    EXPECT_EQ(rowText(screen, 21), "--->    zy123");
+    EXPECT_EQ(coloursAt(screen, 1, 21, 13), "LLLLLLLLVVVVV");
+}
+
+TEST_F(EditorTest, DRedrawsThePilotScreenAndQLeavesWithoutWriting) {
+    runEditing({"R", "1", "d", "q"});
+    // The rank editor's choice is in memory only: shown on both pilot screens after it.
+    EXPECT_EQ(rowText(read(4), 1), "Name/Rank : WOC  Smith");
+    EXPECT_EQ(screenRows(read(5)), screenRows(read(4)));
+    EXPECT_EQ(screenRows(read(6)), screenRows(read(MAIN_MENU_READ)));
+    EXPECT_EQ(savedRoster(), roster);
+}
+
+TEST_F(EditorTest, EWithNKeepsTheChangesInMemoryAndWritesNothing) {
+    runEditing({"r", "1", "e", "n", "q"});
+    EXPECT_EQ(rowText(read(5), 15), "    Are you sure you want to change this pilot record?");
+    EXPECT_EQ(rowText(read(6), 1), "Name/Rank : WOC  Smith");
+    EXPECT_EQ(rowText(read(6), 20), "What information do you wish to change?");
+    EXPECT_EQ(savedRoster(), roster);
+}
+
+TEST_F(EditorTest, EWithYWritesTheSlotAndASecondLoopInTheSameRunWorksAlike) {
+    runEditing({"r", "1", "e", "y", "a", "2", "r", "12", "e", "Y"});
+    EXPECT_EQ(screenRows(read(6)), screenRows(read(MAIN_MENU_READ)));
+    // The second loop shows the pilot as saved and edits it as the first did.
+    EXPECT_EQ(rowText(read(8), 1), "Name/Rank : WOC  Smith");
+    EXPECT_EQ(rowText(read(8), 20), "What information do you wish to change?");
+    EXPECT_EQ(rowText(read(10), 1), "Name/Rank : BG   Smith");
+    EXPECT_EQ(screenRows(read(12)), screenRows(read(MAIN_MENU_READ)));
+    EXPECT_EQ(savedRoster(), rosterWith({{RANK_OFFSET, 11}}));
+}
+
+TEST_F(EditorTest, APreviousLoopEndedWithQDoesNotEndTheNextOne) {
+    runEditing({"q", "a", "2", "p", "9", "e", "y"});
+    EXPECT_EQ(rowText(read(5), 20), "What information do you wish to change?");
+    EXPECT_EQ(rowText(read(6), 1), "Old number of phoenix : 3");
+    EXPECT_EQ(savedRoster(), rosterWith({{PHOENIX_OFFSET, 256 - 9}}));
+}
