@@ -51,10 +51,10 @@ PrintOutcome printRaw(std::string_view title, std::string_view bytes) {
     ServerConnection server{httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                          CONNECT_TIMEOUT_MS, nullptr)};
     if (server.http == nullptr)
-        return PrintOutcome::NoPrintServer;
+        return PrintOutcome::noPrintServer;
     Destination printer{cupsGetNamedDest(server.http, nullptr, nullptr)};
     if (printer.dest == nullptr)
-        return PrintOutcome::NoDefaultPrinter;
+        return PrintOutcome::noDefaultPrinter;
 
     const std::string jobTitle(title);
     const char* name = printer.dest->name;
@@ -68,7 +68,7 @@ PrintOutcome printRaw(std::string_view title, std::string_view bytes) {
         failJob(server.http, name, job, "the report could not be sent");
     if (isFailure(cupsFinishDocument(server.http, name)))
         failJob(server.http, name, job, "the report was not accepted");
-    return PrintOutcome::Sent;
+    return PrintOutcome::sent;
 }
 
 } // namespace varnok

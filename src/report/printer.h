@@ -5,7 +5,7 @@
 namespace varnok {
 
 // What became of a print: sent, or why no printer could be reached (nothing was sent then).
-enum class PrintOutcome { Sent, NoPrintServer, NoDefaultPrinter };
+enum class PrintOutcome { sent, noPrintServer, noDefaultPrinter };
 
 // Sends bytes unchanged, as one raw job titled title, to the default destination of the print
 // server the system names (CUPS_SERVER, client.conf, or the local scheduler). The server and the

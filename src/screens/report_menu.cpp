@@ -22,10 +22,10 @@ struct NoPrinterText {
     std::string_view remedy;
 };
 constexpr std::array<NoPrinterText, 2> NO_PRINTER_TEXTS = {{
-    {.outcome = PrintOutcome::NoPrintServer,
+    {.outcome = PrintOutcome::noPrintServer,
      .what = "The record was not printed: no print server answers.",
      .remedy = "Please make sure the print service (CUPS) is running."},
-    {.outcome = PrintOutcome::NoDefaultPrinter,
+    {.outcome = PrintOutcome::noDefaultPrinter,
      .what = "The record was not printed: there is no default printer.",
      .remedy = "Please choose one, for example with: lpoptions -d <printer>"},
 }};
