@@ -42,7 +42,7 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out) {
     std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || i + length > text.size())
         return 0;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t value = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
     for (std::size_t k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80)
             return 0;

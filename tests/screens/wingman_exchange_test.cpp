@@ -46,8 +46,9 @@ std::string exchangeableRoster(unsigned seed) {
     for (int w = 0; w < 4; ++w)
         for (int m = 0; m < 8; ++m)
             setWingmanByte(roster, 0, w, WINGMAN_MEDALS_OFFSET + m,
-                           slotByte(roster, 0, WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE * w + WINGMAN_MEDALS_OFFSET + m) %
-                               (EXCHANGE_MEDAL_MAX + 1));
+                           static_cast<std::uint8_t>(
+                               slotByte(roster, 0, WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE * w + WINGMAN_MEDALS_OFFSET + m) %
+                               (EXCHANGE_MEDAL_MAX + 1)));
     return roster;
 }
 

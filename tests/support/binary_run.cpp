@@ -1,0 +1,105 @@
+#include "support/binary_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "tui/line_terminal.h"
+#include "tui/screen.h"
+
+namespace {
+
+// Reads both pipes until each is closed, so that neither can fill up and stall the program.
+void drain(int outFd, int errFd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&out, &err};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("poll");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            sinks[i]->append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+}
+
+} // namespace
+
+BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
+                    const std::vector<std::string>& arguments) {
+    int toChild[2];
+    int fromChild[2];
+    int errFromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0 ||
+        ::pipe2(errFromChild, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    std::vector<std::string> argv{VARNOK_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::dup2(fromChild[1], STDOUT_FILENO);
+        ::dup2(errFromChild[1], STDERR_FILENO);
+        if (::chdir(folder.c_str()) == 0)
+            ::execv(VARNOK_BINARY, pointers.data());
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    ::close(errFromChild[1]);
+    // The input is far smaller than a pipe's buffer: writing it all first cannot block.
+    std::size_t written = 0;
+    while (written < input.size()) {
+        ssize_t put = ::write(toChild[1], input.data() + written, input.size() - written);
+        if (put <= 0)
+            break;
+        written += static_cast<std::size_t>(put);
+    }
+    ::close(toChild[1]);
+    BinaryRun run;
+    drain(fromChild[0], errFromChild[0], run.output, run.errors);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
+}
+
+std::vector<std::string> screenDumps(const std::string& output) {
+    std::vector<std::string> dumps;
+    const std::string separator = std::string(varnok::SCREEN_DUMP_SEPARATOR) + "\n";
+    for (std::size_t start = 0, end; (end = output.find(separator, start)) != std::string::npos;
+         start = end + separator.size())
+        dumps.push_back(output.substr(start, end - start));
+    return dumps;
+}
+
+std::string dumpOf(const std::vector<std::string>& rows) {
+    std::string text;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(varnok::SCREEN_ROWS); ++row)
+        text += (row < rows.size() ? rows[row] : "") + "\n";
+    return text;
+}

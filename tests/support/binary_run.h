@@ -1,0 +1,24 @@
+#pragma once
+// The real program run in line mode: typed lines in through a pipe, screen dumps and the failure
+// line out through two more.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// What the real program wrote and how it ended.
+struct BinaryRun {
+    std::string output;  // standard output: the screen dumps
+    std::string errors;  // standard error: a failure or usage line
+    int status = -1;     // the exit status, or -1 when a signal ended it
+    int signal = 0;      // the signal that ended it, if one did
+};
+
+// Runs the built program in folder with arguments, input on its standard input (then closed),
+// and its standard output and error on pipes; waits for it to end.
+BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
+                    const std::vector<std::string>& arguments = {});
+
+// The screen dumps of a run's output, in order, each without its separator line.
+std::vector<std::string> screenDumps(const std::string& output);
+// A dump of 25 rows from its first rows; the rest are empty.
+std::string dumpOf(const std::vector<std::string>& rows);
