@@ -1,6 +1,7 @@
-// The program's entry: picks the terminal, runs the editor in the current folder, and turns a
-// failure into its line and exit status.
+// The program's entry: reads the command line, picks the terminal, runs the editor on the game
+// folder, and turns a failure into its line and exit status.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/cp437.h"
+#include "command_line.h"
 #include "tui/curses_terminal.h"
 #include "base/failure.h"
 #include "tui/line_terminal.h"
@@ -34,36 +36,54 @@ std::string withoutControlBytes(const std::string& line) {
     return shown;
 }
 
+// Says why the program stops, after whatever the screen still holds, and gives its exit status.
+int stopWith(const IoFailure& failure) {
+    std::fflush(stdout);
+    std::cerr << withoutControlBytes(failureLine(failure)) << std::endl;
+    return failure.code;
+}
+
 // Runs the editor on terminal; restoreTerminal gives the real terminal back before anything is
 // printed outside the screen.
 template <typename Restore>
-int runEditor(Terminal& terminal, Restore restoreTerminal) {
+int runEditor(Terminal& terminal, const GameFolder& folder, Restore restoreTerminal) {
     Console console{Screen{}, terminal};
-    Program program{console, GameFolder{std::filesystem::path(".")}};
+    Program program{console, folder};
     try {
         int status = runProgram(program);
         restoreTerminal();
         return status;
     } catch (const IoFailure& failure) {
         restoreTerminal();
-        std::fflush(stdout);
-        std::cerr << withoutControlBytes(failureLine(failure)) << std::endl;
-        return failure.code;
+        return stopWith(failure);
     } catch (const Interrupted&) {
         restoreTerminal();
         return INTERRUPTED_STATUS;
     } catch (const std::bad_alloc&) {
         // The terminal is given back whatever ends the run.
         restoreTerminal();
-        std::fflush(stdout);
-        std::cerr << failureLine(IoFailure(ENOMEM, "out of memory")) << std::endl;
-        return ENOMEM;
+        return stopWith(IoFailure(ENOMEM, "out of memory"));
     } catch (const std::exception& fault) {
         restoreTerminal();
-        std::fflush(stdout);
-        std::cerr << withoutControlBytes(failureLine(IoFailure(EXIT_FAILURE, fault.what()))) << std::endl;
-        return EXIT_FAILURE;
+        return stopWith(IoFailure(EXIT_FAILURE, fault.what()));
     }
+}
+
+// Writes the help or the version; a failed write stops the program like any other.
+int writeStandardOutput(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return EXIT_SUCCESS;
+    try {
+        failWithErrno("write", "standard output");
+    } catch (const IoFailure& failure) {
+        return stopWith(failure);
+    }
+}
+
+// Refuses the command line, or a game folder that is no folder, before any terminal is taken.
+int refuse(const std::string& text) {
+    std::cerr << text << std::flush;
+    return USAGE_STATUS;
 }
 
 // A file opened into a closed standard descriptor would be read as the keyboard or written as the
@@ -76,12 +96,31 @@ void keepStandardDescriptorsTaken() {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
     keepStandardDescriptorsTaken();
+    // A reader of the screen dumps that goes away makes the next write fail with EPIPE, which then
+    // stops the program with its failure line, where the signal would end it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+    CommandLine command = parseCommandLine(argc, argv);
+    switch (command.action) {
+    case CommandLine::Action::showHelp:
+        return writeStandardOutput(helpText());
+    case CommandLine::Action::showVersion:
+        return writeStandardOutput(versionText());
+    case CommandLine::Action::refuse:
+        return refuse(refusalText(withoutControlBytes(command.complaint)));
+    case CommandLine::Action::edit:
+        break;
+    }
+    // The game folder is never made the working directory: a relative report path the player types
+    // is taken from the folder the command was started in.
+    if (std::string complaint = gameFolderComplaint(command.gameFolder); !complaint.empty())
+        return refuse(complaintLine(withoutControlBytes(complaint)));
+    GameFolder folder{command.gameFolder};
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal())
-            return runEditor(*curses, [&] { curses->restore(); });
+            return runEditor(*curses, folder, [&] { curses->restore(); });
     }
     LineTerminal terminal(stdin, stdout);
-    return runEditor(terminal, [] {});
+    return runEditor(terminal, folder, [] {});
 }
