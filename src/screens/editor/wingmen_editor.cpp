@@ -80,10 +80,26 @@ WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_ca
 } // namespace
 
 // The wingman's rank list is the pilot's, but its message stands on the prompt's row.
-constexpr ChoiceList WINGMAN_RANK_LIST{"Valid ranks", false, RANK_CHOICE_LINES, "Old rank: ", "New rank: ",
-                                       RANK_TABLE, 0, 12, 6, "New rank:       "};
-constexpr ChoiceList WINGMAN_FACE_LIST{"Valid wingmen faces: ", false, FACE_LINES, "Current wingman face: ",
-                                       "New face: ", FACE_TABLE, 0, 30, 19, "New face:       "};
+constexpr ChoiceList WINGMAN_RANK_LIST{.heading = "Valid ranks",
+                                       .blankAfterHeading = false,
+                                       .choiceLines = RANK_CHOICE_LINES,
+                                       .oldValueText = "Old rank: ",
+                                       .prompt = "New rank: ",
+                                       .labels = RANK_TABLE,
+                                       .firstCode = 0,
+                                       .choiceCount = 12,
+                                       .messageRow = 6,
+                                       .rePrompt = "New rank:       "};
+constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
+                                       .blankAfterHeading = false,
+                                       .choiceLines = FACE_LINES,
+                                       .oldValueText = "Current wingman face: ",
+                                       .prompt = "New face: ",
+                                       .labels = FACE_TABLE,
+                                       .firstCode = 0,
+                                       .choiceCount = 30,
+                                       .messageRow = 19,
+                                       .rePrompt = "New face:       "};
 
 void editWingmen(Console& console, WingmanTable& table) {
     for (;;) {
