@@ -7,6 +7,7 @@
 
 #include "exchange/exchange_file.h"
 #include "roster/roster_layout.h"
+#include "support/exchange_entry.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
@@ -15,13 +16,6 @@ using namespace varnok;
 namespace {
 
 using Rows = std::vector<std::string>;
-
-std::string entry(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + end;
-    return text;
-}
 
 // Rank MAJ (code 8), medals 5 0 1 32 40 59 191 26, and a face shared by eight codes, the last 28.
 const std::vector<std::string> IMPORTED = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",

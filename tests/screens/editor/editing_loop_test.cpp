@@ -2,16 +2,11 @@
 
 #include "screens/editor/editing_loop.h"
 #include "screens/editor/editor_fixture.h"
+#include "support/keyboard.h"
 
 using namespace varnok;
 
 namespace {
-
-struct Keyboard {
-    ScriptedTerminal terminal;
-    Console console{Screen{}, terminal};
-    explicit Keyboard(std::initializer_list<std::string> lines) { terminal.lines.assign(lines.begin(), lines.end()); }
-};
 
 const std::string WRONG_SELECTION = "Please type in a valid selection.            ";
 
