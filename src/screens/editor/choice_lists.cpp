@@ -94,18 +94,7 @@ constexpr PilotChoiceEditor INSIGNIA_EDITOR{
              .rePrompt = "New Squadron insignia:       "},
     .field = &PilotRecord::insignia};
 // The rank list is one line shorter: its message stands over the old rank.
-constexpr PilotChoiceEditor RANK_EDITOR{
-    .list = {.heading = "Valid ranks",
-             .blankAfterHeading = false,
-             .choiceLines = RANK_CHOICE_LINES,
-             .oldValueText = "Old rank: ",
-             .prompt = "New rank: ",
-             .labels = RANK_TABLE,
-             .firstCode = 0,
-             .choiceCount = 12,
-             .messageRow = 5,
-             .rePrompt = "New rank:       "},
-    .field = &PilotRecord::rank};
+constexpr PilotChoiceEditor RANK_EDITOR{.list = RANK_LIST, .field = &PilotRecord::rank};
 constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
     .list = {.heading = "Valid flight configuration choices:",
              .blankAfterHeading = true,

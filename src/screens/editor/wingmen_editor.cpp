@@ -80,16 +80,11 @@ WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_ca
 } // namespace
 
 // The wingman's rank list is the pilot's, but its message stands on the prompt's row.
-constexpr ChoiceList WINGMAN_RANK_LIST{.heading = "Valid ranks",
-                                       .blankAfterHeading = false,
-                                       .choiceLines = RANK_CHOICE_LINES,
-                                       .oldValueText = "Old rank: ",
-                                       .prompt = "New rank: ",
-                                       .labels = RANK_TABLE,
-                                       .firstCode = 0,
-                                       .choiceCount = 12,
-                                       .messageRow = 6,
-                                       .rePrompt = "New rank:       "};
+constexpr ChoiceList WINGMAN_RANK_LIST = [] {
+    ChoiceList list = RANK_LIST;
+    list.messageRow = 6;
+    return list;
+}();
 constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
                                        .blankAfterHeading = false,
                                        .choiceLines = FACE_LINES,
