@@ -59,7 +59,8 @@ char32_t cp437ToUnicode(unsigned char byte) { return CP437[byte]; }
 std::optional<unsigned char> unicodeToCp437(char32_t character) {
     if (character < 0x80)
         return static_cast<unsigned char>(character);
-    for (std::size_t b = 0x80; b < CP437.size(); ++b)
+    // Byte 127 is drawn as a house, not as the delete character, so its glyph must map back too.
+    for (std::size_t b = 0x7F; b < CP437.size(); ++b)
         if (CP437[b] == character)
             return static_cast<unsigned char>(b);
     for (std::size_t b = 1; b < 0x20; ++b)

@@ -14,6 +14,9 @@ constexpr char NAME_END = 2;
 constexpr std::size_t PILOT_NAME_MAX = 25;
 constexpr std::size_t SQUADRON_NAME_MAX = 30;
 constexpr std::size_t WINGMAN_NAME_MAX = 11;
+// The squadron array has room for 33 characters and NAME_END, more than the 30 that fit before the
+// insignia byte in the file; the load and the editor never fill the positions past the file's limit.
+constexpr std::size_t SQUADRON_NAME_POSITIONS = 34;
 constexpr std::size_t MEDAL_COUNT = 8;
 constexpr std::size_t WINGMAN_COUNT = 4;
 
@@ -29,8 +32,8 @@ using Medals = std::array<std::int16_t, MEDAL_COUNT>;
 
 // One pilot of the roster; coded fields hold their label texts.
 struct PilotRecord {
-    NameArray<26> name{NAME_END};
-    NameArray<34> squadronName{NAME_END};
+    NameArray<PILOT_NAME_MAX + 1> name{NAME_END};
+    NameArray<SQUADRON_NAME_POSITIONS> squadronName{NAME_END};
     std::uint16_t bestScore = 0;
     std::uint16_t lastScore = 0;
     std::uint16_t totalScore = 0;
@@ -55,7 +58,7 @@ struct PilotRecord {
 
 // One of a pilot's wingmen.
 struct WingmanRecord {
-    NameArray<12> name{NAME_END};
+    NameArray<WINGMAN_NAME_MAX + 1> name{NAME_END};
     Medals medals{};
     std::string face;
     std::string rank;

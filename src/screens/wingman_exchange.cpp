@@ -14,7 +14,8 @@ namespace varnok {
 
 namespace {
 
-constexpr std::string_view MEDALS_NOT_EXPORTED = "Wingman not exported: its medal counts must lie between 0 and 191.";
+const std::string MEDALS_NOT_EXPORTED =
+    "Wingman not exported: its medal counts must lie between 0 and " + std::to_string(EXCHANGE_MEDAL_MAX) + ".";
 constexpr std::string_view NAME_NOT_EXPORTED = "Wingman not exported: its name holds a line-end character.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 constexpr std::string_view WINGMAN_LETTERS = "ABCD";

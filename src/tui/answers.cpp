@@ -1,8 +1,16 @@
 #include "tui/answers.h"
 
 #include <cctype>
+#include <limits>
 
 namespace varnok {
+
+namespace {
+
+// Digits beyond this magnitude make no 16-bit answer of either sign, so reading stops there.
+constexpr long NUMBER_MAGNITUDE_MAX = -static_cast<long>(std::numeric_limits<std::int16_t>::min());
+
+} // namespace
 
 void writeHotkey(Screen& screen, char letter) {
     setColour(screen, VALUE_COLOUR);
@@ -65,14 +73,14 @@ ParsedNumber parseNumberLine(std::string_view line) {
     std::size_t digits = 0;
     for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i, ++digits) {
         value = value * 10 + (line[i] - '0');
-        if (value > 32768)
+        if (value > NUMBER_MAGNITUDE_MAX)
             return {false, std::nullopt};
     }
     if (digits == 0)
         return {false, std::nullopt};
     if (negative)
         value = -value;
-    if (value < -32768 || value > 32767)
+    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
         return {false, std::nullopt};
     return {false, static_cast<std::int16_t>(value)};
 }

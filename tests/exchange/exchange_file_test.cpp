@@ -6,19 +6,13 @@
 
 #include "base/failure.h"
 #include "exchange/exchange_file.h"
+#include "support/exchange_entry.h"
+#include "support/failure_code.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
 
 namespace {
-
-// One entry's lines, each ended as given.
-std::string entry(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + end;
-    return text;
-}
 
 const std::vector<std::string> MAJOR = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
                                         "forward  in cockpit"};
@@ -86,12 +80,7 @@ TEST_F(ExchangeFile, ANameHoldingALineEndIsNotExportedSoNoEntryIsSplit) {
 TEST_F(ExchangeFile, AppendingToAVanishedFileIsTheFailureStop) {
     WingmanTable table{};
     table[0] = wingman("Lost", "WOC", {}, "This is your picture");
-    try {
-        appendWingman(game, table, 0);
-        FAIL() << "no failure";
-    } catch (const IoFailure& failure) {
-        EXPECT_EQ(failure.code, ENOENT);
-    }
+    EXPECT_EQ(failureCode([&] { appendWingman(game, table, 0); }), ENOENT);
     EXPECT_FALSE(std::filesystem::exists(path()));
 }
 

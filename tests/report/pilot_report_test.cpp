@@ -127,7 +127,7 @@ TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsT
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.terminal.snapshots.size(), 9u);
 
-    const Screen& question = session.snapshot(2);
+    const Screen& question = session.afterTyping(2);
     EXPECT_EQ(screenRows(question), (std::vector<std::string>{
                                         "",
                                         "",
@@ -143,18 +143,18 @@ TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsT
     EXPECT_EQ(question.row, 5);
 
     // x, then a leading blank, then an empty line: each time the same two rows.
-    for (std::size_t n : {3u, 4u, 5u}) {
-        const Screen& again = session.snapshot(n);
-        EXPECT_EQ(rowText(again, 5), "Please type in either a 'P' or a 'D'") << n;
-        EXPECT_EQ(rowBytes(again, 6).substr(0, 23), "-->                    ") << n;
-        EXPECT_EQ(rowText(again, 7), "") << n;
-        EXPECT_EQ(coloursAt(again, 1, 5, 36), std::string(36, 'L')) << n;
-        EXPECT_EQ(coloursAt(again, 1, 6, 3), "LLL") << n;
-        EXPECT_EQ(again.colour, VALUE_COLOUR) << n;
-        EXPECT_EQ(again.column, 5) << n;
-        EXPECT_EQ(again.row, 6) << n;
+    for (std::size_t typed : {3u, 4u, 5u}) {
+        const Screen& again = session.afterTyping(typed);
+        EXPECT_EQ(rowText(again, 5), "Please type in either a 'P' or a 'D'") << typed;
+        EXPECT_EQ(rowBytes(again, 6).substr(0, 23), "-->                    ") << typed;
+        EXPECT_EQ(rowText(again, 7), "") << typed;
+        EXPECT_EQ(coloursAt(again, 1, 5, 36), std::string(36, 'L')) << typed;
+        EXPECT_EQ(coloursAt(again, 1, 6, 3), "LLL") << typed;
+        EXPECT_EQ(again.colour, VALUE_COLOUR) << typed;
+        EXPECT_EQ(again.column, 5) << typed;
+        EXPECT_EQ(again.row, 6) << typed;
     }
-    EXPECT_EQ(coloursAt(session.snapshot(4), 7, 4, 1), "V") << "the p hotkey";
+    EXPECT_EQ(coloursAt(session.afterTyping(4), 7, 4, 1), "V") << "the p hotkey";
 
     const std::vector<std::string> pathPrompt = {
         "",
@@ -163,13 +163,14 @@ TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsT
         "-->",
     };
     // The empty path brings the same prompt again; the typed path echoes in the label colour.
-    for (std::size_t n : {6u, 7u}) {
-        EXPECT_EQ(screenRows(session.snapshot(n)), pathPrompt) << n;
-        EXPECT_EQ(session.snapshot(n).colour, LABEL_COLOUR) << n;
-        EXPECT_EQ(session.snapshot(n).column, 5) << n;
-        EXPECT_EQ(session.snapshot(n).row, 4) << n;
+    for (std::size_t typed : {6u, 7u}) {
+        const Screen& prompt = session.afterTyping(typed);
+        EXPECT_EQ(screenRows(prompt), pathPrompt) << typed;
+        EXPECT_EQ(prompt.colour, LABEL_COLOUR) << typed;
+        EXPECT_EQ(prompt.column, 5) << typed;
+        EXPECT_EQ(prompt.row, 4) << typed;
     }
-    EXPECT_EQ(rowText(session.snapshot(8), 9), "C. Print out your pilot's record to disk or printer.");  // the main menu is back
+    EXPECT_EQ(rowText(session.afterTyping(8), 9), "C. Print out your pilot's record to disk or printer.");  // the main menu is back
     EXPECT_EQ(readFileBytes(session.folder / "report.txt"), FIXTURE_REPORT);
 }
 
@@ -225,7 +226,7 @@ TEST_F(PrintedReport, WithNoPrintServerItSaysSoWaitsForEnterAndTheMainMenuReturn
     session.type({"c", "2", "p", "", "", "q"});
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.terminal.snapshots.size(), 6u);
-    const Screen& ready = session.snapshot(3);
+    const Screen& ready = session.afterTyping(3);
     EXPECT_EQ(screenRows(ready), (std::vector<std::string>{
                                      "",
                                      "",
@@ -235,7 +236,7 @@ TEST_F(PrintedReport, WithNoPrintServerItSaysSoWaitsForEnterAndTheMainMenuReturn
                                  }));
     EXPECT_EQ(coloursAt(ready, 1, 5, 33), std::string(33, 'L'));
     EXPECT_EQ(ready.row, 6);
-    const Screen& noServer = session.snapshot(4);
+    const Screen& noServer = session.afterTyping(4);
     EXPECT_EQ(screenRows(noServer), (std::vector<std::string>{
                                         "",
                                         "",
@@ -245,7 +246,7 @@ TEST_F(PrintedReport, WithNoPrintServerItSaysSoWaitsForEnterAndTheMainMenuReturn
                                     }));
     EXPECT_EQ(coloursAt(noServer, 1, 3, 52), std::string(52, 'L'));
     EXPECT_EQ(noServer.row, 6);
-    EXPECT_EQ(rowText(session.snapshot(5), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
+    EXPECT_EQ(rowText(session.afterTyping(5), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
 }
 
 TEST_F(PrintedReport, SendsTheSameBytesAsTheDiskReportToTheDefaultPrinter) {
@@ -255,7 +256,7 @@ TEST_F(PrintedReport, SendsTheSameBytesAsTheDiskReportToTheDefaultPrinter) {
     pointAtScheduler();
     session.type({"c", "2", "p", "", "c", "2", "d", "disk.txt", "q"});
     EXPECT_EQ(session.run(), 0);
-    EXPECT_EQ(rowText(session.snapshot(4), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
+    EXPECT_EQ(rowText(session.afterTyping(4), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
     const std::string printed = waitForFile(scheduler.printedPath());
     EXPECT_EQ(printed, readFileBytes(session.folder / "disk.txt")) << scheduler.errorLog();
     EXPECT_EQ(printed, FIXTURE_REPORT);
@@ -269,7 +270,7 @@ TEST_F(PrintedReport, WithoutADefaultPrinterItSaysSoAndNothingIsLost) {
     session.type({"c", "2", "p", "", "", "q"});
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.terminal.snapshots.size(), 6u);
-    const Screen& noPrinter = session.snapshot(4);
+    const Screen& noPrinter = session.afterTyping(4);
     EXPECT_EQ(rowText(noPrinter, 3), "The record was not printed: there is no default printer.");
     EXPECT_EQ(rowText(noPrinter, 4), "Please choose one, for example with: lpoptions -d <printer>");
     EXPECT_EQ(rowText(noPrinter, 5), "Please hit <Enter> to continue...");

@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "screens/pilot_list.h"
+#include "support/failure_code.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
@@ -91,10 +92,5 @@ TEST_F(PilotList, ANameWithoutZeroByteStopsAtTheEndOfItsRoom) {
 
 TEST_F(PilotList, ARosterEndingBeforeTheSixthSlotIsTheEndOfFileFailure) {
     writeFileBytes(folder / "roster.dat", roster.substr(0, 5 * SLOT_SIZE));
-    try {
-        choose({"1"});
-        FAIL() << "no failure";
-    } catch (const IoFailure& failure) {
-        EXPECT_EQ(failure.code, READ_PAST_END);
-    }
+    EXPECT_EQ(failureCode([&] { choose({"1"}); }), READ_PAST_END);
 }

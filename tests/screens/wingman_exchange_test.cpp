@@ -7,6 +7,7 @@
 
 #include "exchange/exchange_file.h"
 #include "roster/roster_layout.h"
+#include "support/exchange_entry.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
@@ -15,13 +16,6 @@ using namespace varnok;
 namespace {
 
 using Rows = std::vector<std::string>;
-
-std::string entry(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + end;
-    return text;
-}
 
 // Rank MAJ (code 8), medals 5 0 1 32 40 59 191 26, and a face shared by eight codes, the last 28.
 const std::vector<std::string> IMPORTED = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
@@ -66,7 +60,7 @@ struct WingmanExchange : ::testing::Test {
 TEST_F(WingmanExchange, TheFirstQuestionStartsImportOrExportAndAnythingElseGoesBack) {
     session.type({"b", "3", "x", "q"});
     EXPECT_EQ(session.run(), 0);
-    const Screen& question = session.snapshot(2);
+    const Screen& question = session.afterTyping(2);
     EXPECT_EQ(screenRows(question), (Rows{"", "", "Do you want to import or export a wingman to or from this pilot?",
                                           "-->"}));
     EXPECT_EQ(coloursAt(question, 1, 3, 64), std::string(15, 'L') + "V" + std::string(9, 'L') + "V" +
@@ -75,7 +69,7 @@ TEST_F(WingmanExchange, TheFirstQuestionStartsImportOrExportAndAnythingElseGoesB
     EXPECT_EQ(question.column, 5);
     EXPECT_EQ(question.row, 4);
     EXPECT_EQ(session.program.pilotIndex, 2);
-    EXPECT_EQ(rowText(session.snapshot(3), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
+    EXPECT_EQ(rowText(session.afterTyping(3), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
     EXPECT_EQ(readFileBytes(exchange()), "");
 }
 
@@ -98,7 +92,7 @@ TEST_F(WingmanExchange, ExportAppendsWholeEntriesThatReadBackAsExported) {
     session.type({"b", "1", "e", "a", "", "c", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
 
-    const Screen& menu = session.snapshot(3);
+    const Screen& menu = session.afterTyping(3);
     EXPECT_EQ(screenRows(menu), (Rows{"", "", "Which wingman do you want to export to disk?", "Wingmen names:", "A.",
                                       "B. WingB", "C. Kowalski-Jr", "D. WingD", "Quit", "",
                                       "Which wingman do you want to export?", "--->"}));
@@ -107,14 +101,14 @@ TEST_F(WingmanExchange, ExportAppendsWholeEntriesThatReadBackAsExported) {
     EXPECT_EQ(menu.column, 6);
     EXPECT_EQ(menu.row, 12);
 
-    const Screen& done = session.snapshot(4);
+    const Screen& done = session.afterTyping(4);
     EXPECT_EQ(rowText(done, 12), "---> a");
     EXPECT_EQ(colourMap(done, 12), "LLLL V");
     EXPECT_EQ(rowText(done, 13), "Wingman exported...");
     EXPECT_EQ(rowText(done, 14), "Please hit <Enter> to continue...");
     EXPECT_EQ(coloursAt(done, 1, 13, 19), std::string(19, 'L'));
     EXPECT_EQ(done.row, 15);
-    EXPECT_EQ(screenRows(session.snapshot(5)), screenRows(menu));
+    EXPECT_EQ(screenRows(session.afterTyping(5)), screenRows(menu));
 
     EXPECT_EQ(readFileBytes(exchange()),
               "\r\nBG \r\n@\r\nA\r\nZ\r\n`\r\nh\r\n{\r\n\xFF\r\n\xA4\r\nleft     in cockpit     Big mouthpiece\r\n"
@@ -136,18 +130,18 @@ TEST_F(WingmanExchange, ExportAsksAgainUnderTheAnswerAndRefusesMedalsWithoutACha
     session.type({"b", "1", "e", "x", "", "b", "", "d", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
 
-    const Screen& once = session.snapshot(4);
+    const Screen& once = session.afterTyping(4);
     EXPECT_EQ(rowText(once, 12), "---> x");
     EXPECT_EQ(rowBytes(once, 13).substr(0, 45), "Please type in a valid selection.            ");
     EXPECT_EQ(rowText(once, 14), "--->");
     EXPECT_EQ(coloursAt(once, 1, 13, 45), std::string(45, 'L'));
     EXPECT_EQ(once.column, 9);
     EXPECT_EQ(once.row, 14);
-    const Screen& twice = session.snapshot(5);
+    const Screen& twice = session.afterTyping(5);
     EXPECT_EQ(rowText(twice, 15), "Please type in a valid selection.");
     EXPECT_EQ(twice.row, 16);
 
-    const Screen& refused = session.snapshot(6);
+    const Screen& refused = session.afterTyping(6);
     EXPECT_EQ(rowText(refused, 16), "--->    b");
     EXPECT_EQ(rowText(refused, 17), "Wingman not exported: its medal counts must lie between 0 and 191.");
     EXPECT_EQ(rowText(refused, 18), "Please hit <Enter> to continue...");
@@ -168,14 +162,14 @@ TEST_F(WingmanExchange, ImportWithYesSavesTheSlotWithTheEntryInPlaceOfTheWingman
     session.type({"b", "1", "i", "c", "a", "y", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
 
-    const Screen& replace = session.snapshot(3);
+    const Screen& replace = session.afterTyping(3);
     EXPECT_EQ(screenRows(replace), REPLACE_SCREEN);
     for (int row = 4; row <= 8; ++row)
         EXPECT_EQ(coloursAt(replace, 1, row, 2), "VL") << row;
     EXPECT_EQ(replace.column, 5);
     EXPECT_EQ(replace.row, 10);
 
-    const Screen& entries = session.snapshot(4);
+    const Screen& entries = session.afterTyping(4);
     Rows expected = REPLACE_SCREEN;
     expected.back() = "--> c";
     expected.insert(expected.end(), {"", "Which wingman do you want to import from disk?", "Wingmen names:",
@@ -187,13 +181,13 @@ TEST_F(WingmanExchange, ImportWithYesSavesTheSlotWithTheEntryInPlaceOfTheWingman
     EXPECT_EQ(entries.column, 5);
     EXPECT_EQ(entries.row, 17);
 
-    EXPECT_EQ(rowText(session.snapshot(5), 15), "    Are you sure you want to change this pilot record?");
-    const Screen& imported = session.snapshot(6);
+    EXPECT_EQ(rowText(session.afterTyping(5), 15), "    Are you sure you want to change this pilot record?");
+    const Screen& imported = session.afterTyping(6);
     EXPECT_EQ(rowText(imported, 16), "    --> y");
     EXPECT_EQ(rowText(imported, 17), "Wingman data imported...");
     EXPECT_EQ(rowText(imported, 18), "Please hit <Enter> to continue...");
     EXPECT_EQ(coloursAt(imported, 1, 17, 24), std::string(24, 'L'));
-    EXPECT_EQ(rowText(session.snapshot(7), 6), "C. Imported");
+    EXPECT_EQ(rowText(session.afterTyping(7), 6), "C. Imported");
 
     std::string saved = roster;
     putImported(saved, 2);
@@ -208,16 +202,16 @@ TEST_F(WingmanExchange, ADeclinedImportStaysInTheTableAndALaterYesSavesItToo) {
     session.type({"b", "1", "i", "c", "a", "n", "", "a", "a", "y", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
 
-    const Screen& declined = session.snapshot(6);
+    const Screen& declined = session.afterTyping(6);
     EXPECT_EQ(rowText(declined, 16), "    --> n");
     EXPECT_EQ(rowText(declined, 17), "Wingman data imported...");
     EXPECT_EQ(rowText(declined, 18), "Please hit <Enter> to continue...");
     Rows afterDecline = REPLACE_SCREEN;
     afterDecline[5] = "C. Imported";
-    EXPECT_EQ(screenRows(session.snapshot(7)), afterDecline);
+    EXPECT_EQ(screenRows(session.afterTyping(7)), afterDecline);
 
     afterDecline[3] = "A. Imported";
-    EXPECT_EQ(screenRows(session.snapshot(11)), afterDecline);
+    EXPECT_EQ(screenRows(session.afterTyping(11)), afterDecline);
     std::string saved = roster;
     putImported(saved, 0);
     putImported(saved, 2);
@@ -238,14 +232,14 @@ TEST_F(WingmanExchange, ImportPromptsAskAgainAndQAtTheEntryPromptGoesBackToTheRe
     session.type({"b", "1", "i", "x", "c", "", "b", "q", "q", "q"});
     EXPECT_EQ(session.run(), 0);
 
-    const Screen& wrongWingman = session.snapshot(4);
+    const Screen& wrongWingman = session.afterTyping(4);
     EXPECT_EQ(rowText(wrongWingman, 10), "--> x");
     EXPECT_EQ(rowText(wrongWingman, 11), "Please type in a valid selection.");
     EXPECT_EQ(rowText(wrongWingman, 12), "--->");
     EXPECT_EQ(wrongWingman.column, 9);
     EXPECT_EQ(wrongWingman.row, 12);
 
-    const Screen& entries = session.snapshot(5);
+    const Screen& entries = session.afterTyping(5);
     EXPECT_EQ(rowText(entries, 12), "--->    c");
     EXPECT_EQ(rowText(entries, 14), "Which wingman do you want to import from disk?");
     EXPECT_EQ(rowText(entries, 16), "A. Imported");
@@ -253,15 +247,15 @@ TEST_F(WingmanExchange, ImportPromptsAskAgainAndQAtTheEntryPromptGoesBackToTheRe
     EXPECT_EQ(rowText(entries, 19), "-->");
 
     // An empty line and a letter that picks no entry are both asked again.
-    const Screen& noEntry = session.snapshot(7);
+    const Screen& noEntry = session.afterTyping(7);
     EXPECT_EQ(rowText(noEntry, 20), "Please type in a valid selection.");
     EXPECT_EQ(rowText(noEntry, 21), "--->    b");
     EXPECT_EQ(rowText(noEntry, 22), "Please type in a valid selection.");
     EXPECT_EQ(rowText(noEntry, 23), "--->");
     EXPECT_EQ(noEntry.row, 23);
 
-    EXPECT_EQ(screenRows(session.snapshot(8)), REPLACE_SCREEN);
-    EXPECT_EQ(rowText(session.snapshot(9), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
+    EXPECT_EQ(screenRows(session.afterTyping(8)), REPLACE_SCREEN);
+    EXPECT_EQ(rowText(session.afterTyping(9), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
     EXPECT_EQ(rosterNow(), roster);
     EXPECT_EQ(nameText(session.program.wingmen[2].name), "WingC");
 }
@@ -269,7 +263,7 @@ TEST_F(WingmanExchange, ImportPromptsAskAgainAndQAtTheEntryPromptGoesBackToTheRe
 TEST_F(WingmanExchange, AnEmptyExchangeFileSaysThereIsNothingToImport) {
     session.type({"b", "1", "i", "b", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
-    const Screen& nothing = session.snapshot(4);
+    const Screen& nothing = session.afterTyping(4);
     Rows expected = REPLACE_SCREEN;
     expected.back() = "--> b";
     expected.insert(expected.end(), {"", "The exchange file holds no wingmen: there is nothing to import.",
@@ -277,7 +271,7 @@ TEST_F(WingmanExchange, AnEmptyExchangeFileSaysThereIsNothingToImport) {
     EXPECT_EQ(screenRows(nothing), expected);
     EXPECT_EQ(colourMap(nothing, 12).find('V'), std::string::npos);
     EXPECT_EQ(nothing.row, 14);
-    EXPECT_EQ(screenRows(session.snapshot(5)), REPLACE_SCREEN);
+    EXPECT_EQ(screenRows(session.afterTyping(5)), REPLACE_SCREEN);
     EXPECT_EQ(rosterNow(), roster);
 }
 
@@ -297,25 +291,25 @@ TEST_F(WingmanExchange, EntriesPastTheSixteenthArePagedAndCanBePicked) {
     for (int k = 1; k <= 16; ++k)
         firstPage.push_back(std::string(1, static_cast<char>('A' + k - 1)) + ". Entry " + std::to_string(k));
     firstPage.insert(firstPage.end(), {"Quit", "+. Next page of entries (this is page 1 of 2)", "", "-->"});
-    EXPECT_EQ(screenRows(session.snapshot(4)), firstPage);
-    EXPECT_EQ(coloursAt(session.snapshot(4), 1, 23, 2), "VL");
+    EXPECT_EQ(screenRows(session.afterTyping(4)), firstPage);
+    EXPECT_EQ(coloursAt(session.afterTyping(4), 1, 23, 2), "VL");
 
     Rows secondPage = {"", "", "Which wingman do you want to import from disk?", "Wingmen names:"};
     for (int k = 17; k <= 30; ++k)
         secondPage.push_back(std::string(1, static_cast<char>('A' + k - 17)) + ". Entry " + std::to_string(k));
     secondPage.insert(secondPage.end(), {"Quit", "+. Next page of entries (this is page 2 of 2)", "", "-->"});
-    EXPECT_EQ(screenRows(session.snapshot(5)), secondPage);
-    EXPECT_EQ(session.snapshot(5).row, 22);
+    EXPECT_EQ(screenRows(session.afterTyping(5)), secondPage);
+    EXPECT_EQ(session.afterTyping(5).row, 22);
 
     // The page key goes round to the first page, on a screen of its own.
-    const Screen& again = session.snapshot(6);
+    const Screen& again = session.afterTyping(6);
     EXPECT_EQ(rowText(again, 3), "Which wingman do you want to import from disk?");
     EXPECT_EQ(rowText(again, 5), "A. Entry 1");
     EXPECT_EQ(rowText(again, 20), "P. Entry 16");
     EXPECT_EQ(rowText(again, 22), "+. Next page of entries (this is page 1 of 2)");
 
     // The second page has no O; L is its twelfth entry, entry 28.
-    EXPECT_EQ(rowText(session.snapshot(8), 23), "Please type in a valid selection.");
+    EXPECT_EQ(rowText(session.afterTyping(8), 23), "Please type in a valid selection.");
     std::string saved = roster;
     putImported(saved, 0, "Entry 28");
     EXPECT_EQ(rosterNow(), saved);
@@ -361,8 +355,8 @@ TEST_F(WingmanExchange, ALongNameIsListedInFullAndImportedCutToElevenCharacters)
     writeFileBytes(exchange(), entry(lines, "\n"));
     session.type({"b", "1", "i", "d", "a", "y", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
-    EXPECT_EQ(rowText(session.snapshot(4), 14), "A. Maximilian Longname");
-    EXPECT_EQ(rowText(session.snapshot(7), 7), "D. Maximilian");
+    EXPECT_EQ(rowText(session.afterTyping(4), 14), "A. Maximilian Longname");
+    EXPECT_EQ(rowText(session.afterTyping(7), 7), "D. Maximilian");
     std::string saved = roster;
     putImported(saved, 3, "Maximilian ");
     EXPECT_EQ(rosterNow(), saved);

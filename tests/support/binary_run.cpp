@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "tui/line_terminal.h"
@@ -88,6 +91,31 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
     return run;
 }
 
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection) {
+    const std::filesystem::path out = folder / "stdout.txt";
+    const std::filesystem::path err = folder / "stderr.txt";
+    const std::string command = "cd '" + folder.string() + "' && timeout 20 '" VARNOK_BINARY "' " + redirection +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int waitStatus = std::system(command.c_str());
+    BinaryRun run;
+    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+    run.output = fileText(out);
+    run.errors = fileText(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return run;
+}
+
 std::vector<std::string> screenDumps(const std::string& output) {
     std::vector<std::string> dumps;
     const std::string separator = std::string(varnok::SCREEN_DUMP_SEPARATOR) + "\n";
@@ -102,4 +130,8 @@ std::string dumpOf(const std::vector<std::string>& rows) {
     for (std::size_t row = 0; row < static_cast<std::size_t>(varnok::SCREEN_ROWS); ++row)
         text += (row < rows.size() ? rows[row] : "") + "\n";
     return text;
+}
+
+std::string separatedDumpOf(const std::vector<std::string>& rows) {
+    return dumpOf(rows) + varnok::SCREEN_DUMP_SEPARATOR + "\n";
 }

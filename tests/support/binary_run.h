@@ -18,7 +18,13 @@ struct BinaryRun {
 BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
                     const std::vector<std::string>& arguments = {});
 
+// Runs the built program in folder through the shell, its standard input given by redirection
+// (for example "<&-" for a closed one, "</dev/null"); for what a pipe cannot show.
+BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection);
+
 // The screen dumps of a run's output, in order, each without its separator line.
 std::vector<std::string> screenDumps(const std::string& output);
 // A dump of 25 rows from its first rows; the rest are empty.
 std::string dumpOf(const std::vector<std::string>& rows);
+// The same dump as the program writes it, followed by its separator line.
+std::string separatedDumpOf(const std::vector<std::string>& rows);

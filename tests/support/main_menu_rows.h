@@ -1,8 +1,8 @@
 #pragma once
-// The main menu as the player sees it, row by row from row 1 (rows after the arrow are empty).
+// The main menu and the farewell as the player sees them, row by row from row 1 (later rows are
+// empty).
 #include <string>
 #include <vector>
-
 
 inline const std::vector<std::string> MAIN_MENU_ROWS = {
     "",
@@ -16,4 +16,9 @@ inline const std::vector<std::string> MAIN_MENU_ROWS = {
     "C. Print out your pilot's record to disk or printer.",
     "Q. quit.",
     "-->",
+};
+
+// The farewell stands alone on row 15.
+inline const std::vector<std::string> FAREWELL_ROWS = {
+    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "    Now exiting the VARNOK Roster Editor...",
 };

@@ -44,6 +44,9 @@ struct ScriptedSession {
     const Screen& screen() const { return console.screen; }
     // The screen at the n-th read (0-based).
     const Screen& snapshot(std::size_t n) const { return terminal.snapshots.at(n); }
+    // The screen the player sees once the first `typed` queued lines have been answered; 0 is the
+    // first screen, before any answer.
+    const Screen& afterTyping(std::size_t typed) const { return snapshot(typed); }
 };
 
 // The 25 rows of a screen, trailing blanks dropped; ends with the last non-empty row.

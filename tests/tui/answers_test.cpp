@@ -2,19 +2,11 @@
 
 #include "tui/answers.h"
 #include "base/failure.h"
+#include "support/failure_code.h"
+#include "support/keyboard.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
-
-namespace {
-
-struct Keyboard {
-    ScriptedTerminal terminal;
-    Console console{Screen{}, terminal};
-    explicit Keyboard(std::initializer_list<std::string> lines) { terminal.lines.assign(lines.begin(), lines.end()); }
-};
-
-} // namespace
 
 TEST(Answers, LetterAnswerIsTheFirstCharacterAsTyped) {
     struct Case { std::string line; char letter; };
@@ -80,12 +72,7 @@ TEST(Answers, TextAnswerIsTheWholeLineUpTo255Characters) {
 
 TEST(Answers, EndOfKeyboardInputIsAReadFailure) {
     Keyboard keyboard{};
-    try {
-        readLetterAnswer(keyboard.console);
-        FAIL() << "no failure";
-    } catch (const IoFailure& failure) {
-        EXPECT_EQ(failure.code, READ_PAST_END);
-    }
+    EXPECT_EQ(failureCode([&] { readLetterAnswer(keyboard.console); }), READ_PAST_END);
 }
 
 TEST(AskAgainInRange, AValueInsideWritesNothingAndSetsTheLabelColour) {

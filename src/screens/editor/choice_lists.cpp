@@ -70,25 +70,55 @@ NumberAnswer askChoiceAgain(Console& console, const ChoiceList& list) {
 } // namespace
 
 constexpr PilotChoiceEditor STATUS_EDITOR{
-    {"Valid status choices:", true, STATUS_LINES, "Old status: ", "New status: ", STATUS_TABLE, 1, 4, 7,
-     "New Status:       "},
-    &PilotRecord::status};
+    .list = {.heading = "Valid status choices:",
+             .blankAfterHeading = true,
+             .choiceLines = STATUS_LINES,
+             .oldValueText = "Old status: ",
+             .prompt = "New status: ",
+             .labels = STATUS_TABLE,
+             .firstCode = 1,
+             .choiceCount = 4,
+             .messageRow = 7,
+             .rePrompt = "New Status:       "},
+    .field = &PilotRecord::status};
 constexpr PilotChoiceEditor INSIGNIA_EDITOR{
-    {"Valid squadron insignias:", true, INSIGNIA_LINES, "Old squadron insignia: ", "New squadron insignia: ",
-     INSIGNIA_TABLE, 0, 18, 14, "New Squadron insignia:       "},
-    &PilotRecord::insignia};
+    .list = {.heading = "Valid squadron insignias:",
+             .blankAfterHeading = true,
+             .choiceLines = INSIGNIA_LINES,
+             .oldValueText = "Old squadron insignia: ",
+             .prompt = "New squadron insignia: ",
+             .labels = INSIGNIA_TABLE,
+             .firstCode = 0,
+             .choiceCount = 18,
+             .messageRow = 14,
+             .rePrompt = "New Squadron insignia:       "},
+    .field = &PilotRecord::insignia};
 // The rank list is one line shorter: its message stands over the old rank.
-constexpr PilotChoiceEditor RANK_EDITOR{
-    {"Valid ranks", false, RANK_CHOICE_LINES, "Old rank: ", "New rank: ", RANK_TABLE, 0, 12, 5, "New rank:       "},
-    &PilotRecord::rank};
+constexpr PilotChoiceEditor RANK_EDITOR{.list = RANK_LIST, .field = &PilotRecord::rank};
 constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
-    {"Valid flight configuration choices:", true, FLIGHT_CONFIG_LINES, "Old flight configuration: ",
-     "New flight configuration: ", FLIGHT_CONFIG_TABLE, 0, 5, 8, "New flight configuration:       "},
-    &PilotRecord::flightConfig};
+    .list = {.heading = "Valid flight configuration choices:",
+             .blankAfterHeading = true,
+             .choiceLines = FLIGHT_CONFIG_LINES,
+             .oldValueText = "Old flight configuration: ",
+             .prompt = "New flight configuration: ",
+             .labels = FLIGHT_CONFIG_TABLE,
+             .firstCode = 0,
+             .choiceCount = 5,
+             .messageRow = 8,
+             .rePrompt = "New flight configuration:       "},
+    .field = &PilotRecord::flightConfig};
 constexpr PilotChoiceEditor AREA_EDITOR{
-    {"Valid area of operation choices:", true, AREA_LINES, "Old area of operation: ", "New area of operation: ",
-     AREA_TABLE, 0, 4, 7, "New area of operation:       "},
-    &PilotRecord::area};
+    .list = {.heading = "Valid area of operation choices:",
+             .blankAfterHeading = true,
+             .choiceLines = AREA_LINES,
+             .oldValueText = "Old area of operation: ",
+             .prompt = "New area of operation: ",
+             .labels = AREA_TABLE,
+             .firstCode = 0,
+             .choiceCount = 4,
+             .messageRow = 7,
+             .rePrompt = "New area of operation:       "},
+    .field = &PilotRecord::area};
 
 std::string rangeMessage(int low, int high) {
     return "Please type in a number between " + std::to_string(low) + " and " + std::to_string(high);

@@ -31,6 +31,18 @@ inline constexpr std::array<std::string_view, 2> RANK_CHOICE_LINES = {
     " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
 };
 
+// The pilot's rank list; its message stands over the old rank, one row above the prompt.
+inline constexpr ChoiceList RANK_LIST{.heading = "Valid ranks",
+                                      .blankAfterHeading = false,
+                                      .choiceLines = RANK_CHOICE_LINES,
+                                      .oldValueText = "Old rank: ",
+                                      .prompt = "New rank: ",
+                                      .labels = RANK_TABLE,
+                                      .firstCode = 0,
+                                      .choiceCount = 12,
+                                      .messageRow = 5,
+                                      .rePrompt = "New rank:       "};
+
 // The range message of a numbered choice, for example "Please type in a number between 1 and 4".
 std::string rangeMessage(int low, int high);
 // Draws the list, reads choice numbers (re-asking on the same two rows) and stores the chosen label.

@@ -54,8 +54,12 @@ std::string editMenuLetters() {
     return letters;
 }
 
-constexpr FixedRowReprompt EDIT_MENU_REPROMPT{1, 20, "Please type in a valid selection.            ", "--->    ", 6,
-                                              LABEL_COLOUR};
+constexpr FixedRowReprompt EDIT_MENU_REPROMPT{.column = 1,
+                                              .messageRow = 20,
+                                              .message = INVALID_SELECTION,
+                                              .paddedArrow = PADDED_LONG_ARROW,
+                                              .answerColumn = 6,
+                                              .messageColour = LABEL_COLOUR};
 
 void actOnEditChoice(Program& program, char letter) {
     if (const PilotFieldEntry* entry = pilotFieldEntry(letter)) {

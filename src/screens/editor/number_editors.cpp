@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "screens/editor/choice_lists.h"
 #include "roster/roster_layout.h"
@@ -10,44 +11,59 @@ namespace varnok {
 
 namespace {
 
-void storePilotNumber(PilotRecord& pilot, PilotNumber field, std::int16_t value) {
-    switch (field) {
-    case PilotNumber::TotalScore: pilot.totalScore = static_cast<std::uint16_t>(value); break;
-    case PilotNumber::BestScore: pilot.bestScore = static_cast<std::uint16_t>(value); break;
-    case PilotNumber::LastScore: pilot.lastScore = static_cast<std::uint16_t>(value); break;
-    case PilotNumber::Missions: pilot.missions = value; break;
-    case PilotNumber::Campaigns: pilot.campaigns = value; break;
-    case PilotNumber::Phoenixes: pilot.phoenixes = value; break;
-    }
+// The number held in a pilot's field, as its editor shows it.
+template <auto member>
+long heldNumber(const PilotRecord& pilot) {
+    return pilot.*member;
 }
 
-// Campaigns share the file's word with the missions: the range leaves room for the missions held.
-int highestCampaigns(const PilotRecord& pilot) {
-    const int missions = std::clamp(static_cast<int>(pilot.missions), 0, MISSIONS_MAX);
-    return (MISSION_WORD_MAX - missions) / MISSIONS_PER_CAMPAIGN_WORD;
+// Stores a number the editor accepted (never negative) in a field of any width.
+template <auto member>
+void storeNumber(PilotRecord& pilot, std::int16_t value) {
+    using Field = std::remove_cvref_t<decltype(pilot.*member)>;
+    pilot.*member = static_cast<Field>(value);
 }
+
+template <int most>
+int fixedHighest(const PilotRecord&) {
+    return most;
+}
+
+// One row per editor: the three scores, the missions, the campaigns and the phoenixes.
+template <auto member>
+constexpr NumberEditor numberEditor(std::string_view oldValueText, std::string_view prompt,
+                                    int (*highest)(const PilotRecord&)) {
+    return {.oldValueText = oldValueText,
+            .prompt = prompt,
+            .value = heldNumber<member>,
+            .store = storeNumber<member>,
+            .highest = highest};
+}
+
+constexpr NumberEditor TOTAL_SCORE_EDITOR = numberEditor<&PilotRecord::totalScore>(
+    "Old total mission score: ", "New total mission score: ", fixedHighest<SCORE_MAX>);
+constexpr NumberEditor BEST_SCORE_EDITOR = numberEditor<&PilotRecord::bestScore>(
+    "Old best mission score: ", "New best mission score: ", fixedHighest<SCORE_MAX>);
+constexpr NumberEditor LAST_SCORE_EDITOR = numberEditor<&PilotRecord::lastScore>(
+    "Old last mission score: ", "New last mission score: ", fixedHighest<SCORE_MAX>);
+constexpr NumberEditor MISSIONS_EDITOR = numberEditor<&PilotRecord::missions>(
+    "Old number of missions : ", "What do you want the new number of missions to be : ", highestMissions);
+constexpr NumberEditor CAMPAIGNS_EDITOR = numberEditor<&PilotRecord::campaigns>(
+    "Old number of campaigns : ", "What do you want the new number of campaigns to be : ", highestCampaigns);
+// The file holds the phoenix count in one byte.
+constexpr NumberEditor PHOENIXES_EDITOR = numberEditor<&PilotRecord::phoenixes>(
+    "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", fixedHighest<BYTE_MAX>);
 
 } // namespace
 
-long pilotNumber(const PilotRecord& pilot, PilotNumber field) {
-    switch (field) {
-    case PilotNumber::TotalScore: return pilot.totalScore;
-    case PilotNumber::BestScore: return pilot.bestScore;
-    case PilotNumber::LastScore: return pilot.lastScore;
-    case PilotNumber::Missions: return pilot.missions;
-    case PilotNumber::Campaigns: return pilot.campaigns;
-    case PilotNumber::Phoenixes: return pilot.phoenixes;
-    }
-    return 0;
+int highestMissions(const PilotRecord& pilot) {
+    const long room = WORD_MAX - static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD;
+    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(MISSIONS_MAX)));
 }
 
-int highestPilotNumber(const PilotRecord& pilot, PilotNumber field) {
-    switch (field) {
-    case PilotNumber::Missions: return MISSIONS_MAX;
-    case PilotNumber::Campaigns: return highestCampaigns(pilot);
-    case PilotNumber::Phoenixes: return BYTE_COUNT_MAX;
-    default: return SCORE_MAX;
-    }
+int highestCampaigns(const PilotRecord& pilot) {
+    const long room = (WORD_MAX - std::max(static_cast<long>(pilot.missions), 0L)) / MISSIONS_PER_CAMPAIGN_WORD;
+    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(CAMPAIGNS_MAX)));
 }
 
 std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low, int high) {
@@ -68,10 +84,9 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
     clearScreen(screen);
     setColour(screen, LABEL_COLOUR);
     writeText(screen, editor.oldValueText);
-    writeText(screen, std::to_string(pilotNumber(pilot, editor.field)));
+    writeText(screen, std::to_string(editor.value(pilot)));
     writeLineEnd(screen);
-    std::int16_t value = askNumberInRange(console, editor.prompt, 0, highestPilotNumber(pilot, editor.field));
-    storePilotNumber(pilot, editor.field, value);
+    editor.store(pilot, askNumberInRange(console, editor.prompt, 0, editor.highest(pilot)));
 }
 
 void editMedalCounts(Console& console, Medals& medals) {
@@ -90,7 +105,7 @@ void editMedalCounts(Console& console, Medals& medals) {
     writeText(screen, "Type in a new value for each of the medals.");
     writeLineEnd(screen);
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
-        medals[i] = askNumberInRange(console, std::string(MEDAL_NAMES[i]) + " : ", 0, BYTE_COUNT_MAX);
+        medals[i] = askNumberInRange(console, std::string(MEDAL_NAMES[i]) + " : ", 0, BYTE_MAX);
 }
 
 void editName(Console& console, PilotRecord& pilot) { editNameArray(console, PILOT_NAME_EDITOR, pilot.name); }

@@ -1,11 +1,13 @@
 #pragma once
 // The free-form editors: names, numbers and medal counts, all shown in the label colour.
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "tui/answers.h"
 #include "tui/terminal.h"
 #include "roster/records.h"
+#include "roster/roster_layout.h"
 
 namespace varnok {
 
@@ -16,9 +18,12 @@ struct NameEditor {
     std::size_t most;
 };
 
-inline constexpr NameEditor PILOT_NAME_EDITOR{"Current name: ", "New name: ", PILOT_NAME_MAX};
-inline constexpr NameEditor SQUADRON_NAME_EDITOR{"Current squadron name: ", "New squadron name: ", SQUADRON_NAME_MAX};
-inline constexpr NameEditor WINGMAN_NAME_EDITOR{"Current name: ", "New name: ", WINGMAN_NAME_MAX};
+inline constexpr NameEditor PILOT_NAME_EDITOR{
+    .currentText = "Current name: ", .newText = "New name: ", .most = PILOT_NAME_MAX};
+inline constexpr NameEditor SQUADRON_NAME_EDITOR{
+    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = SQUADRON_NAME_MAX};
+inline constexpr NameEditor WINGMAN_NAME_EDITOR{
+    .currentText = "Current name: ", .newText = "New name: ", .most = WINGMAN_NAME_MAX};
 
 // Shows the current name, reads a line and stores its first `most` characters as typed.
 template <std::size_t N>
@@ -33,42 +38,26 @@ void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& nam
     storeName(name, readTextAnswer(console), editor.most);
 }
 
-// The numbers of a pilot that the number editors change.
-enum class PilotNumber { TotalScore, BestScore, LastScore, Missions, Campaigns, Phoenixes };
-
-// The texts of a number editor and the field it changes.
+// A number editor: its texts, where its number lives in the pilot, and the highest number the
+// roster can hold there, which may depend on the pilot's other fields.
 struct NumberEditor {
     std::string_view oldValueText;
     std::string_view prompt;
-    PilotNumber field;
+    long (*value)(const PilotRecord&);
+    void (*store)(PilotRecord&, std::int16_t);
+    int (*highest)(const PilotRecord&);
 };
 
-inline constexpr NumberEditor TOTAL_SCORE_EDITOR{"Old total mission score: ", "New total mission score: ",
-                                                 PilotNumber::TotalScore};
-inline constexpr NumberEditor BEST_SCORE_EDITOR{"Old best mission score: ", "New best mission score: ",
-                                                PilotNumber::BestScore};
-inline constexpr NumberEditor LAST_SCORE_EDITOR{"Old last mission score: ", "New last mission score: ",
-                                                PilotNumber::LastScore};
-inline constexpr NumberEditor MISSIONS_EDITOR{"Old number of missions : ",
-                                              "What do you want the new number of missions to be : ",
-                                              PilotNumber::Missions};
-inline constexpr NumberEditor CAMPAIGNS_EDITOR{"Old number of campaigns : ",
-                                               "What do you want the new number of campaigns to be : ",
-                                               PilotNumber::Campaigns};
-inline constexpr NumberEditor PHOENIXES_EDITOR{"Old number of phoenix : ",
-                                               "What do you want the new number of phoenixes to be : ",
-                                               PilotNumber::Phoenixes};
+// A score editor takes no more than a number answer can hold, although the file's word holds more.
+constexpr int SCORE_MAX = std::numeric_limits<std::int16_t>::max();
+constexpr int MISSIONS_MAX = MISSIONS_PER_CAMPAIGN_WORD - 1;
+// The most campaigns the editor takes; with the most missions beside them the word still holds the sum.
+constexpr int CAMPAIGNS_MAX = 327;
+static_assert(CAMPAIGNS_MAX * MISSIONS_PER_CAMPAIGN_WORD + MISSIONS_MAX <= WORD_MAX);
 
-// The most a medal count or the phoenix count can be: the file holds each in one byte.
-constexpr int BYTE_COUNT_MAX = 255;
-constexpr int SCORE_MAX = 32767;
-constexpr int MISSIONS_MAX = 99;
-// Campaigns and missions share one word: campaigns x 100 + missions may be at most this.
-constexpr int MISSION_WORD_MAX = 32767;
-
-// The value a number editor shows, and the range it takes; both may depend on the other fields.
-long pilotNumber(const PilotRecord& pilot, PilotNumber field);
-int highestPilotNumber(const PilotRecord& pilot, PilotNumber field);
+// Campaigns x 100 + missions must fit the file's word: each bound leaves room for the other count.
+int highestMissions(const PilotRecord& pilot);
+int highestCampaigns(const PilotRecord& pilot);
 
 // Writes the prompt and reads a number; a non-number or one outside low to high is answered with
 // the range message under it, and the prompt is asked again on the next row.

@@ -85,26 +85,56 @@ void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
 
 } // namespace
 
-constexpr LabelSwitch CPG_SWITCH{"Old CP/G controls: ", "Valid controls:", CPG_LINES, "New CP/G controls: ",
-                                 CPG_TABLE, &PilotRecord::cpgControls};
-constexpr LabelSwitch ENEMY_QUALITY_SWITCH{"Old enemy quality: ", "Valid enemy qualities:", ENEMY_QUALITY_LINES,
-                                           "New enemy quality: ", ENEMY_QUALITY_TABLE, &PilotRecord::enemyQuality};
+constexpr LabelSwitch CPG_SWITCH{.oldValueText = "Old CP/G controls: ",
+                                 .heading = "Valid controls:",
+                                 .choiceLines = CPG_LINES,
+                                 .prompt = "New CP/G controls: ",
+                                 .labels = CPG_TABLE,
+                                 .field = &PilotRecord::cpgControls};
+constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.oldValueText = "Old enemy quality: ",
+                                           .heading = "Valid enemy qualities:",
+                                           .choiceLines = ENEMY_QUALITY_LINES,
+                                           .prompt = "New enemy quality: ",
+                                           .labels = ENEMY_QUALITY_TABLE,
+                                           .field = &PilotRecord::enemyQuality};
 
 // The settings lines keep their old spelling "Realisitic"; the old-value line says "Realistic".
-constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{
-    "Old flight control: ", "Valid flight control settings:", "1 Easy       2 Realisitic", "New flight control: ",
-    "Easy", "Realistic", &PilotRecord::flightControl};
-constexpr TwoValuedSwitch LANDINGS_SWITCH{"Old landing difficulty: ", "Valid landing difficulty settings:",
-                                          "1 No crashes       2 Realisitic", "New landing difficulty: ",
-                                          "No crashes", "Realistic", &PilotRecord::landings};
+constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{.oldValueText = "Old flight control: ",
+                                                .heading = "Valid flight control settings:",
+                                                .settingsLine = "1 Easy       2 Realisitic",
+                                                .prompt = "New flight control: ",
+                                                .nameOfZero = "Easy",
+                                                .nameOfOne = "Realistic",
+                                                .field = &PilotRecord::flightControl};
+constexpr TwoValuedSwitch LANDINGS_SWITCH{.oldValueText = "Old landing difficulty: ",
+                                          .heading = "Valid landing difficulty settings:",
+                                          .settingsLine = "1 No crashes       2 Realisitic",
+                                          .prompt = "New landing difficulty: ",
+                                          .nameOfZero = "No crashes",
+                                          .nameOfOne = "Realistic",
+                                          .field = &PilotRecord::landings};
 // Avoidance is the one switch whose 0 means on.
-constexpr TwoValuedSwitch AVOIDANCE_SWITCH{"Old avoidance setting: ", "Valid avoidance settings:", "1 On       2 Off",
-                                           "New avoidance setting: ", "On", "Off", &PilotRecord::avoidance};
-constexpr TwoValuedSwitch WIND_SWITCH{"Old wind setting: ", "Valid wind settings:", "1 None       2 Realisitic",
-                                      "New wind setting: ", "None", "Realistic", &PilotRecord::wind};
-constexpr TwoValuedSwitch VISIBILITY_SWITCH{"Old visibility setting: ", "Valid visibility settings:",
-                                            "1 Clear       2 Realisitic", "New visibility setting: ", "Clear",
-                                            "Realistic", &PilotRecord::visibility};
+constexpr TwoValuedSwitch AVOIDANCE_SWITCH{.oldValueText = "Old avoidance setting: ",
+                                           .heading = "Valid avoidance settings:",
+                                           .settingsLine = "1 On       2 Off",
+                                           .prompt = "New avoidance setting: ",
+                                           .nameOfZero = "On",
+                                           .nameOfOne = "Off",
+                                           .field = &PilotRecord::avoidance};
+constexpr TwoValuedSwitch WIND_SWITCH{.oldValueText = "Old wind setting: ",
+                                      .heading = "Valid wind settings:",
+                                      .settingsLine = "1 None       2 Realisitic",
+                                      .prompt = "New wind setting: ",
+                                      .nameOfZero = "None",
+                                      .nameOfOne = "Realistic",
+                                      .field = &PilotRecord::wind};
+constexpr TwoValuedSwitch VISIBILITY_SWITCH{.oldValueText = "Old visibility setting: ",
+                                            .heading = "Valid visibility settings:",
+                                            .settingsLine = "1 Clear       2 Realisitic",
+                                            .prompt = "New visibility setting: ",
+                                            .nameOfZero = "Clear",
+                                            .nameOfOne = "Realistic",
+                                            .field = &PilotRecord::visibility};
 
 void editRealitySwitches(Console& console, PilotRecord& pilot) {
     for (char letter = readSwitchMenuChoice(console); letter != 'Q'; letter = readSwitchMenuChoice(console))

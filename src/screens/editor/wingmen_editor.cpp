@@ -80,10 +80,21 @@ WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_ca
 } // namespace
 
 // The wingman's rank list is the pilot's, but its message stands on the prompt's row.
-constexpr ChoiceList WINGMAN_RANK_LIST{"Valid ranks", false, RANK_CHOICE_LINES, "Old rank: ", "New rank: ",
-                                       RANK_TABLE, 0, 12, 6, "New rank:       "};
-constexpr ChoiceList WINGMAN_FACE_LIST{"Valid wingmen faces: ", false, FACE_LINES, "Current wingman face: ",
-                                       "New face: ", FACE_TABLE, 0, 30, 19, "New face:       "};
+constexpr ChoiceList WINGMAN_RANK_LIST = [] {
+    ChoiceList list = RANK_LIST;
+    list.messageRow = 6;
+    return list;
+}();
+constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
+                                       .blankAfterHeading = false,
+                                       .choiceLines = FACE_LINES,
+                                       .oldValueText = "Current wingman face: ",
+                                       .prompt = "New face: ",
+                                       .labels = FACE_TABLE,
+                                       .firstCode = 0,
+                                       .choiceCount = 30,
+                                       .messageRow = 19,
+                                       .rePrompt = "New face:       "};
 
 void editWingmen(Console& console, WingmanTable& table) {
     for (;;) {

@@ -71,7 +71,7 @@ TEST(ChoiceLists, EachMemberDrawsAsksReasksInPlaceAndStoresItsLabel) {
         const std::string tooHigh = std::to_string(std::stoi(highestChoice(c)) + 1);
         test.runEditing({c.letter, "0", "seven", tooHigh, "-1", c.choice, "e", "y"});
 
-        const Screen& first = test.read(3);
+        const Screen& first = test.afterTyping(1);
         EXPECT_EQ(screenRows(first), c.screen);
         for (int row = 1; row <= static_cast<int>(c.screen.size()); ++row)
             EXPECT_EQ(colourMap(first, row).find_first_not_of("L "), std::string::npos) << row;
@@ -85,9 +85,9 @@ TEST(ChoiceLists, EachMemberDrawsAsksReasksInPlaceAndStoresItsLabel) {
         reasked.resize(static_cast<std::size_t>(c.messageRow + 1));
         reasked[static_cast<std::size_t>(c.messageRow - 1)] = c.message;
         reasked[static_cast<std::size_t>(c.messageRow)] = c.rePrompt.substr(0, c.rePrompt.find_last_not_of(' ') + 1);
-        for (std::size_t n = 4; n <= 7; ++n) {
-            const Screen& screen = test.read(n);
-            EXPECT_EQ(screenRows(screen), reasked) << n;
+        for (std::size_t typed = 2; typed <= 5; ++typed) {
+            const Screen& screen = test.afterTyping(typed);
+            EXPECT_EQ(screenRows(screen), reasked) << typed;
             EXPECT_EQ(rowBytes(screen, c.messageRow + 1).substr(0, c.rePrompt.size()), c.rePrompt);
             EXPECT_EQ(coloursAt(screen, 1, c.messageRow, static_cast<int>(c.message.size())),
                       std::string(c.message.size(), 'L'));
@@ -101,12 +101,12 @@ TEST(ChoiceLists, EachMemberDrawsAsksReasksInPlaceAndStoresItsLabel) {
 
 TEST_F(EditorTest, TheStoredLabelIsExactAndShownOnThePilotScreen) {
     runEditing({"r", "12", "f", "4", "o", "4", "a", "4", "g", "1", "d", "r", "12", "q"});
-    const Screen& screen = read(13);
+    const Screen& screen = afterTyping(11);
     EXPECT_EQ(rowBytes(screen, 1).substr(0, 23), "Name/Rank : BG   Smith ");
     EXPECT_EQ(rowText(screen, 16), "Flight configuration: Flight");
     EXPECT_EQ(rowText(screen, 17), "Area of operations: Phillipines");
     EXPECT_EQ(rowText(screen, 14).substr(0, 11), "Status: KIA");
     EXPECT_EQ(rowText(screen, 4), "ABCDEFGHIJKLMNOPQRSTUVWXYZ1231st air cavalry");
     // The old-value line of the next editor shows the label as stored, trailing blank included.
-    EXPECT_EQ(rowBytes(read(14), 5).substr(0, 14), "Old rank: BG  ");
+    EXPECT_EQ(rowBytes(afterTyping(12), 5).substr(0, 14), "Old rank: BG  ");
 }

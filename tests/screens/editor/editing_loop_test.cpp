@@ -2,16 +2,11 @@
 
 #include "screens/editor/editing_loop.h"
 #include "screens/editor/editor_fixture.h"
+#include "support/keyboard.h"
 
 using namespace varnok;
 
 namespace {
-
-struct Keyboard {
-    ScriptedTerminal terminal;
-    Console console{Screen{}, terminal};
-    explicit Keyboard(std::initializer_list<std::string> lines) { terminal.lines.assign(lines.begin(), lines.end()); }
-};
 
 const std::string WRONG_SELECTION = "Please type in a valid selection.            ";
 
@@ -60,34 +55,34 @@ TEST(EditMenu, ThePaddedArrowBlanksOnlyColumnsFiveToEight) {
 TEST_F(EditorTest, DRedrawsThePilotScreenAndQLeavesWithoutWriting) {
     runEditing({"R", "1", "d", "q"});
     // The rank editor's choice is in memory only: shown on both pilot screens after it.
-    EXPECT_EQ(rowText(read(4), 1), "Name/Rank : WOC  Smith");
-    EXPECT_EQ(screenRows(read(5)), screenRows(read(4)));
-    EXPECT_EQ(screenRows(read(6)), screenRows(read(MAIN_MENU_READ)));
+    EXPECT_EQ(rowText(afterTyping(2), 1), "Name/Rank : WOC  Smith");
+    EXPECT_EQ(screenRows(afterTyping(3)), screenRows(afterTyping(2)));
+    EXPECT_EQ(screenRows(afterTyping(4)), screenRows(read(MAIN_MENU_READ)));
     EXPECT_EQ(savedRoster(), roster);
 }
 
 TEST_F(EditorTest, EWithNKeepsTheChangesInMemoryAndWritesNothing) {
     runEditing({"r", "1", "e", "n", "q"});
-    EXPECT_EQ(rowText(read(5), 15), "    Are you sure you want to change this pilot record?");
-    EXPECT_EQ(rowText(read(6), 1), "Name/Rank : WOC  Smith");
-    EXPECT_EQ(rowText(read(6), 20), "What information do you wish to change?");
+    EXPECT_EQ(rowText(afterTyping(3), 15), "    Are you sure you want to change this pilot record?");
+    EXPECT_EQ(rowText(afterTyping(4), 1), "Name/Rank : WOC  Smith");
+    EXPECT_EQ(rowText(afterTyping(4), 20), "What information do you wish to change?");
     EXPECT_EQ(savedRoster(), roster);
 }
 
 TEST_F(EditorTest, EWithYWritesTheSlotAndASecondLoopInTheSameRunWorksAlike) {
     runEditing({"r", "1", "e", "y", "a", "2", "r", "12", "e", "Y"});
-    EXPECT_EQ(screenRows(read(6)), screenRows(read(MAIN_MENU_READ)));
+    EXPECT_EQ(screenRows(afterTyping(4)), screenRows(read(MAIN_MENU_READ)));
     // The second loop shows the pilot as saved and edits it as the first did.
-    EXPECT_EQ(rowText(read(8), 1), "Name/Rank : WOC  Smith");
-    EXPECT_EQ(rowText(read(8), 20), "What information do you wish to change?");
-    EXPECT_EQ(rowText(read(10), 1), "Name/Rank : BG   Smith");
-    EXPECT_EQ(screenRows(read(12)), screenRows(read(MAIN_MENU_READ)));
+    EXPECT_EQ(rowText(afterTyping(6), 1), "Name/Rank : WOC  Smith");
+    EXPECT_EQ(rowText(afterTyping(6), 20), "What information do you wish to change?");
+    EXPECT_EQ(rowText(afterTyping(8), 1), "Name/Rank : BG   Smith");
+    EXPECT_EQ(screenRows(afterTyping(10)), screenRows(read(MAIN_MENU_READ)));
     EXPECT_EQ(savedRoster(), rosterWith({{RANK_OFFSET, 11}}));
 }
 
 TEST_F(EditorTest, APreviousLoopEndedWithQDoesNotEndTheNextOne) {
     runEditing({"q", "a", "2", "p", "9", "e", "y"});
-    EXPECT_EQ(rowText(read(5), 20), "What information do you wish to change?");
-    EXPECT_EQ(rowText(read(6), 1), "Old number of phoenix : 3");
+    EXPECT_EQ(rowText(afterTyping(3), 20), "What information do you wish to change?");
+    EXPECT_EQ(rowText(afterTyping(4), 1), "Old number of phoenix : 3");
     EXPECT_EQ(savedRoster(), rosterWith({{PHOENIX_OFFSET, 256 - 9}}));
 }

@@ -74,6 +74,9 @@ struct EditorRun {
         return expected;
     }
     const Screen& read(std::size_t n) const { return session.snapshot(n); }
+    // The screen the player sees once `typed` of the lines given to runEditing have been answered:
+    // 0 is the first pilot screen, 1 the screen the first edit-menu letter opens.
+    const Screen& afterTyping(std::size_t typed) const { return session.afterTyping(PILOT_SCREEN_READ + typed); }
 };
 
 struct EditorTest : ::testing::Test, EditorRun {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/binary_run.h"
+#include "support/main_menu_rows.h"
 #include "screens/editor/editor_fixture.h"
 
 using namespace varnok;
@@ -21,9 +22,7 @@ TEST(EditorLineModeRun, TheRealProgramChangesTheRankToCptAndSavesIt) {
     EXPECT_EQ(dumps[3].substr(0, dumps[3].find('\n')), "Valid ranks");
     EXPECT_EQ(dumps[4].substr(0, dumps[4].find('\n')), "Name/Rank : CPT  Smith");
     EXPECT_EQ(dumps[6], dumps[0]);
-    std::vector<std::string> farewell(14, "");
-    farewell.push_back("    Now exiting the VARNOK Roster Editor...");
-    EXPECT_EQ(dumps[7], dumpOf(farewell));
+    EXPECT_EQ(dumps[7], dumpOf(FAREWELL_ROWS));
 
     std::string expected = roster;
     setSlotByte(expected, EDITED_SLOT, RANK_OFFSET, 7);

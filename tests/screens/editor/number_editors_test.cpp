@@ -43,16 +43,17 @@ TEST(NumberEditors, EachReasksUnderTheAnswerUntilAValueTheRosterCanHold) {
         test.runEditing({c.letter, "-1", tooHigh, "lots", std::to_string(c.highest), "e", "y"});
         const std::string promptRow = c.prompt.substr(0, c.prompt.size() - 1);
 
-        const Screen& first = test.read(3);
+        const Screen& first = test.afterTyping(1);
         EXPECT_EQ(screenRows(first), (std::vector<std::string>{c.oldValueRow, promptRow}));
         EXPECT_EQ(first.column, static_cast<int>(c.prompt.size()) + 1);
         EXPECT_EQ(first.row, 2);
         EXPECT_EQ(first.colour, LABEL_COLOUR);
 
         std::vector<std::string> rows = {c.oldValueRow};
+        std::size_t typed = 1;
         for (std::string wrong : {"-1", tooHigh.c_str(), "lots"}) {
             rows.insert(rows.end(), {c.prompt + wrong, rangeMessage(c.highest), promptRow});
-            const Screen& screen = test.read(rows.size() / 2 + 2);
+            const Screen& screen = test.afterTyping(++typed);
             EXPECT_EQ(screenRows(screen), rows);
             // The answers, like everything on these pages, are in the label colour.
             EXPECT_EQ(colourMap(screen, static_cast<int>(rows.size()) - 2).find_first_not_of("L "), std::string::npos);
@@ -67,25 +68,26 @@ TEST(NumberEditors, EachReasksUnderTheAnswerUntilAValueTheRosterCanHold) {
 TEST_F(EditorTest, BlanksAndEmptyLinesBeforeANumberAreSkippedAndTheRestOfItsLineDropped) {
     runEditing({"i", "", "   ", "  12 and more", "e", "y"});
     // Each empty or blank line only moves the cursor down: the editor still waits for its number.
-    EXPECT_EQ(screenRows(read(5)), (std::vector<std::string>{"Old number of missions : 7",
+    EXPECT_EQ(screenRows(afterTyping(3)), (std::vector<std::string>{"Old number of missions : 7",
                                                            "What do you want the new number of missions to be :"}));
-    EXPECT_EQ(read(5).column, 1);
-    EXPECT_EQ(read(5).row, 4);
-    EXPECT_EQ(rowText(read(6), 20), "What information do you wish to change?");
-    EXPECT_EQ(rowText(read(6), 10).substr(0, 23), "Number of missions:  12");
+    EXPECT_EQ(afterTyping(3).column, 1);
+    EXPECT_EQ(afterTyping(3).row, 4);
+    EXPECT_EQ(rowText(afterTyping(4), 20), "What information do you wish to change?");
+    EXPECT_EQ(rowText(afterTyping(4), 10).substr(0, 23), "Number of missions:  12");
     EXPECT_EQ(savedRoster(), rosterWith({{MISSION_WORD_OFFSET, 312 & 0xFF}, {MISSION_WORD_OFFSET + 1, 312 >> 8}}));
 }
 
-TEST(NumberEditors, CampaignsLeaveRoomForTheMissionsAndMissionsGoUpTo99) {
-    // campaigns x 100 + missions may be at most 32767 when the campaigns are typed; the missions
-    // always take 0 to 99, and the word they make is stored unsigned.
+TEST(NumberEditors, CampaignsAndMissionsTogetherFitTheFilesWord) {
+    // campaigns x 100 + missions must fit the unsigned word they share: campaigns go up to 327,
+    // which leaves room for any missions, and missions up to 99 or what the campaigns leave.
     struct Case { std::uint16_t word; std::string letter; int highest; };
-    for (Case c : {Case{80 + 300, "c", 326}, Case{67 + 300, "c", 327}, Case{327 * 100, "i", 99},
-                   Case{326 * 100 + 99, "i", 99}, Case{40000, "i", 99}}) {
+    for (Case c : {Case{80 + 300, "c", 327}, Case{67 + 300, "c", 327}, Case{99 + 65400, "c", 327},
+                   Case{327 * 100, "i", 99}, Case{326 * 100 + 99, "i", 99}, Case{40000, "i", 99},
+                   Case{654 * 100 + 99, "i", 99}, Case{655 * 100, "i", 35}, Case{655 * 100 + 35, "i", 35}}) {
         EditorRun test;
         setSlotWord(test.roster, EDITED_SLOT, MISSION_WORD_OFFSET, c.word);
         test.runEditing({c.letter, std::to_string(c.highest + 1), std::to_string(c.highest), "e", "y"});
-        EXPECT_EQ(rowText(test.read(4), 3), rangeMessage(c.highest)) << c.word;
+        EXPECT_EQ(rowText(test.afterTyping(2), 3), rangeMessage(c.highest)) << c.word;
         const int word = c.letter == "c" ? c.highest * 100 + c.word % 100 : c.word / 100 * 100 + c.highest;
         EXPECT_EQ(test.savedRoster(), test.rosterWith({{MISSION_WORD_OFFSET, word & 0xFF},
                                                        {MISSION_WORD_OFFSET + 1, word >> 8}})) << c.word;
@@ -104,13 +106,13 @@ TEST(NameEditors, KeepTheirMostCharactersAsTypedAndEndTheNameWithAZeroByteInTheF
         EditorRun test;
         test.runEditing({c.letter, typed, c.letter, "", c.letter, "Al ", "e", "y"});
         const std::string newRow = c.newText.substr(0, c.newText.size() - 1);
-        EXPECT_EQ(screenRows(test.read(3)), (std::vector<std::string>{c.currentRow, newRow}));
-        EXPECT_EQ(test.read(3).column, static_cast<int>(c.newText.size()) + 1);
-        EXPECT_EQ(test.read(3).colour, LABEL_COLOUR);
+        EXPECT_EQ(screenRows(test.afterTyping(1)), (std::vector<std::string>{c.currentRow, newRow}));
+        EXPECT_EQ(test.afterTyping(1).column, static_cast<int>(c.newText.size()) + 1);
+        EXPECT_EQ(test.afterTyping(1).colour, LABEL_COLOUR);
         const std::string kept = c.currentRow.substr(0, c.currentRow.find(": ") + 2) + typed.substr(0, c.most);
-        EXPECT_EQ(rowBytes(test.read(5), 1).substr(0, kept.size() + 1), kept + " ");
-        EXPECT_EQ(rowText(test.read(5), 1), kept.substr(0, kept.find_last_not_of(' ') + 1));
-        EXPECT_EQ(rowText(test.read(7), 1), c.currentRow.substr(0, c.currentRow.find(": ") + 1));
+        EXPECT_EQ(rowBytes(test.afterTyping(3), 1).substr(0, kept.size() + 1), kept + " ");
+        EXPECT_EQ(rowText(test.afterTyping(3), 1), kept.substr(0, kept.find_last_not_of(' ') + 1));
+        EXPECT_EQ(rowText(test.afterTyping(5), 1), c.currentRow.substr(0, c.currentRow.find(": ") + 1));
         // The last name typed keeps its trailing blank; the bytes after its 0 stay as they were.
         std::string expected = test.roster;
         putName(expected, slotStart(EDITED_SLOT) + c.offset, "Al ");
@@ -121,8 +123,8 @@ TEST(NameEditors, KeepTheirMostCharactersAsTypedAndEndTheNameWithAZeroByteInTheF
 TEST_F(EditorTest, ALongNameIsCutAndTheSquadronNameEndsBeforeTheInsignia) {
     const std::string typed(40, 'x');
     runEditing({"n", typed, "s", typed, "e", "y"});
-    EXPECT_EQ(rowText(read(4), 1), "Name/Rank : CPT  " + std::string(25, 'x'));
-    EXPECT_EQ(rowText(read(6), 4), std::string(29, 'x') + "101st air assault division");
+    EXPECT_EQ(rowText(afterTyping(2), 1), "Name/Rank : CPT  " + std::string(25, 'x'));
+    EXPECT_EQ(rowText(afterTyping(4), 4), std::string(29, 'x') + "101st air assault division");
     std::string expected = roster;
     setPilotName(expected, EDITED_SLOT, std::string(25, 'x'));
     setSquadronName(expected, EDITED_SLOT, std::string(30, 'x'));
@@ -135,18 +137,18 @@ TEST_F(EditorTest, TheMedalEditorAsksAllEightInOrderAndReasksOutOfRange) {
         "Medals", "CMOH : 5", "DFC  : 0", "SS   : 12", "BSV  : 255", "ACV  : 1", "ACM  : 10", "PH   : 100",
         "NDS  : 200", "", "Type in a new value for each of the medals.", "CMOH :",
     };
-    EXPECT_EQ(screenRows(read(3)), rows);
-    EXPECT_EQ(read(3).column, 8);
-    EXPECT_EQ(read(3).row, 12);
+    EXPECT_EQ(screenRows(afterTyping(1)), rows);
+    EXPECT_EQ(afterTyping(1).column, 8);
+    EXPECT_EQ(afterTyping(1).row, 12);
     rows.pop_back();
     rows.insert(rows.end(), {
         "CMOH : 1", "DFC  : 2", "SS   : 256", "Please type in a number between 0 and 255", "SS   : 3",
         "BSV  : 4", "ACV  : 5", "ACM  : -5", "Please type in a number between 0 and 255", "ACM  : 6",
         "PH   : 7", "NDS  :"});
-    EXPECT_EQ(screenRows(read(12)), rows);
-    EXPECT_EQ(coloursAt(read(12), 1, 21, 8), "LLLLLLLL");
-    EXPECT_EQ(read(12).row, 23);
-    EXPECT_EQ(rowText(read(13), 8), "    1    2    3    4    5    6    7    9");
+    EXPECT_EQ(screenRows(afterTyping(10)), rows);
+    EXPECT_EQ(coloursAt(afterTyping(10), 1, 21, 8), "LLLLLLLL");
+    EXPECT_EQ(afterTyping(10).row, 23);
+    EXPECT_EQ(rowText(afterTyping(11), 8), "    1    2    3    4    5    6    7    9");
     std::vector<std::pair<int, std::uint8_t>> medals;
     for (int m = 0; m < 8; ++m)
         medals.push_back({MEDALS_OFFSET + m, static_cast<std::uint8_t>(m == 7 ? 9 : m + 1)});

@@ -67,7 +67,7 @@ const std::vector<SwitchCase> SWITCH_CASES = {
 
 TEST_F(EditorTest, SwitchMenuHasRedLettersAndAScrollingReprompt) {
     runEditing({"h", "x", "", " a", "Quit now", "q"});
-    const Screen& menu = read(3);
+    const Screen& menu = afterTyping(1);
     EXPECT_EQ(screenRows(menu), SWITCH_MENU);
     for (int row = 2; row <= 9; ++row)
         EXPECT_EQ(coloursAt(menu, 1, row, 2), "VL") << row;
@@ -77,9 +77,10 @@ TEST_F(EditorTest, SwitchMenuHasRedLettersAndAScrollingReprompt) {
     // Each wrong answer adds its message and a padded arrow under the previous answer.
     std::vector<std::string> rows = SWITCH_MENU;
     rows.back() = "---> x";
+    std::size_t typed = 1;
     for (std::string answer : {"", " a"}) {
         rows.insert(rows.end(), {"Please type in a valid selection.", "--->"});
-        const Screen& screen = read(rows.size() / 2 - 3);
+        const Screen& screen = afterTyping(++typed);
         EXPECT_EQ(screenRows(screen), rows);
         const int arrowRow = static_cast<int>(rows.size());
         EXPECT_EQ(rowBytes(screen, arrowRow).substr(0, 8), "--->    ");
@@ -89,9 +90,9 @@ TEST_F(EditorTest, SwitchMenuHasRedLettersAndAScrollingReprompt) {
         rows.back() = answer.empty() ? "--->" : "--->    " + answer;
     }
     rows.insert(rows.end(), {"Please type in a valid selection.", "--->"});
-    EXPECT_EQ(screenRows(read(6)), rows);
+    EXPECT_EQ(screenRows(afterTyping(4)), rows);
     // Q, whatever follows it, goes back to the pilot screen.
-    EXPECT_EQ(rowText(read(7), 20), "What information do you wish to change?");
+    EXPECT_EQ(rowText(afterTyping(5), 20), "What information do you wish to change?");
     EXPECT_EQ(savedRoster(), roster);
 }
 
@@ -100,12 +101,12 @@ TEST(RealitySwitches, EachEditorShowsItsOldValueAndStoresTheChosenSetting) {
         SCOPED_TRACE(c.letter);
         EditorRun test;
         test.runEditing({"h", c.letter, c.choice, "q", "e", "y"});
-        const Screen& editor = test.read(4);
+        const Screen& editor = test.afterTyping(2);
         EXPECT_EQ(screenRows(editor), c.screen);
         EXPECT_EQ(editor.column, 5);
         EXPECT_EQ(editor.row, static_cast<int>(c.screen.size()));
         EXPECT_EQ(editor.colour, VALUE_COLOUR);
-        EXPECT_EQ(screenRows(test.read(5)), SWITCH_MENU);
+        EXPECT_EQ(screenRows(test.afterTyping(3)), SWITCH_MENU);
         EXPECT_EQ(test.savedRoster(), test.rosterWith({{c.offset, c.byte}}));
     }
 }
@@ -117,14 +118,15 @@ TEST_F(EditorTest, AnyOtherAnswerLeavesEverySwitchAsItWas) {
             lines.insert(lines.end(), {letter, wrong});
     lines.insert(lines.end(), {"q", "e", "y"});
     runEditing(lines);
-    for (std::size_t n = 3; n < 3 + 2 * 28; n += 2)
-        EXPECT_EQ(screenRows(read(n)), SWITCH_MENU) << n;
+    // The menu comes back after every letter and its wrong setting.
+    for (std::size_t typed = 1; typed < lines.size() - 2; typed += 2)
+        EXPECT_EQ(screenRows(afterTyping(typed)), SWITCH_MENU) << typed;
     EXPECT_EQ(savedRoster(), roster);
 }
 
 TEST_F(EditorTest, ANewSettingIsNamedOnTheNextOldValueLine) {
     runEditing({"h", "e", "1", "e", "2", "g", "1", "g", "1", "a", "2", "a", "1", "q", "q"});
-    EXPECT_EQ(rowText(read(6), 1), "Old avoidance setting: On");
-    EXPECT_EQ(rowText(read(10), 1), "Old visibility setting: Clear");
-    EXPECT_EQ(rowText(read(14), 1), "Old CP/G controls: Counter Measures");
+    EXPECT_EQ(rowText(afterTyping(4), 1), "Old avoidance setting: On");
+    EXPECT_EQ(rowText(afterTyping(8), 1), "Old visibility setting: Clear");
+    EXPECT_EQ(rowText(afterTyping(12), 1), "Old CP/G controls: Counter Measures");
 }
