@@ -48,6 +48,10 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out) {
             return 0;
         value = (value << 6) | (byte(i + k) & 0x3F);
     }
+    // An overlong form is no UTF-8: C0 80 would otherwise smuggle a 0 byte into a typed name.
+    constexpr char32_t SMALLEST_OF_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < SMALLEST_OF_LENGTH[length] || value > 0x10FFFF)
+        return 0;
     out = value;
     return length;
 }

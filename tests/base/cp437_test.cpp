@@ -54,6 +54,8 @@ TEST(Cp437, TypedUtf8BecomesCodePageBytes) {
         {"ab\xC3", "ab\xC3"},                                  // cut off after the lead byte
         {"\xE2\x96", "\xE2\x96"},                              // three-byte character cut after two
         {"\xF0\x9F\x98", "\xF0\x9F\x98"},                      // four-byte character cut after three
+        {std::string("a\xC0\x80" "b"), "a\xC0\x80" "b"},           // an overlong 0 byte is kept raw, never 0
+        {"\xE0\x80\xA9", "\xE0\x80\xA9"},                      // an overlong ')' is kept raw too
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8ToCp437(c.typed), c.bytes) << c.typed;
