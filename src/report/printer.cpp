@@ -34,6 +34,9 @@ struct CupsFunctions {
     decltype(&::cupsFinishDocument) cupsFinishDocument;
     decltype(&::cupsCancelJob2) cupsCancelJob2;
     decltype(&::cupsLastErrorString) cupsLastErrorString;
+    decltype(&::ippNewRequest) ippNewRequest;
+    decltype(&::cupsDoRequest) cupsDoRequest;
+    decltype(&::ippDelete) ippDelete;
 };
 
 template <typename Function>
@@ -60,7 +63,10 @@ std::optional<CupsFunctions> findCupsFunctions(void* library) {
                        findFunction(library, "cupsWriteRequestData", f.cupsWriteRequestData) &&
                        findFunction(library, "cupsFinishDocument", f.cupsFinishDocument) &&
                        findFunction(library, "cupsCancelJob2", f.cupsCancelJob2) &&
-                       findFunction(library, "cupsLastErrorString", f.cupsLastErrorString);
+                       findFunction(library, "cupsLastErrorString", f.cupsLastErrorString) &&
+                       findFunction(library, "ippNewRequest", f.ippNewRequest) &&
+                       findFunction(library, "cupsDoRequest", f.cupsDoRequest) &&
+                       findFunction(library, "ippDelete", f.ippDelete);
     return found ? std::optional<CupsFunctions>(f) : std::nullopt;
 }
 
@@ -144,6 +150,16 @@ std::optional<NamedDestination> destinationFromEnvironment() {
     return named;
 }
 
+// Whether the server answers at all, asked on the connection the deadline watches. Any answer
+// will do, even "there is no default".
+bool serverAnswers(const CupsFunctions& cups, http_t* http) {
+    ipp_t* answer = cups.cupsDoRequest(http, cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (answer == nullptr)
+        return false;
+    cups.ippDelete(answer);
+    return true;
+}
+
 bool isFailure(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 // Withdraws the half-sent job so that no part of the report is printed. A server that has stopped
@@ -178,7 +194,9 @@ PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std
     // Forget the server named at the last print: the player may have changed it since.
     cups.cupsSetServer(nullptr);
     // libcups's own calls fail with texts that blame the printer when no server runs at all, so the
-    // server is asked for by hand first.
+    // server is asked for by hand first; and when a named printer is not found on a server that has
+    // stopped answering, libcups looks for it again on a connection of its own that it waits on for
+    // a minute, so the server must be known to answer before a printer is looked up.
     ServerConnection server{cups, cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
                                                     cups.cupsEncryption(), 1, remainingMilliseconds(deadline),
                                                     nullptr)};
@@ -186,6 +204,9 @@ PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std
         return {.outcome = deadline.passed() ? PrintOutcome::serverSilent : PrintOutcome::noPrintServer,
                 .printer = {}};
     cups.httpSetTimeout(server.http, DEADLINE_CHECK_SECONDS, keepWaiting, &deadline);
+    if (!serverAnswers(cups, server.http))
+        return {.outcome = deadline.passed() ? PrintOutcome::serverSilent : PrintOutcome::noPrintServer,
+                .printer = {}};
 
     const std::optional<NamedDestination> named = destinationFromEnvironment();
     Destination printer{cups, named ? cups.cupsGetNamedDest(server.http, named->printer.c_str(),
