@@ -174,6 +174,11 @@ PrintResult failJob(const CupsFunctions& cups, http_t* http, const AnswerDeadlin
     failIo(WRITE_INCOMPLETE, "cannot print on " + std::string(printer) + ": " + step + " (" + reason + ")");
 }
 
+// A server that refused or dropped the connection is not there; one that let the time run out is.
+PrintResult serverNotReached(const AnswerDeadline& deadline) {
+    return {.outcome = deadline.passed() ? PrintOutcome::serverSilent : PrintOutcome::noPrintServer, .printer = {}};
+}
+
 PrintResult sendJob(const CupsFunctions& cups, http_t* http, const AnswerDeadline& deadline, const char* printer,
                     std::string_view title, std::string_view bytes) {
     const std::string jobTitle(title);
@@ -201,12 +206,10 @@ PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std
                                                     cups.cupsEncryption(), 1, remainingMilliseconds(deadline),
                                                     nullptr)};
     if (server.http == nullptr)
-        return {.outcome = deadline.passed() ? PrintOutcome::serverSilent : PrintOutcome::noPrintServer,
-                .printer = {}};
+        return serverNotReached(deadline);
     cups.httpSetTimeout(server.http, DEADLINE_CHECK_SECONDS, keepWaiting, &deadline);
     if (!serverAnswers(cups, server.http))
-        return {.outcome = deadline.passed() ? PrintOutcome::serverSilent : PrintOutcome::noPrintServer,
-                .printer = {}};
+        return serverNotReached(deadline);
 
     const std::optional<NamedDestination> named = destinationFromEnvironment();
     Destination printer{cups, named ? cups.cupsGetNamedDest(server.http, named->printer.c_str(),

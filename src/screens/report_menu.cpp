@@ -38,7 +38,7 @@ constexpr std::array<NoPrinterText, 5> NO_PRINTER_TEXTS = {{
      .remedy = "Please choose one, for example with: lpoptions -d <printer>"},
     {.outcome = PrintOutcome::noSuchPrinter,
      .what = "The record was not printed: there is no printer named <printer>.",
-     .remedy = "Please set PRINTER to one that lpstat -p lists, or unset it for the default."},
+     .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."},
 }};
 
 // Every report screen starts its text on row 3.

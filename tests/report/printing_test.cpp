@@ -110,7 +110,7 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentThatDoesNotExistIsNamedInTheMe
                                                    "",
                                                    "The record was not printed: there is no printer named " +
                                                        std::string(c.value) + ".",
-                                                   "Please set PRINTER to one that lpstat -p lists, or unset it for the default.",
+                                                   "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it.",
                                                    "Please hit <Enter> to continue...",
                                                });
     }
