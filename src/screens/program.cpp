@@ -64,7 +64,7 @@ int runProgram(Program& program) {
         switch (upperCase(showMainMenu(program.console))) {
         case 'A': editPilots(program); break;
         case 'B': runWingmanExchange(program); break;
-        case 'C': printPilotReport(program.console, program.folder); break;
+        case 'C': printPilotReport(program.console, program.folder, program.printer); break;
         default: program.programDone = true; break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 // One run of the editor: its state, start-up and the main loop.
+#include "report/printer.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "tui/terminal.h"
@@ -10,6 +11,7 @@ namespace varnok {
 struct Program {
     Console& console;
     GameFolder folder;
+    PrinterSettings printer{};
     PilotRecord pilot{};
     WingmanTable wingmen{};
     int pilotIndex = 0;

@@ -15,19 +15,30 @@ namespace {
 
 constexpr std::string_view PRINT_JOB_TITLE = "VARNOK pilot record";
 
-// What the player is told when the report could not reach a printer, one row per outcome.
+// What the player is told when the report was not printed, one row per outcome; PRINTER_MARK in a
+// row stands for the printer the player named.
 struct NoPrinterText {
     PrintOutcome outcome;
     std::string_view what;
     std::string_view remedy;
 };
-constexpr std::array<NoPrinterText, 2> NO_PRINTER_TEXTS = {{
+constexpr std::string_view PRINTER_MARK = "<printer>";
+constexpr std::array<NoPrinterText, 5> NO_PRINTER_TEXTS = {{
+    {.outcome = PrintOutcome::noCupsLibrary,
+     .what = "Printing needs the CUPS library (libcups2).",
+     .remedy = "Please install it, for example with: apt-get install libcups2"},
     {.outcome = PrintOutcome::noPrintServer,
      .what = "The record was not printed: no print server answers.",
      .remedy = "Please make sure the print service (CUPS) is running."},
+    {.outcome = PrintOutcome::serverSilent,
+     .what = "The record was not printed: the print server does not answer.",
+     .remedy = "Please make sure the print service (CUPS) works, then try again."},
     {.outcome = PrintOutcome::noDefaultPrinter,
      .what = "The record was not printed: there is no default printer.",
      .remedy = "Please choose one, for example with: lpoptions -d <printer>"},
+    {.outcome = PrintOutcome::noSuchPrinter,
+     .what = "The record was not printed: there is no printer named <printer>.",
+     .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."},
 }};
 
 // Every report screen starts its text on row 3.
@@ -77,33 +88,42 @@ void reportToFile(Console& console, const GameFolder& folder, const PilotRecord&
     writeReportLines(folder.dir / cp437ToUtf8(askReportPath(console)), pilot, wingmen);
 }
 
-void showNoPrinter(Console& console, PrintOutcome outcome) {
+// The printer's name comes from the environment: its characters are shown as far as the screen can.
+std::string withPrinterName(std::string_view text, const std::string& printer) {
+    std::string shown(text);
+    if (const std::size_t mark = shown.find(PRINTER_MARK); mark != std::string::npos)
+        shown.replace(mark, PRINTER_MARK.size(), utf8ToCp437(printer));
+    return shown;
+}
+
+void showNotPrinted(Console& console, const PrintResult& result) {
     for (const NoPrinterText& text : NO_PRINTER_TEXTS) {
-        if (text.outcome != outcome)
+        if (text.outcome != result.outcome)
             continue;
         startReportScreen(console.screen);
-        writeLine(console.screen, text.what);
+        writeLine(console.screen, withPrinterName(text.what, result.printer));
         tellAndWait(console, text.remedy);
     }
 }
 
-void reportToPrinter(Console& console, const PilotRecord& pilot, const WingmanTable& wingmen) {
+void reportToPrinter(Console& console, const PrinterSettings& printer, const PilotRecord& pilot,
+                     const WingmanTable& wingmen) {
     startReportScreen(console.screen);
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
-    showNoPrinter(console, printRaw(PRINT_JOB_TITLE, reportText(pilot, wingmen)));
+    showNotPrinted(console, printRaw(printer, PRINT_JOB_TITLE, reportText(pilot, wingmen)));
 }
 
 } // namespace
 
-void printPilotReport(Console& console, const GameFolder& folder) {
+void printPilotReport(Console& console, const GameFolder& folder, const PrinterSettings& printer) {
     PilotRecord pilot;
     WingmanTable wingmen;
     loadPilot(folder, selectPilot(console, folder), pilot, wingmen);
     if (askDestination(console) == 'D')
         reportToFile(console, folder, pilot, wingmen);
     else
-        reportToPrinter(console, pilot, wingmen);
+        reportToPrinter(console, printer, pilot, wingmen);
 }
 
 } // namespace varnok

@@ -33,13 +33,18 @@ out=${DEVICE_URI#copyjob:}
 if [ -n "$6" ]; then cat "$6"; else cat; fi > "$out.part" && mv "$out.part" "$out"
 )";
 
+sockaddr_un socketAddress(const std::filesystem::path& socket) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    return address;
+}
+
 bool acceptsConnections(const std::filesystem::path& socket) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    const sockaddr_un address = socketAddress(socket);
     bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
@@ -77,6 +82,23 @@ bool cupsdInstalled() { return ::access(CUPSD_PATH, X_OK) == 0; }
 std::string defaultQueueConfig(const std::filesystem::path& printedPath, bool accepting) {
     return "<DefaultPrinter lpt1>\nDeviceURI copyjob:" + printedPath.string() + "\nState Idle\nAccepting " +
            (accepting ? "Yes" : "No") + "\n</DefaultPrinter>\n";
+}
+
+std::string twoQueueConfig(const std::filesystem::path& defaultPrinted, const std::filesystem::path& otherPrinted) {
+    return defaultQueueConfig(defaultPrinted) + "<Printer other>\nDeviceURI copyjob:" + otherPrinted.string() +
+           "\nState Idle\nAccepting Yes\n</Printer>\n";
+}
+
+SilentServer::SilentServer() : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const sockaddr_un address = socketAddress(socketPath());
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0)
+        ADD_FAILURE() << "cannot listen on " << socketPath() << ": " << std::strerror(errno);
+}
+
+SilentServer::~SilentServer() {
+    if (fd >= 0)
+        ::close(fd);
 }
 
 ::testing::AssertionResult PrivateScheduler::start(std::string_view printersConf) {

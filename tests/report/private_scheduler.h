@@ -42,6 +42,24 @@ struct PrivateScheduler {
     std::string errorLog() const;
 };
 
+// A print server that takes connections and never answers: a listening socket nobody reads from
+// (the kernel completes each connection on its own); closed when the object goes.
+struct SilentServer {
+    TempFolder folder;
+    int fd = -1;
+
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    std::filesystem::path socketPath() const { return folder / "silent.sock"; }
+};
+
+// printers.conf for the default queue "lpt1" and a second raw queue "other", each copying its
+// jobs to a file of its own.
+std::string twoQueueConfig(const std::filesystem::path& defaultPrinted, const std::filesystem::path& otherPrinted);
+
 // Waits (a few seconds at most) until path exists; its bytes, or nothing when it never came.
 std::string waitForFile(const std::filesystem::path& path);
 
