@@ -27,8 +27,8 @@ constexpr char TEXT_END = 26;
 // Never waits: a pipe or a device of that name is left for the exchange screens to refuse.
 void ensureExchangeFile(const GameFolder& folder);
 
-// Whether the exchange file is a regular file; a pipe or device is not. A file that is not there,
-// or cannot be examined, counts as regular: opening it is then the failure stop.
+// Whether the exchange file is a regular file; a pipe or device is not. A folder, a file that is
+// not there, or one that cannot be examined counts as regular: using it is then the failure stop.
 bool exchangeFileIsRegular(const GameFolder& folder);
 
 // What keeps a wingman from being exported; `none` for one that can be.

@@ -32,6 +32,8 @@ constexpr ExportMessage EXPORT_MESSAGES[] = {
     {ExportFault::notRegularFile, NOT_A_REGULAR_FILE},
 };
 
+static_assert(EXCHANGE_LINE_MAX == 4096, "the over-long line message names the bound");
+
 // Why an entry is not imported, one row per fault; the medal row has the medal's name put in.
 struct FaultMessage {
     EntryFault fault;
