@@ -1,6 +1,7 @@
 #include "exchange/exchange_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <fcntl.h>
@@ -18,30 +19,102 @@ namespace {
 constexpr std::string_view LINE_END = "\r\n";
 // A rank or face line is taken at most this long, as any text answer.
 constexpr std::size_t LABEL_LINE_MAX = 255;
+// How much of the file is read at a time.
+constexpr std::size_t READ_CHUNK = 16384;
 
-std::string readWholeFile(const GameFolder& folder) {
-    CheckedFile file = openCheckedFile(exchangePath(folder), O_RDONLY);
-    std::string bytes = readAll(file);
-    closeFile(file);
-    return bytes;
+// The exchange file opened with flags, or nothing when it is there but is no regular file. O_NONBLOCK
+// keeps a pipe from holding the editor until some other program opens its other end.
+std::optional<CheckedFile> openRegularExchangeFile(const GameFolder& folder, int flags) {
+    const std::string path = exchangePath(folder).string();
+    struct stat status {};
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A pipe nobody reads cannot be opened for writing without waiting.
+        const int error = errno;
+        if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return std::nullopt;
+        errno = error;
+        failWithErrno("open", path);
+    }
+    CheckedFile file{fd, path};
+    if (::fstat(fd, &status) != 0)
+        failWithErrno("examine", path);
+    if (S_ISDIR(status.st_mode)) {
+        // What reading a folder would fail with anyway.
+        errno = EISDIR;
+        failWithErrno("read", path);
+    }
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    return file;
 }
 
-// The file's lines without their ends. A line ends with CR LF, or with a bare LF in a file edited
-// by hand; text after the last line end is one more line.
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        if (end == std::string::npos)
+// One line of the file: its first characters, and how long it was, both without the line end.
+struct Line {
+    std::string kept;
+    std::size_t length = 0;
+};
+
+// Hands out a file's lines one after another, a chunk of the file in memory at a time. A line ends
+// with CR LF, or with a bare LF in a file edited by hand; text after the last line end is one more
+// line.
+struct LineReader {
+    const CheckedFile& file;
+    std::vector<std::uint8_t> chunk = std::vector<std::uint8_t>(READ_CHUNK);
+    long position = 0;
+    std::size_t at = 0;
+    std::size_t filled = 0;
+};
+
+bool refill(LineReader& reader) {
+    reader.position += static_cast<long>(reader.filled);
+    reader.filled = readUpTo(reader.file, reader.position, reader.chunk);
+    reader.at = 0;
+    return reader.filled > 0;
+}
+
+// The next line with no more than its first `keep` characters kept; none at the end of the file.
+std::optional<Line> nextLine(LineReader& reader, std::size_t keep) {
+    if (reader.at == reader.filled && !refill(reader))
+        return std::nullopt;
+    Line line;
+    bool endsWithReturn = false;
+    for (;;) {
+        if (reader.at == reader.filled && !refill(reader))
             break;
-        start = end + 1;
+        const auto* begin = reader.chunk.data() + reader.at;
+        const auto* end = reader.chunk.data() + reader.filled;
+        const auto* feed = std::find(begin, end, std::uint8_t{'\n'});
+        const std::size_t taken = static_cast<std::size_t>(feed - begin);
+        if (taken > 0) {
+            // One character more than asked for, in case it is the carriage return of the line end.
+            const std::size_t room = keep + 1 > line.kept.size() ? keep + 1 - line.kept.size() : 0;
+            line.kept.append(reinterpret_cast<const char*>(begin), std::min(taken, room));
+            line.length += taken;
+            endsWithReturn = *(feed - 1) == '\r';
+        }
+        reader.at += taken;
+        if (feed != end) {
+            ++reader.at;
+            break;
+        }
     }
-    return lines;
+    if (endsWithReturn) {
+        --line.length;
+        if (line.kept.size() > line.length)
+            line.kept.pop_back();
+    }
+    if (line.kept.size() > keep)
+        line.kept.resize(keep);
+    return line;
+}
+
+// Passes over `count` lines; returns false when the file ends first.
+bool skipLines(LineReader& reader, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!nextLine(reader, 0))
+            return false;
+    return true;
 }
 
 char medalCharacter(std::int16_t count) { return static_cast<char>(MEDAL_CHARACTER_ZERO + count); }
@@ -60,6 +133,19 @@ std::string entryText(const WingmanRecord& wingman) {
     return text;
 }
 
+// What must come before a new entry so that it starts on a line of its own: nothing after a line
+// end, the missing line feed after a carriage return, a whole line end after any other character.
+std::string_view lineEndBefore(const CheckedFile& file) {
+    const long size = fileSize(file);
+    if (size == 0)
+        return "";
+    std::array<std::uint8_t, 1> last{};
+    readAt(file, size - 1, last);
+    if (last[0] == '\n')
+        return "";
+    return last[0] == '\r' ? LINE_END.substr(1) : LINE_END;
+}
+
 // The count a medal line stands for, or none when the line holds no medal character.
 std::optional<std::int16_t> medalCount(const std::string& line) {
     if (line.empty())
@@ -70,24 +156,34 @@ std::optional<std::int16_t> medalCount(const std::string& line) {
     return static_cast<std::int16_t>(code - MEDAL_CHARACTER_ZERO);
 }
 
-std::string labelLine(const std::string& line) { return line.substr(0, LABEL_LINE_MAX); }
+// Reads the eleven lines of the entry at the reader's position, all of them, so that a line too
+// long anywhere in the entry is seen before anything else is judged.
+EntryFault readEntryLines(LineReader& reader, std::array<std::string, EXCHANGE_ENTRY_LINES>& lines) {
+    bool tooLong = false;
+    for (std::string& text : lines) {
+        std::optional<Line> line = nextLine(reader, LABEL_LINE_MAX);
+        if (!line)
+            return &text == &lines.front() ? EntryFault::missing : EntryFault::cutShort;
+        tooLong = tooLong || line->length > EXCHANGE_LINE_MAX;
+        text = std::move(line->kept);
+    }
+    return tooLong ? EntryFault::lineTooLong : EntryFault::none;
+}
 
 // Checks the eleven lines of one entry in file order and, when they are all good, fills wingman.
-EntryReading decodeEntry(const std::vector<std::string>& lines, std::size_t first, WingmanRecord& wingman) {
-    if (lines.size() - first < static_cast<std::size_t>(EXCHANGE_ENTRY_LINES))
-        return {EntryFault::cutShort};
+EntryReading decodeEntry(const std::array<std::string, EXCHANGE_ENTRY_LINES>& lines, WingmanRecord& wingman) {
     WingmanRecord read;
-    storeName(read.name, lines[first], WINGMAN_NAME_MAX);
-    read.rank = labelLine(lines[first + 1]);
+    storeName(read.name, lines[0], WINGMAN_NAME_MAX);
+    read.rank = lines[1];
     if (!encodeLabel(RANK_TABLE, read.rank))
         return {EntryFault::unknownRank};
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {
-        std::optional<std::int16_t> count = medalCount(lines[first + 2 + i]);
+        std::optional<std::int16_t> count = medalCount(lines[2 + i]);
         if (!count)
             return {EntryFault::unreadableMedal, i};
         read.medals[i] = *count;
     }
-    read.face = labelLine(lines[first + 2 + MEDAL_COUNT]);
+    read.face = lines[2 + MEDAL_COUNT];
     if (!encodeLabel(FACE_TABLE, read.face))
         return {EntryFault::unknownFace};
     wingman = read;
@@ -98,7 +194,7 @@ EntryReading decodeEntry(const std::vector<std::string>& lines, std::size_t firs
 
 void ensureExchangeFile(const GameFolder& folder) {
     const std::string path = exchangePath(folder).string();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // Only a file that is not there is created: one that exists but cannot be read keeps its entries.
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -111,13 +207,24 @@ void ensureExchangeFile(const GameFolder& folder) {
         failWithErrno("close", path);
 }
 
+bool exchangeFileIsRegular(const GameFolder& folder) {
+    struct stat status {};
+    if (::stat(exchangePath(folder).c_str(), &status) != 0)
+        return true;
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
 ExportFault exportFault(const WingmanRecord& wingman) {
     const bool medalsFit = std::all_of(wingman.medals.begin(), wingman.medals.end(),
                                        [](std::int16_t count) { return count >= 0 && count <= EXCHANGE_MEDAL_MAX; });
     if (!medalsFit)
         return ExportFault::medalOutOfRange;
-    if (nameText(wingman.name).find_first_of("\r\n") != std::string::npos)
+    if (nameText(wingman.name).find_first_of(std::string{'\r', '\n', TEXT_END}) != std::string::npos)
         return ExportFault::lineEndInName;
+    if (!encodeLabel(RANK_TABLE, wingman.rank))
+        return ExportFault::unknownRank;
+    if (!encodeLabel(FACE_TABLE, wingman.face))
+        return ExportFault::unknownFace;
     return ExportFault::none;
 }
 
@@ -125,30 +232,46 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     const WingmanRecord& record = wingmen.at(static_cast<std::size_t>(wingman));
     if (ExportFault fault = exportFault(record); fault != ExportFault::none)
         return fault;
-    const std::string entry = entryText(record);
     // No O_CREAT: the main loop has made sure of the file, and one gone since then is a failure.
-    CheckedFile file = openCheckedFile(exchangePath(folder), O_WRONLY | O_APPEND);
-    appendWhole(file, entry);
-    closeFile(file);
+    // Read access too, to see how the last line ends.
+    std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDWR | O_APPEND);
+    if (!file)
+        return ExportFault::notRegularFile;
+    const std::string entry = std::string(lineEndBefore(*file)) + entryText(record);
+    appendWhole(*file, entry);
+    closeFile(*file);
     return ExportFault::none;
 }
 
 std::vector<std::string> listExchangeEntries(const GameFolder& folder) {
-    const std::vector<std::string> lines = splitLines(readWholeFile(folder));
+    std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDONLY);
     std::vector<std::string> names;
-    for (std::size_t first = 0; first < lines.size(); first += EXCHANGE_ENTRY_LINES)
-        names.push_back(lines[first]);
+    if (!file)
+        return names;
+    LineReader reader{*file};
+    while (std::optional<Line> name = nextLine(reader, LISTED_NAME_MAX)) {
+        names.push_back(std::move(name->kept));
+        if (!skipLines(reader, EXCHANGE_ENTRY_LINES - 1))
+            break;
+    }
+    closeFile(*file);
     return names;
 }
 
 EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman) {
-    const std::vector<std::string> lines = splitLines(readWholeFile(folder));
+    std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDONLY);
+    if (!file)
+        return {EntryFault::notRegularFile};
     if (entry < 1)
         return {EntryFault::missing};
-    const std::size_t first = static_cast<std::size_t>(entry - 1) * EXCHANGE_ENTRY_LINES;
-    if (first >= lines.size())
-        return {EntryFault::missing};
-    return decodeEntry(lines, first, wingmen.at(static_cast<std::size_t>(wingman)));
+    LineReader reader{*file};
+    const std::size_t before = static_cast<std::size_t>(entry - 1) * EXCHANGE_ENTRY_LINES;
+    std::array<std::string, EXCHANGE_ENTRY_LINES> lines;
+    const EntryFault fault = skipLines(reader, before) ? readEntryLines(reader, lines) : EntryFault::missing;
+    closeFile(*file);
+    if (fault != EntryFault::none)
+        return {fault};
+    return decodeEntry(lines, wingmen.at(static_cast<std::size_t>(wingman)));
 }
 
 } // namespace varnok

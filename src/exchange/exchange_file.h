@@ -15,26 +15,50 @@ constexpr int EXCHANGE_ENTRY_LINES = 11;
 constexpr int MEDAL_CHARACTER_ZERO = '@';
 // The highest count that still has a character of its own (code 255).
 constexpr int EXCHANGE_MEDAL_MAX = 255 - MEDAL_CHARACTER_ZERO;
+// The longest line, without its line end, that an imported entry may hold. Longer lines are
+// passed over a buffer at a time, so no file, however large, is ever held in memory.
+constexpr std::size_t EXCHANGE_LINE_MAX = 4096;
+// The most characters of a name line that the listing keeps: what fits on a row after "A. ".
+constexpr std::size_t LISTED_NAME_MAX = 76;
+// Readers that take the file as text stop at this byte as at the end of the file.
+constexpr char TEXT_END = 26;
 
 // Creates the exchange file empty when there is none; an existing file is never read or changed.
+// Never waits: a pipe or a device of that name is left for the exchange screens to refuse.
 void ensureExchangeFile(const GameFolder& folder);
 
-// What keeps a wingman from being exported; `none` for one that can be.
-enum class ExportFault { none, medalOutOfRange, lineEndInName };
+// Whether the exchange file is a regular file; a pipe or device is not. A folder, a file that is
+// not there, or one that cannot be examined counts as regular: using it is then the failure stop.
+bool exchangeFileIsRegular(const GameFolder& folder);
 
-// Whether the wingman fits the file: every medal count has a character (0 to EXCHANGE_MEDAL_MAX),
-// and the name holds no carriage return or line feed, which would split its entry.
+// What keeps a wingman from being exported; `none` for one that can be.
+enum class ExportFault { none, medalOutOfRange, lineEndInName, unknownRank, unknownFace, notRegularFile };
+
+// Whether the wingman can be read back from the file: every medal count has a character (0 to
+// EXCHANGE_MEDAL_MAX), the name holds no carriage return, line feed or TEXT_END, and the rank and
+// face are labels of their tables.
 ExportFault exportFault(const WingmanRecord& wingman);
 
-// Appends wingman (0 to 3) as one whole entry at the end of the file. Without opening the file,
-// returns the fault of a wingman that does not fit it.
+// Appends wingman (0 to 3) as one whole entry at the end of the file, after a line end when a hand
+// edit left the last line without one. Without opening the file, returns the fault of a wingman
+// that does not fit it; a file that is not a regular one is not written either.
 ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman);
 
-// The name line of every entry in file order, in full; an entry cut short still gives its name.
+// The name line of every entry in file order, cut to LISTED_NAME_MAX characters; an entry cut
+// short still gives its name. A file that is not a regular one lists nothing.
 std::vector<std::string> listExchangeEntries(const GameFolder& folder);
 
 // What keeps an entry from being imported; `none` for one that can be.
-enum class EntryFault { none, missing, cutShort, unknownRank, unreadableMedal, unknownFace };
+enum class EntryFault {
+    none,
+    missing,
+    cutShort,
+    unknownRank,
+    unreadableMedal,
+    unknownFace,
+    lineTooLong,
+    notRegularFile
+};
 
 // The outcome of reading one entry; for an unreadable medal line, which medal (0 to 7) it is.
 struct EntryReading {
@@ -45,8 +69,9 @@ struct EntryReading {
 };
 
 // Overwrites wingman (0 to 3) of the table with entry (1 or more) of the file, when that entry is
-// whole and its rank, face and medal lines can be stored; otherwise the table is left alone and
-// the reading says why. A name longer than WINGMAN_NAME_MAX keeps its first characters.
+// whole, none of its lines is longer than EXCHANGE_LINE_MAX, and its rank, face and medal lines can
+// be stored; otherwise the table is left alone and the reading says why. A name longer than
+// WINGMAN_NAME_MAX keeps its first characters.
 EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman);
 
 } // namespace varnok

@@ -3,15 +3,23 @@
 #include <filesystem>
 #include <string>
 
+#include "roster/game_folder.h"
 #include "roster/records.h"
 
 namespace varnok {
 
 // The fifteen report lines, each ended by carriage return and line feed: the very bytes that go
-// to the file and to the printer.
+// to the file and to the printer. A control character in a name is written as '?'.
 std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen);
 
-// Creates (or empties) the file at path and writes the report into it.
-void writeReportLines(const std::filesystem::path& path, const PilotRecord& pilot, const WingmanTable& wingmen);
+// Why a report was not written; `none` when it was.
+enum class ReportRefusal { none, gameFile, notRegularFile };
+
+// Writes the report into the file at path (taken from the current directory when relative),
+// creating it or replacing what it held. Refuses, leaving the file as it was, when path names one
+// of the game's own files in folder (however it is spelt: other folders, links), or something
+// other than a regular file, such as a pipe or a device; it never waits for a pipe's reader.
+ReportRefusal writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
+                               const WingmanTable& wingmen);
 
 } // namespace varnok

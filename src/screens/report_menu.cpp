@@ -70,6 +70,16 @@ char askDestination(Console& console) {
     return upperCase(askAgainOnFixedRows(console, readLetterAnswer(console), "DP", DESTINATION_REPROMPT));
 }
 
+// What the player is told when the typed path may not take the report, one row per refusal.
+struct RefusedPathText {
+    ReportRefusal refusal;
+    std::string_view text;
+};
+constexpr std::array<RefusedPathText, 2> REFUSED_PATH_TEXTS = {{
+    {.refusal = ReportRefusal::gameFile, .text = "Report not written: that path names one of the game's own files."},
+    {.refusal = ReportRefusal::notRegularFile, .text = "Report not written: that path names no regular file."},
+}};
+
 // Asks for the report's path until something is typed; the answer echoes in the label colour.
 std::string askReportPath(Console& console) {
     for (;;) {
@@ -82,10 +92,18 @@ std::string askReportPath(Console& console) {
     }
 }
 
+// Asks for a path until one takes the report. A relative path is taken from the folder the
+// editor was started in, which need not be the game's folder. The typed code page 437 bytes go
+// back to the characters the player typed for the file name.
 void reportToFile(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen) {
-    // A relative path is taken from the folder the editor works in, which is the current directory.
-    // The typed code page 437 bytes go back to the characters the player typed for the file name.
-    writeReportLines(folder.dir / cp437ToUtf8(askReportPath(console)), pilot, wingmen);
+    for (;;) {
+        const ReportRefusal refusal = writeReportLines(folder, cp437ToUtf8(askReportPath(console)), pilot, wingmen);
+        if (refusal == ReportRefusal::none)
+            return;
+        for (const RefusedPathText& row : REFUSED_PATH_TEXTS)
+            if (row.refusal == refusal)
+                tellAndWait(console, row.text);
+    }
 }
 
 // The printer's name comes from the environment: its characters are shown as far as the screen can.

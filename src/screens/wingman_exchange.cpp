@@ -14,11 +14,27 @@ namespace varnok {
 
 namespace {
 
-const std::string MEDALS_NOT_EXPORTED =
-    "Wingman not exported: its medal counts must lie between 0 and " + std::to_string(EXCHANGE_MEDAL_MAX) + ".";
-constexpr std::string_view NAME_NOT_EXPORTED = "Wingman not exported: its name holds a line-end character.";
+constexpr std::string_view NOT_A_REGULAR_FILE = "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 constexpr std::string_view WINGMAN_LETTERS = "ABCD";
+
+// Why a wingman is not exported, one row per fault.
+struct ExportMessage {
+    ExportFault fault;
+    std::string_view text;
+};
+static_assert(EXCHANGE_MEDAL_MAX == 191, "the medal message names the highest count");
+constexpr ExportMessage EXPORT_MESSAGES[] = {
+    {ExportFault::none, "Wingman exported..."},
+    // The bound in the text is EXCHANGE_MEDAL_MAX, checked below.
+    {ExportFault::medalOutOfRange, "Wingman not exported: its medal counts must lie between 0 and 191."},
+    {ExportFault::lineEndInName, "Wingman not exported: its name holds a line-end or end-of-file character."},
+    {ExportFault::unknownRank, "Wingman not exported: its rank is none of the known ranks."},
+    {ExportFault::unknownFace, "Wingman not exported: its face is none of the known faces."},
+    {ExportFault::notRegularFile, NOT_A_REGULAR_FILE},
+};
+
+static_assert(EXCHANGE_LINE_MAX == 4096, "the over-long line message names the bound");
 
 // Why an entry is not imported, one row per fault; the medal row has the medal's name put in.
 struct FaultMessage {
@@ -31,6 +47,8 @@ constexpr FaultMessage FAULT_MESSAGES[] = {
     {EntryFault::unknownRank, "Entry not imported: its rank line is none of the known ranks."},
     {EntryFault::unreadableMedal, "Entry not imported: its %s medal line is empty or holds no medal count."},
     {EntryFault::unknownFace, "Entry not imported: its face line is none of the known faces."},
+    {EntryFault::lineTooLong, "Entry not imported: one of its lines is longer than 4096 characters."},
+    {EntryFault::notRegularFile, NOT_A_REGULAR_FILE},
 };
 
 
@@ -157,26 +175,48 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
     return answer - 'A';
 }
 
+// A pipe or device in place of the exchange file would hold the editor or feed it without end: the
+// player is told so on a screen of its own. Returns whether that happened.
+bool refusedExchangeFile(Console& console, const GameFolder& folder) {
+    if (exchangeFileIsRegular(folder))
+        return false;
+    clearScreen(console.screen);
+    setColour(console.screen, LABEL_COLOUR);
+    writeLineEnd(console.screen);
+    writeLineEnd(console.screen);
+    tellAndWait(console, NOT_A_REGULAR_FILE);
+    return true;
+}
+
 } // namespace
 
 void exportWingmen(Console& console, const GameFolder& folder, const WingmanTable& wingmen) {
+    if (refusedExchangeFile(console, folder))
+        return;
     while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
         setColour(console.screen, LABEL_COLOUR);
-        switch (appendWingman(folder, wingmen, *wingman)) {
-        case ExportFault::none: tellAndWait(console, "Wingman exported..."); break;
-        case ExportFault::medalOutOfRange: tellAndWait(console, MEDALS_NOT_EXPORTED); break;
-        case ExportFault::lineEndInName: tellAndWait(console, NAME_NOT_EXPORTED); break;
-        }
+        const ExportFault fault = appendWingman(folder, wingmen, *wingman);
+        for (const ExportMessage& row : EXPORT_MESSAGES)
+            if (row.fault == fault)
+                tellAndWait(console, row.text);
+        if (fault == ExportFault::notRegularFile)
+            return;
     }
 }
 
 void importWingmen(Console& console, const GameFolder& folder, const PilotRecord& pilot, WingmanTable& wingmen,
                    int pilotIndex, bool& editDone) {
+    if (refusedExchangeFile(console, folder))
+        return;
     while (std::optional<int> wingman = chooseWingman(console, wingmen, REPLACE_QUESTION)) {
         std::optional<int> entry = chooseEntry(console, folder);
         if (!entry)
             continue;
         const EntryReading reading = readWingman(folder, *entry, wingmen, *wingman);
+        if (reading.fault == EntryFault::notRegularFile) {
+            tellAndWait(console, NOT_A_REGULAR_FILE);
+            return;
+        }
         if (!reading.valid()) {
             tellAndWait(console, faultMessage(reading));
             continue;

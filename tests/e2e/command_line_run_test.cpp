@@ -156,7 +156,7 @@ TEST_F(GameFolderRun, AFolderWithoutARosterGetsTheEditorsOwnMessage) {
 
 // Disabled until the report takes a relative path from the working directory rather than from the
 // game folder; it passes with that change.
-TEST_F(GameFolderRun, DISABLED_ARelativeReportPathIsTakenFromTheStartingFolder) {
+TEST_F(GameFolderRun, ARelativeReportPathIsTakenFromTheStartingFolder) {
     BinaryRun run = runBinary(start.dir, "C\n2\nD\nreport.txt\nQ\n", {game.dir.string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");

@@ -9,6 +9,7 @@
 #include "report/private_scheduler.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
+#include "support/working_directory.h"
 
 using namespace varnok;
 
@@ -78,6 +79,8 @@ const std::string LONG_NAME_ROW = "2LT Konstantin Alexandrovitch    0    1    2 
 
 struct PilotReport : ::testing::Test {
     ScriptedSession session;
+    // Typed relative paths are taken from where the editor was started: here, the game's folder.
+    WorkingDirectory startedIn{session.folder.dir};
     std::string roster = noiseRoster(61);
     void SetUp() override {
         putFixturePilot(roster);

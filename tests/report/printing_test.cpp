@@ -8,6 +8,7 @@
 #include "report/private_scheduler.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
+#include "support/working_directory.h"
 
 using namespace varnok;
 
@@ -21,6 +22,8 @@ const std::string MAIN_MENU_TOP = "Welcome to the VARNOK Roster Editor(v2).  Ple
 // the sheet and takes note of a message with Enter.
 struct PrintRun {
     ScriptedSession session;
+    // A typed report path is taken from where the editor was started: here, the game's folder.
+    WorkingDirectory startedIn{session.folder.dir};
     explicit PrintRun(std::initializer_list<std::string> answers = {"c", "1", "p", "", "", "q"}) {
         writeFileBytes(session.folder / "roster.dat", noiseRoster(17));
         session.type(answers);

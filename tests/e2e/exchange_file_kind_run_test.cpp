@@ -1,0 +1,51 @@
+// The real program with a pipe or a device in place of the exchange file: it must neither wait
+// for the other end of the pipe nor read a device, and must still answer the keyboard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/binary_run.h"
+#include "support/roster_builder.h"
+#include "support/scripted_session.h"
+
+namespace {
+
+// The refusal, as the export and the import screens show it.
+const std::string REFUSAL_DUMP = dumpOf({"", "", "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.",
+                                         "Please hit <Enter> to continue..."});
+
+} // namespace
+
+TEST(ExchangeFileKindRun, APipeOrADeviceAsTheExchangeFileIsRefusedAndNothingWaits) {
+    const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> kinds = {
+        {"a pipe", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to a device", [](const std::filesystem::path& path) {
+             std::filesystem::create_symlink("/dev/null", path);
+         }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        TempFolder folder;
+        writeFileBytes(folder / "roster.dat", noiseRoster(5));
+        make(folder / "vnokwing.dat");
+        // The time limit only ends a program that hangs: a hang fails the test instead of the run.
+        const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nB\\n1\\nI\\n\\nQ\\n' | " +
+                                    "timeout 30 '" VARNOK_BINARY "' >stdout.txt 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << kind;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << kind;
+        EXPECT_EQ(readFileBytes(folder / "stderr.txt"), "") << kind;
+        const std::vector<std::string> dumps = screenDumps(readFileBytes(folder / "stdout.txt"));
+        ASSERT_EQ(dumps.size(), 10u) << kind;
+        EXPECT_EQ(dumps[3], REFUSAL_DUMP) << kind;
+        EXPECT_EQ(dumps[7], REFUSAL_DUMP) << kind;
+        EXPECT_EQ(dumps[4], dumps[0]) << kind << ": the main menu again";
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder / "vnokwing.dat")) << kind;
+    }
+}

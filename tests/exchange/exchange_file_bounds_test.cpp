@@ -1,0 +1,217 @@
+// The exchange file at its edges: entries no reader could take back, hand-edited last lines,
+// over-long lines and files far larger than any entry.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "exchange/exchange_file.h"
+#include "support/scripted_session.h"
+
+using namespace varnok;
+
+namespace {
+
+std::string entry(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+const std::vector<std::string> MAJOR = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
+                                        "forward  in cockpit"};
+
+WingmanTable tableWith(const std::string& name, const std::string& rank, const std::string& face) {
+    WingmanTable table{};
+    storeName(table[0].name, name);
+    table[0].rank = rank;
+    table[0].face = face;
+    return table;
+}
+
+const WingmanTable PLAIN = tableWith("Ng", "WOC", "This is your picture");
+const std::string PLAIN_ENTRY = "Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nThis is your picture\r\n";
+
+// Runs work in a child process and hands back what it said; the child's memory and limits are
+// its own, so a test may squeeze them without touching the test run.
+std::string inChild(const std::function<std::string()>& work) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        std::string said;
+        try {
+            said = work();
+        } catch (const IoFailure& failure) {
+            said = "IoFailure " + std::to_string(failure.code);
+        }
+        const ssize_t ignored = ::write(pipeFds[1], said.data(), said.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? said : "child ended by a signal";
+}
+
+// The most memory the process has had resident so far, in kilobytes.
+long residentPeakKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;) {
+        if (word == "VmHWM:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return -1;
+}
+
+struct ExchangeBounds : ::testing::Test {
+    TempFolder folder;
+    GameFolder game{folder.dir};
+    std::filesystem::path path() const { return folder / "vnokwing.dat"; }
+    void holds(const std::string& bytes) { writeFileBytes(path(), bytes); }
+};
+
+} // namespace
+
+TEST_F(ExchangeBounds, AWingmanNoReaderCouldTakeBackIsRefusedAndNothingIsAppended) {
+    const struct {
+        WingmanTable table;
+        ExportFault fault;
+    } cases[] = {
+        {tableWith("Ng", "unknown code 12", "This is your picture"), ExportFault::unknownRank},
+        {tableWith("Ng", "BG", "This is your picture"), ExportFault::unknownRank},
+        {tableWith("Ng", "WOC", "unknown code 30"), ExportFault::unknownFace},
+        {tableWith("Ng\x1A", "WOC", "This is your picture"), ExportFault::lineEndInName},
+        {tableWith("\x1A", "WOC", "This is your picture"), ExportFault::lineEndInName},
+    };
+    holds("kept\r\n");
+    for (const auto& c : cases) {
+        EXPECT_EQ(exportFault(c.table[0]), c.fault) << c.table[0].rank << "/" << c.table[0].face;
+        EXPECT_EQ(appendWingman(game, c.table, 0), c.fault) << c.table[0].rank << "/" << c.table[0].face;
+    }
+    EXPECT_EQ(readFileBytes(path()), "kept\r\n");
+}
+
+TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"", PLAIN_ENTRY},
+        {"Old\r\n", "Old\r\n" + PLAIN_ENTRY},
+        {"Old\n", "Old\n" + PLAIN_ENTRY},
+        {"Old", "Old\r\n" + PLAIN_ENTRY},
+        {"Old\r", "Old\r\n" + PLAIN_ENTRY},
+        {"Old\r\n\x1A", "Old\r\n\x1A\r\n" + PLAIN_ENTRY},
+    };
+    for (const auto& c : cases) {
+        holds(c.before);
+        ASSERT_EQ(appendWingman(game, PLAIN, 0), ExportFault::none) << c.before;
+        EXPECT_EQ(readFileBytes(path()), c.after) << c.before;
+    }
+    holds("Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nThis is your picture");
+    appendWingman(game, PLAIN, 0);
+    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Ng", "Ng"}));
+}
+
+TEST_F(ExchangeBounds, AnAppendCutShortTakesBackItsLineEndAsWellAsTheEntry) {
+    holds("Old");
+    const std::string said = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        // Room for the line end and a few bytes of the entry, not for all of it.
+        const rlimit limit{.rlim_cur = 10, .rlim_max = RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        appendWingman(game, PLAIN, 0);
+        return std::string("appended");
+    });
+    EXPECT_EQ(said, "IoFailure " + std::to_string(WRITE_INCOMPLETE));
+    EXPECT_EQ(readFileBytes(path()), "Old");
+}
+
+TEST_F(ExchangeBounds, AnEntryWithALineLongerThanTheBoundIsNotImported) {
+    const std::string longest(EXCHANGE_LINE_MAX, 'x');
+    auto with = [](std::size_t line, const std::string& text) {
+        std::vector<std::string> lines = MAJOR;
+        lines[line] = text;
+        return entry(lines);
+    };
+    const struct {
+        std::string file;
+        int number;
+        EntryFault fault;
+    } cases[] = {
+        {with(0, longest), 1, EntryFault::none},
+        {with(0, longest + "x"), 1, EntryFault::lineTooLong},
+        {with(1, longest + "x"), 1, EntryFault::lineTooLong},
+        {with(5, "A" + longest), 1, EntryFault::lineTooLong},
+        {with(10, longest + "x"), 1, EntryFault::lineTooLong},
+        {with(1, "Major") + with(0, longest + "x"), 1, EntryFault::unknownRank},
+        {with(0, longest + "x") + entry(MAJOR), 2, EntryFault::none},
+        {with(0, longest + "x") + "Cut\r\n", 2, EntryFault::cutShort},
+    };
+    for (const auto& c : cases) {
+        holds(c.file);
+        WingmanTable table{};
+        EXPECT_EQ(readWingman(game, c.number, table, 1).fault, c.fault) << c.file.substr(0, 40);
+        if (c.fault != EntryFault::none) {
+            EXPECT_EQ(table, WingmanTable{}) << c.file.substr(0, 40);
+        }
+    }
+    holds(with(0, longest + "x") + entry(MAJOR));
+    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{std::string(LISTED_NAME_MAX, 'x'), "Imported"}));
+}
+
+TEST_F(ExchangeBounds, AFileOfOneHugeLineIsListedAndReadPastWithoutBeingHeldInMemory) {
+    // Entry 2's name line is a hole of 64 MB of zero bytes; entries 1 and 3 are ordinary.
+    constexpr long HUGE_LINE = 64L << 20;
+    const std::string first = entry(MAJOR);
+    std::vector<std::string> third = MAJOR;
+    third[0] = "Third";
+    const std::string tail = "\r\n" + entry({"CPT", "@", "@", "@", "@", "@", "@", "@", "@", "This is your picture"}) +
+                             entry(third);
+    holds(first);
+    {
+        const int fd = ::open(path().c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(first.size()) + HUGE_LINE),
+                  static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+    }
+    const std::string said = inChild([&] {
+        const long before = residentPeakKb();
+        const std::vector<std::string> names = listExchangeEntries(game);
+        WingmanTable table{};
+        const EntryFault second = readWingman(game, 2, table, 0).fault;
+        const EntryFault last = readWingman(game, 3, table, 1).fault;
+        const long grown = residentPeakKb() - before;
+        std::string report = std::to_string(names.size()) + " names";
+        if (names.size() == 3)
+            report += ": " + names[0] + ", " + std::to_string(names[1].size()) + " zero bytes, " + names[2];
+        report += second == EntryFault::lineTooLong ? "; entry 2 too long" : "; entry 2 not refused";
+        report += last == EntryFault::none ? "; entry 3 " + nameText(table[1].name) : "; entry 3 refused";
+        report += grown < 16 * 1024 ? "; memory flat" : "; memory grew by " + std::to_string(grown) + " kB";
+        return report;
+    });
+    EXPECT_EQ(said, "3 names: Imported, 76 zero bytes, Third; entry 2 too long; entry 3 Third; memory flat");
+}
