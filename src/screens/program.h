@@ -2,6 +2,7 @@
 // One run of the editor: its state, start-up and the main loop.
 #include "roster/game_folder.h"
 #include "roster/records.h"
+#include "roster/roster_file.h"
 #include "tui/terminal.h"
 
 namespace varnok {
@@ -13,6 +14,8 @@ struct Program {
     PilotRecord pilot{};
     WingmanTable wingmen{};
     int pilotIndex = 0;
+    // The loaded slot's bytes, which a save compares with the disk, and the run's backup made or not.
+    SaveGuard saveGuard{};
     // Whether the pilot screen shows the phoenix count: decided when the pilot is loaded.
     bool showsPhoenixes = false;
     bool editDone = false;

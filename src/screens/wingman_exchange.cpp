@@ -170,7 +170,7 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
 }
 
 void importWingmen(Console& console, const GameFolder& folder, const PilotRecord& pilot, WingmanTable& wingmen,
-                   int pilotIndex, bool& editDone) {
+                   int pilotIndex, SaveGuard& saveGuard, bool& editDone) {
     while (std::optional<int> wingman = chooseWingman(console, wingmen, REPLACE_QUESTION)) {
         std::optional<int> entry = chooseEntry(console, folder);
         if (!entry)
@@ -180,7 +180,7 @@ void importWingmen(Console& console, const GameFolder& folder, const PilotRecord
             tellAndWait(console, faultMessage(reading));
             continue;
         }
-        if (savePilot(console, folder, pilot, wingmen, pilotIndex))
+        if (savePilot(console, folder, pilot, wingmen, pilotIndex, saveGuard))
             editDone = true;
         tellAndWait(console, "Wingman data imported...");
     }
@@ -203,7 +203,8 @@ void runWingmanExchange(Program& program) {
     setColour(screen, VALUE_COLOUR);
     switch (upperCase(readLetterAnswer(console))) {
     case 'I':
-        importWingmen(console, program.folder, program.pilot, program.wingmen, program.pilotIndex, program.editDone);
+        importWingmen(console, program.folder, program.pilot, program.wingmen, program.pilotIndex, program.saveGuard,
+                      program.editDone);
         break;
     case 'E': exportWingmen(console, program.folder, program.wingmen); break;
     default: break;
