@@ -18,6 +18,7 @@ using namespace varnok;
 
 namespace {
 
+// For each byte of a slot image, whether the editor may write it.
 using OwnedMask = std::array<bool, SLOT_OWNED_SIZE>;
 
 constexpr void own(OwnedMask& mask, int offset, int size) {
@@ -59,6 +60,7 @@ void require(bool holds, const char* what) {
     std::abort();
 }
 
+// A slot as the editor loads it.
 struct Decoded {
     PilotRecord pilot{};
     WingmanTable wingmen{};

@@ -41,6 +41,7 @@ struct SaveGuard {
 // Whether a save may write over a slot whose bytes changed on disk since they were loaded.
 enum class ChangedSlot { keep, overwrite };
 
+// Whether a guarded save wrote the slot, and if not, why not.
 enum class SaveOutcome { saved, changedOnDisk, backupFailed };
 // How a guarded save ended; backupFault says why the backup could not be written.
 struct SaveResult {
