@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -133,6 +134,13 @@ void writeAll(const CheckedFile& file, std::string_view text) {
 void syncFile(const CheckedFile& file) {
     if (::fsync(file.fd) != 0)
         failWithErrno("flush", file.path);
+}
+
+void lockFile(const CheckedFile& file, FileLock kind) {
+    const int operation = kind == FileLock::shared ? LOCK_SH : LOCK_EX;
+    while (::flock(file.fd, operation) != 0)
+        if (errno != EINTR)
+            failWithErrno("lock", file.path);
 }
 
 } // namespace varnok

@@ -47,4 +47,9 @@ void writeAll(const CheckedFile& file, std::string_view text);
 // Flushes what was written to the disk.
 void syncFile(const CheckedFile& file);
 
+// An advisory lock on a whole file: many readers, or one writer.
+enum class FileLock { shared, exclusive };
+// Waits for the lock; it holds until the file is closed.
+void lockFile(const CheckedFile& file, FileLock kind);
+
 } // namespace varnok

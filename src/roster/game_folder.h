@@ -10,6 +10,7 @@ struct GameFolder {
 };
 
 inline std::filesystem::path rosterPath(const GameFolder& folder) { return folder.dir / "roster.dat"; }
+inline std::filesystem::path rosterBackupPath(const GameFolder& folder) { return folder.dir / "roster.dat.bak"; }
 inline std::filesystem::path exchangePath(const GameFolder& folder) { return folder.dir / "vnokwing.dat"; }
 inline std::filesystem::path simulationPath(const GameFolder& folder) { return folder.dir / "varnok.dat"; }
 

@@ -1,9 +1,12 @@
 #include "roster/roster_file.h"
 
 #include <fcntl.h>
+#include <optional>
+#include <vector>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
+#include "roster/roster_backup.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
@@ -14,10 +17,33 @@ CheckedFile openRoster(const GameFolder& folder) { return openCheckedFile(roster
 // The bytes of the first NAME_ROOM bytes of every slot: from the file's start to the last room's end.
 constexpr long NAME_ROOMS_SIZE = slotStart(SLOT_COUNT - 1) + NAME_ROOM;
 
+// The slot's bytes as a save starts from them. Writing past the end would grow the simulation's
+// file; a slot cut short is not written at all.
+SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
+    SlotImage image{};
+    if (readUpTo(file, slotStart(slot), image) < image.size())
+        failIo(WRITE_INCOMPLETE, file.path + " is too short to hold slot " + std::to_string(slot + 1));
+    return image;
+}
+
+void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
+    writeAt(file, slotStart(slot), image);
+    syncFile(file);
+    closeFile(file);
+}
+
+// The whole file as it stands, for its backup.
+std::vector<std::uint8_t> readWholeFile(const CheckedFile& file) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize(file)));
+    readAt(file, 0, bytes);
+    return bytes;
+}
+
 } // namespace
 
 StoredNames listPilotNames(const GameFolder& folder) {
     CheckedFile file = openRoster(folder);
+    lockFile(file, FileLock::shared);
     std::array<std::uint8_t, NAME_ROOMS_SIZE> bytes{};
     const long got = static_cast<long>(readUpTo(file, 0, bytes));
     closeFile(file);
@@ -36,24 +62,44 @@ StoredNames listPilotNames(const GameFolder& folder) {
     return names;
 }
 
-void loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen) {
+SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen) {
     CheckedFile file = openRoster(folder);
+    lockFile(file, FileLock::shared);
     SlotImage image{};
     readAt(file, slotStart(slot), image);
     closeFile(file);
     decodeSlot(image, pilot, wingmen);
+    return image;
 }
 
 void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen) {
     CheckedFile file = openRoster(folder);
-    SlotImage image{};
-    // Writing past the end would grow the simulation's file; a slot cut short is not written at all.
-    if (readUpTo(file, slotStart(slot), image) < image.size())
-        failIo(WRITE_INCOMPLETE, file.path + " is too short to hold slot " + std::to_string(slot + 1));
+    lockFile(file, FileLock::exclusive);
+    SlotImage image = readSlotToWrite(file, slot);
     encodeSlot(pilot, wingmen, image);
-    writeAt(file, slotStart(slot), image);
-    syncFile(file);
-    closeFile(file);
+    writeSlot(file, slot, image);
+}
+
+SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
+                             SaveGuard& guard, ChangedSlot changed) {
+    CheckedFile file = openRoster(folder);
+    lockFile(file, FileLock::exclusive);
+    SlotImage image = readSlotToWrite(file, slot);
+    if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
+        closeFile(file);
+        return {.outcome = SaveOutcome::changedOnDisk, .backupFault = {}};
+    }
+    if (!guard.backupMade) {
+        if (std::optional<std::string> fault = replaceRosterBackup(folder, readWholeFile(file))) {
+            closeFile(file);
+            return {.outcome = SaveOutcome::backupFailed, .backupFault = *fault};
+        }
+        guard.backupMade = true;
+    }
+    encodeSlot(pilot, wingmen, image);
+    writeSlot(file, slot, image);
+    guard.slotOnDisk = image;
+    return {.outcome = SaveOutcome::saved, .backupFault = {}};
 }
 
 } // namespace varnok

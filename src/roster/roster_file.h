@@ -1,13 +1,15 @@
 #pragma once
 // "roster.dat" on disk: the six stored names, and one slot loaded or written as a whole image.
 // Every access opens the file for reading and writing, transfers what it needs in one positional
-// read (and one write) and closes it again.
+// read (and one write) and closes it again. Reads hold a shared advisory lock and saves an
+// exclusive one, so that two copies of the editor never interleave a save with a load.
 #include <array>
 #include <string>
 
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_layout.h"
+#include "roster/slot_codec.h"
 
 namespace varnok {
 
@@ -18,8 +20,9 @@ using StoredNames = std::array<std::string, SLOT_COUNT>;
 // Reads the six name rooms in one read. A file that ends inside a name is READ_PAST_END.
 StoredNames listPilotNames(const GameFolder& folder);
 
-// Decodes slot (0 to 5) of "roster.dat" into pilot and wingmen, from one read of its bytes.
-void loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen);
+// Decodes slot (0 to 5) of "roster.dat" into pilot and wingmen, from one read of its bytes, and
+// returns those bytes: what a later save compares the disk with.
+SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen);
 
 // Writes every field the editor owns into slot (0 to 5), and nothing else: the slot's bytes are
 // read, the records encoded into them, and the image written back in one write, then flushed to
@@ -27,5 +30,31 @@ void loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTa
 // written: the slot keeps its byte. A file too short to hold the slot is WRITE_INCOMPLETE, and
 // nothing is written.
 void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen);
+
+// What a run remembers of "roster.dat" between a load and its saves: the chosen slot's bytes as
+// the load read them (or the last save wrote them), and whether the run has backed the file up.
+struct SaveGuard {
+    SlotImage slotOnDisk{};
+    bool backupMade = false;
+};
+
+// Whether a save may write over a slot whose bytes changed on disk since they were loaded.
+enum class ChangedSlot { keep, overwrite };
+
+// Whether a guarded save wrote the slot, and if not, why not.
+enum class SaveOutcome { saved, changedOnDisk, backupFailed };
+// How a guarded save ended; backupFault says why the backup could not be written.
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::saved;
+    std::string backupFault;
+};
+
+// writePilot, under one exclusive lock from the read to the write, and only when it is safe: a slot
+// whose bytes differ from guard.slotOnDisk is left alone (changedOnDisk) unless changed says to
+// overwrite it; the run's first save first replaces "roster.dat.bak" with the whole file, and a
+// backup that cannot be written leaves the roster untouched (backupFailed). A save remembers what it
+// wrote in guard.
+SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
+                             SaveGuard& guard, ChangedSlot changed);
 
 } // namespace varnok

@@ -33,7 +33,7 @@ void editPilots(Program& program) {
 
 void loadChosenPilot(Program& program) {
     program.pilotIndex = selectPilot(program.console, program.folder);
-    loadPilot(program.folder, program.pilotIndex, program.pilot, program.wingmen);
+    program.saveGuard.slotOnDisk = loadPilot(program.folder, program.pilotIndex, program.pilot, program.wingmen);
     program.showsPhoenixes = phoenixLineShown(program.folder);
 }
 

@@ -3,6 +3,7 @@
 #include "report/printer.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
+#include "roster/roster_file.h"
 #include "tui/terminal.h"
 
 namespace varnok {
@@ -15,6 +16,8 @@ struct Program {
     PilotRecord pilot{};
     WingmanTable wingmen{};
     int pilotIndex = 0;
+    // The loaded slot's bytes, which a save compares with the disk, and the run's backup made or not.
+    SaveGuard saveGuard{};
     // Whether the pilot screen shows the phoenix count: decided when the pilot is loaded.
     bool showsPhoenixes = false;
     bool editDone = false;

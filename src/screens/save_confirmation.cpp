@@ -1,6 +1,7 @@
 #include "screens/save_confirmation.h"
 
-#include "roster/roster_file.h"
+#include <string>
+
 #include "tui/answers.h"
 
 namespace varnok {
@@ -13,10 +14,13 @@ constexpr FixedRowReprompt CONFIRMATION_REPROMPT{.column = 5,
                                                  .answerColumn = 10,
                                                  .messageColour = LABEL_COLOUR};
 
-bool askToConfirmSave(Console& console) {
+// A yes-or-no question on row 15 with its arrow under it, and the notice, if any, above it.
+bool askYesOrNo(Console& console, std::string_view notice, std::string_view question) {
     Screen& screen = console.screen;
     startScreen(screen);
-    writeAt(screen, 5, 15, "Are you sure you want to change this pilot record?");
+    if (!notice.empty())
+        writeAt(screen, 5, 14, notice);
+    writeAt(screen, 5, 15, question);
     writeAt(screen, 5, 16, "--> ");
     setColour(screen, VALUE_COLOUR);
     char answer = askAgainOnFixedRows(console, readLetterAnswer(console), "YN", CONFIRMATION_REPROMPT);
@@ -27,10 +31,19 @@ bool askToConfirmSave(Console& console) {
 } // namespace
 
 bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
-               int slot) {
-    if (!askToConfirmSave(console))
+               int slot, SaveGuard& saveGuard) {
+    if (!askYesOrNo(console, "", "Are you sure you want to change this pilot record?"))
         return false;
-    writePilot(folder, slot, pilot, wingmen);
+    SaveResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, ChangedSlot::keep);
+    if (result.outcome == SaveOutcome::changedOnDisk) {
+        if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION))
+            return false;
+        result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, ChangedSlot::overwrite);
+    }
+    if (result.outcome == SaveOutcome::backupFailed) {
+        tellAndWait(console, std::string(BACKUP_FAILED) + " (" + result.backupFault + ").");
+        return false;
+    }
     return true;
 }
 

@@ -1,13 +1,22 @@
 #pragma once
 // The question that stands between an edited pilot and its slot in "roster.dat".
+#include <string_view>
+
 #include "roster/game_folder.h"
 #include "roster/records.h"
+#include "roster/roster_file.h"
 #include "tui/terminal.h"
 
 namespace varnok {
 
+constexpr std::string_view CHANGED_ON_DISK = "roster.dat was changed by another program since this pilot was loaded.";
+constexpr std::string_view OVERWRITE_QUESTION = "Do you want to overwrite it with this pilot record?";
+constexpr std::string_view BACKUP_FAILED = "Pilot not saved: roster.dat.bak could not be written";
+
 // Asks "Are you sure you want to change this pilot record?"; on Y writes the slot and returns true.
+// A slot changed on disk since saveGuard's load is only overwritten after a second yes; a backup
+// that cannot be made is told and nothing is written. Whatever is not saved stays in the records.
 bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
-               int slot);
+               int slot, SaveGuard& saveGuard);
 
 } // namespace varnok

@@ -205,7 +205,7 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
 }
 
 void importWingmen(Console& console, const GameFolder& folder, const PilotRecord& pilot, WingmanTable& wingmen,
-                   int pilotIndex, bool& editDone) {
+                   int pilotIndex, SaveGuard& saveGuard, bool& editDone) {
     if (refusedExchangeFile(console, folder))
         return;
     while (std::optional<int> wingman = chooseWingman(console, wingmen, REPLACE_QUESTION)) {
@@ -221,7 +221,7 @@ void importWingmen(Console& console, const GameFolder& folder, const PilotRecord
             tellAndWait(console, faultMessage(reading));
             continue;
         }
-        if (savePilot(console, folder, pilot, wingmen, pilotIndex))
+        if (savePilot(console, folder, pilot, wingmen, pilotIndex, saveGuard))
             editDone = true;
         tellAndWait(console, "Wingman data imported...");
     }
@@ -244,7 +244,8 @@ void runWingmanExchange(Program& program) {
     setColour(screen, VALUE_COLOUR);
     switch (upperCase(readLetterAnswer(console))) {
     case 'I':
-        importWingmen(console, program.folder, program.pilot, program.wingmen, program.pilotIndex, program.editDone);
+        importWingmen(console, program.folder, program.pilot, program.wingmen, program.pilotIndex, program.saveGuard,
+                      program.editDone);
         break;
     case 'E': exportWingmen(console, program.folder, program.wingmen); break;
     default: break;

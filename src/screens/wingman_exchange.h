@@ -17,8 +17,8 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
 
 // Puts an entry of the exchange file in place of a wingman chosen by letter and offers to save the
 // pilot, one wingman a pass, until Q. The imported wingman stays in the table even when the save is
-// declined.
+// declined or refused.
 void importWingmen(Console& console, const GameFolder& folder, const PilotRecord& pilot, WingmanTable& wingmen,
-                   int pilotIndex, bool& editDone);
+                   int pilotIndex, SaveGuard& saveGuard, bool& editDone);
 
 } // namespace varnok

@@ -5,33 +5,10 @@
 #include "base/failure.h"
 #include "roster/code_tables.h"
 #include "roster/roster_file.h"
-#include "screens/save_confirmation.h"
 #include "support/roster_builder.h"
-#include "support/scripted_session.h"
+#include "support/saved_slot.h"
 
 using namespace varnok;
-
-namespace {
-
-// A roster in a temporary folder with one slot loaded into records.
-struct SavedSlot : ::testing::Test {
-    TempFolder folder;
-    GameFolder game{folder.dir};
-    std::string original = noiseRoster(21);
-    PilotRecord pilot;
-    WingmanTable wingmen;
-
-    void SetUp() override { writeFileBytes(folder / "roster.dat", original); }
-    void load(int slot) { loadPilot(game, slot, pilot, wingmen); }
-    void save(int slot) { writePilot(game, slot, pilot, wingmen); }
-    std::string roster() const { return readFileBytes(folder / "roster.dat"); }
-    void rewrite(const std::string& bytes) {
-        original = bytes;
-        writeFileBytes(folder / "roster.dat", bytes);
-    }
-};
-
-} // namespace
 
 TEST_F(SavedSlot, LoadingAndSavingEverySlotOfANoiseFilledRosterChangesNoByte) {
     std::string withTail = noiseRoster(22, SLOT_COUNT * SLOT_SIZE + 17);
@@ -196,70 +173,6 @@ TEST_F(SavedSlot, AFileCutShortBeforeTheSlotEndsIsNotWrittenOrExtended) {
     writeFileBytes(folder / "roster.dat", original.substr(0, 1736));
     save(5);
     EXPECT_EQ(roster(), original.substr(0, 1736));
-}
-
-namespace {
-
-// The confirmation before saving, driven by typed answers.
-struct Confirmation : SavedSlot {
-    ScriptedTerminal terminal;
-    Console console{Screen{}, terminal};
-    bool editDone = false;
-
-    void answer(std::initializer_list<std::string> lines) {
-        terminal.lines.assign(lines.begin(), lines.end());
-        load(1);
-        pilot.rank = "MAJ";
-        editDone = savePilot(console, game, pilot, wingmen, 1);
-    }
-};
-
-} // namespace
-
-TEST_F(Confirmation, YesAnswersSaveAndNoAnswersLeaveTheFileAsItWas) {
-    struct Case { std::string answer; bool saves; };
-    const Case cases[] = {{"y", true}, {"yes", true}, {"Y", true}, {"Yes", true}, {"n", false}, {"N", false}, {"no", false}};
-    for (const Case& c : cases) {
-        rewrite(noiseRoster(28));
-        editDone = false;
-        terminal.snapshots.clear();
-        answer({c.answer});
-        std::string expected = original;
-        if (c.saves)
-            setSlotByte(expected, 1, RANK_OFFSET, 8);
-        EXPECT_EQ(roster(), expected) << c.answer;
-        EXPECT_EQ(editDone, c.saves) << c.answer;
-        EXPECT_EQ(terminal.snapshots.size(), 1u);
-    }
-}
-
-TEST_F(Confirmation, AWrongAnswerBringsTheMessageAndThePaddedArrowUntilYOrN) {
-    answer({"x", "", "Y"});
-    ASSERT_EQ(terminal.snapshots.size(), 3u);
-    const Screen& question = terminal.snapshots[0];
-    std::vector<std::string> expectedRows(14, "");
-    expectedRows.push_back("    Are you sure you want to change this pilot record?");
-    expectedRows.push_back("    -->");
-    EXPECT_EQ(screenRows(question), expectedRows);
-    EXPECT_EQ(coloursAt(question, 5, 15, 50), std::string(50, 'L'));
-    EXPECT_EQ(question.column, 9);
-    EXPECT_EQ(question.row, 16);
-    EXPECT_EQ(question.colour, VALUE_COLOUR);
-
-    for (std::size_t n : {1u, 2u}) {
-        const Screen& again = terminal.snapshots[n];
-        EXPECT_EQ(rowText(again, 15), "    Are you sure you want to change this pilot record?");
-        EXPECT_EQ(rowText(again, 16), "    Please type in a 'Y' or 'N'.");
-        EXPECT_EQ(rowBytes(again, 17).substr(0, 12), "    -->     ");
-        EXPECT_EQ(coloursAt(again, 5, 16, 28), std::string(28, 'L'));
-        EXPECT_EQ(again.column, 10);
-        EXPECT_EQ(again.row, 17);
-        EXPECT_EQ(again.colour, VALUE_COLOUR);
-    }
-    std::string expected = original;
-    setSlotByte(expected, 1, RANK_OFFSET, 8);
-    EXPECT_EQ(roster(), expected);
-    EXPECT_TRUE(editDone);
 }
 
 TEST_F(SavedSlot, ARosterOfRandomBytesChangesOnlyWhereANameGetsItsEndOrAFaceItsSavedCode) {

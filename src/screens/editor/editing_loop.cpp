@@ -67,7 +67,8 @@ void actOnEditChoice(Program& program, char letter) {
     } else if (letter == 'W') {
         editWingmen(program.console, program.wingmen);
     } else if (letter == 'E') {
-        if (savePilot(program.console, program.folder, program.pilot, program.wingmen, program.pilotIndex))
+        if (savePilot(program.console, program.folder, program.pilot, program.wingmen, program.pilotIndex,
+                      program.saveGuard))
             program.editDone = true;
     }
     // Q has already ended the loop in readEditChoice; D only draws the pilot screen again.

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "roster/roster_file.h"
+#include "screens/save_confirmation.h"
+#include "support/roster_builder.h"
+#include "support/saved_slot.h"
+#include "support/scripted_session.h"
+
+using namespace varnok;
+
+namespace {
+
+// The confirmation before saving, driven by typed answers.
+struct Confirmation : SavedSlot {
+    ScriptedTerminal terminal;
+    Console console{Screen{}, terminal};
+    bool editDone = false;
+
+    // Loads slot 1, lets meanwhile change the file as another program would, then saves the pilot
+    // with rank MAJ.
+    void answer(std::initializer_list<std::string> lines, const std::function<void()>& meanwhile = {}) {
+        terminal.lines.assign(lines.begin(), lines.end());
+        load(1);
+        if (meanwhile)
+            meanwhile();
+        pilot.rank = "MAJ";
+        editDone = savePilot(console, game, pilot, wingmen, 1, guard);
+    }
+    // A save by the copy of the editor whose records and guard are given.
+    bool saveAs(const PilotRecord& other, const WingmanTable& otherWingmen, SaveGuard& otherGuard,
+                std::initializer_list<std::string> lines) {
+        terminal.lines.assign(lines.begin(), lines.end());
+        terminal.snapshots.clear();
+        return savePilot(console, game, other, otherWingmen, 1, otherGuard);
+    }
+    std::string backup() const { return readFileBytes(folder / "roster.dat.bak"); }
+    // Starts from a roster whose slot 1 holds rank WO2, so that a save of MAJ changes it.
+    void rewriteWithRankWo2(unsigned seed) {
+        std::string bytes = noiseRoster(seed);
+        setSlotByte(bytes, 1, RANK_OFFSET, 2);
+        rewrite(bytes);
+    }
+};
+
+} // namespace
+
+
+TEST_F(Confirmation, YesAnswersSaveAndNoAnswersLeaveTheFileAsItWas) {
+    struct Case { std::string answer; bool saves; };
+    const Case cases[] = {{"y", true}, {"yes", true}, {"Y", true}, {"Yes", true}, {"n", false}, {"N", false}, {"no", false}};
+    for (const Case& c : cases) {
+        rewrite(noiseRoster(28));
+        editDone = false;
+        terminal.snapshots.clear();
+        answer({c.answer});
+        std::string expected = original;
+        if (c.saves)
+            setSlotByte(expected, 1, RANK_OFFSET, 8);
+        EXPECT_EQ(roster(), expected) << c.answer;
+        EXPECT_EQ(editDone, c.saves) << c.answer;
+        EXPECT_EQ(terminal.snapshots.size(), 1u);
+    }
+}
+
+TEST_F(Confirmation, AWrongAnswerBringsTheMessageAndThePaddedArrowUntilYOrN) {
+    answer({"x", "", "Y"});
+    ASSERT_EQ(terminal.snapshots.size(), 3u);
+    const Screen& question = terminal.snapshots[0];
+    std::vector<std::string> expectedRows(14, "");
+    expectedRows.push_back("    Are you sure you want to change this pilot record?");
+    expectedRows.push_back("    -->");
+    EXPECT_EQ(screenRows(question), expectedRows);
+    EXPECT_EQ(coloursAt(question, 5, 15, 50), std::string(50, 'L'));
+    EXPECT_EQ(question.column, 9);
+    EXPECT_EQ(question.row, 16);
+    EXPECT_EQ(question.colour, VALUE_COLOUR);
+
+    for (std::size_t n : {1u, 2u}) {
+        const Screen& again = terminal.snapshots[n];
+        EXPECT_EQ(rowText(again, 15), "    Are you sure you want to change this pilot record?");
+        EXPECT_EQ(rowText(again, 16), "    Please type in a 'Y' or 'N'.");
+        EXPECT_EQ(rowBytes(again, 17).substr(0, 12), "    -->     ");
+        EXPECT_EQ(coloursAt(again, 5, 16, 28), std::string(28, 'L'));
+        EXPECT_EQ(again.column, 10);
+        EXPECT_EQ(again.row, 17);
+        EXPECT_EQ(again.colour, VALUE_COLOUR);
+    }
+    std::string expected = original;
+    setSlotByte(expected, 1, RANK_OFFSET, 8);
+    EXPECT_EQ(roster(), expected);
+    EXPECT_TRUE(editDone);
+}
+
+TEST_F(Confirmation, ASlotChangedOnDiskSinceItsLoadIsOnlyOverwrittenAfterASecondYes) {
+    struct Case {
+        const char* change;
+        int slot;
+        int offset;
+        std::initializer_list<std::string> answers;
+        bool asks;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"another slot's rank", 2, RANK_OFFSET, {"y"}, false, true},
+        {"the simulation's bytes after the last field", 1, SLOT_OWNED_SIZE + 1, {"y"}, false, true},
+        {"this slot's rank, then no", 1, RANK_OFFSET, {"y", "n"}, true, false},
+        {"this slot's status, then yes", 1, STATUS_OFFSET, {"y", "Y"}, true, true},
+        {"a byte of this slot's name room after the name, then yes", 1, NAME_ROOM - 2, {"y", "x", "yes"}, true, true},
+    };
+    for (const Case& c : cases) {
+        rewriteWithRankWo2(29);
+        std::string changed = original;
+        setSlotByte(changed, c.slot, c.offset, static_cast<std::uint8_t>(slotByte(original, c.slot, c.offset) ^ 1));
+        terminal.snapshots.clear();
+        answer(c.answers, [&] { writeFileBytes(folder / "roster.dat", changed); });
+
+        std::string expected = changed;
+        if (c.saves) {
+            // The pilot as loaded, with its new rank, over whatever the other program wrote.
+            for (int offset : {RANK_OFFSET, STATUS_OFFSET})
+                setSlotByte(expected, 1, offset, slotByte(original, 1, offset));
+            setSlotByte(expected, 1, RANK_OFFSET, 8);
+        }
+        EXPECT_EQ(roster(), expected) << c.change;
+        EXPECT_EQ(editDone, c.saves) << c.change;
+        if (!c.asks) {
+            EXPECT_EQ(terminal.snapshots.size(), 1u) << c.change;
+            continue;
+        }
+        ASSERT_GE(terminal.snapshots.size(), 2u) << c.change;
+        const Screen& question = terminal.snapshots[1];
+        std::vector<std::string> expectedRows(13, "");
+        expectedRows.push_back("    roster.dat was changed by another program since this pilot was loaded.");
+        expectedRows.push_back("    Do you want to overwrite it with this pilot record?");
+        expectedRows.push_back("    -->");
+        EXPECT_EQ(screenRows(question), expectedRows) << c.change;
+        EXPECT_EQ(coloursAt(question, 5, 14, 70), std::string(70, 'L'));
+        EXPECT_EQ(question.column, 9);
+        EXPECT_EQ(question.row, 16);
+        EXPECT_EQ(question.colour, VALUE_COLOUR);
+    }
+}
+
+TEST_F(Confirmation, OfTwoCopiesThatLoadedTheSameSlotTheLaterSaveAsksAndItsOwnNextSaveDoesNot) {
+    rewriteWithRankWo2(31);
+    PilotRecord otherPilot;
+    WingmanTable otherWingmen;
+    SaveGuard otherGuard;
+    otherGuard.slotOnDisk = loadPilot(game, 1, otherPilot, otherWingmen);
+    otherPilot.rank = "CPT";
+
+    answer({"y"});  // this copy saves MAJ first
+    std::string withMaj = original;
+    setSlotByte(withMaj, 1, RANK_OFFSET, 8);
+    ASSERT_EQ(roster(), withMaj);
+
+    EXPECT_FALSE(saveAs(otherPilot, otherWingmen, otherGuard, {"y", "n"}));
+    EXPECT_EQ(terminal.snapshots.size(), 2u);
+    EXPECT_EQ(roster(), withMaj);
+
+    EXPECT_TRUE(saveAs(otherPilot, otherWingmen, otherGuard, {"y", "y"}));
+    std::string withCpt = original;
+    setSlotByte(withCpt, 1, RANK_OFFSET, 7);
+    EXPECT_EQ(roster(), withCpt);
+
+    // What it wrote is now what it has on disk: its next save asks nothing more.
+    otherPilot.rank = "COL";
+    EXPECT_TRUE(saveAs(otherPilot, otherWingmen, otherGuard, {"y"}));
+    EXPECT_EQ(terminal.snapshots.size(), 1u);
+    setSlotByte(withCpt, 1, RANK_OFFSET, 10);
+    EXPECT_EQ(roster(), withCpt);
+}
+
+TEST_F(Confirmation, TheFirstSaveOfARunBacksUpTheRosterAndLaterSavesKeepThatBackup) {
+    rewriteWithRankWo2(32);
+    answer({"y"});
+    EXPECT_EQ(backup(), original);
+    EXPECT_NE(roster(), original);
+
+    pilot.rank = "CPT";
+    EXPECT_TRUE(saveAs(pilot, wingmen, guard, {"y"}));
+    EXPECT_EQ(backup(), original);
+    EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak.tmp"));
+
+    // A new run replaces the old backup with the roster as that run found it.
+    const std::string beforeNextRun = roster();
+    guard = SaveGuard{};
+    answer({"y"});
+    EXPECT_EQ(backup(), beforeNextRun);
+}
+
+TEST_F(Confirmation, ABackupThatCannotBeWrittenIsToldAndNothingIsSaved) {
+    std::filesystem::create_directory(folder / "roster.dat.bak");
+    writeFileBytes(folder / "roster.dat.bak" / "in the way", "x");
+    answer({"y", ""});
+    EXPECT_FALSE(editDone);
+    EXPECT_EQ(roster(), original);
+    EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak.tmp"));
+    ASSERT_EQ(terminal.snapshots.size(), 2u);
+    const Screen& told = terminal.snapshots[1];
+    EXPECT_EQ(rowText(told, 16), "    --> y");
+    EXPECT_EQ(rowText(told, 17), "Pilot not saved: roster.dat.bak could not be written (Is a directory).");
+    EXPECT_EQ(rowText(told, 18), "Please hit <Enter> to continue...");
+
+    // Once the backup can be written, the same run makes it at its next save.
+    std::filesystem::remove_all(folder / "roster.dat.bak");
+    answer({"y"});
+    EXPECT_TRUE(editDone);
+    EXPECT_EQ(backup(), original);
+}
+
+namespace {
+
+// A player's terminal; just before the answer at read number atRead, another program rewrites
+// the roster.
+struct MeddledTerminal : ScriptedTerminal {
+    std::size_t atRead = 0;
+    std::function<void()> meddle;
+    std::string readLine(const Screen& screen) override {
+        if (snapshots.size() == atRead)
+            meddle();
+        return ScriptedTerminal::readLine(screen);
+    }
+};
+
+// A whole run whose roster slot 1 changes on disk while its pilot is being saved.
+struct MeddledRun : ::testing::Test {
+    TempFolder folder;
+    MeddledTerminal terminal;
+    Console console{Screen{}, terminal};
+    Program program{console, GameFolder{folder.dir}};
+    std::string original = noiseRoster(30);
+    std::string meddled = original;
+
+    void SetUp() override {
+        setSlotByte(original, 1, RANK_OFFSET, 2);
+        meddled = original;
+        writeFileBytes(folder / "roster.dat", original);
+        setSlotByte(meddled, 1, STATUS_OFFSET, static_cast<std::uint8_t>(slotByte(original, 1, STATUS_OFFSET) ^ 1));
+        setSlotByte(meddled, 1, NAME_ROOM - 1, static_cast<std::uint8_t>(slotByte(original, 1, NAME_ROOM - 1) ^ 1));
+        terminal.meddle = [this] { writeFileBytes(folder / "roster.dat", meddled); };
+    }
+    void run(std::size_t atRead, std::initializer_list<std::string> lines) {
+        terminal.atRead = atRead;
+        terminal.lines.assign(lines.begin(), lines.end());
+        EXPECT_EQ(runProgram(program), 0);
+    }
+    std::string roster() const { return readFileBytes(folder / "roster.dat"); }
+};
+
+} // namespace
+
+TEST_F(MeddledRun, NoToOverwritingGoesBackToTheEditingLoopWithTheEditKept) {
+    run(5, {"a", "2", "r", "8", "e", "y", "n", "q", "q"});
+    EXPECT_EQ(roster(), meddled);
+    EXPECT_EQ(rowText(terminal.snapshots.at(6), 14),
+              "    roster.dat was changed by another program since this pilot was loaded.");
+    EXPECT_TRUE(rowText(terminal.snapshots.at(7), 1).starts_with("Name/Rank : CPT")) << rowText(terminal.snapshots.at(7), 1);
+    EXPECT_EQ(rowText(terminal.snapshots.at(7), 20), "What information do you wish to change?");
+}
+
+TEST_F(MeddledRun, YesToOverwritingSavesThePilotOverTheOtherProgramsFieldsButNotItsOtherBytes) {
+    run(5, {"a", "2", "r", "8", "e", "y", "y", "q"});
+    std::string expected = original;
+    setSlotByte(expected, 1, RANK_OFFSET, 7);
+    setSlotByte(expected, 1, NAME_ROOM - 1, slotByte(meddled, 1, NAME_ROOM - 1));
+    EXPECT_EQ(roster(), expected);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), meddled);
+}
+
+TEST_F(MeddledRun, AnImportWhoseSaveIsNotOverwrittenStaysInTheTableAndTheRosterAsTheOtherProgramLeftIt) {
+    writeFileBytes(folder / "vnokwing.dat", "Imported\r\nMAJ\r\nE\r\n@\r\nA\r\n`\r\nh\r\n{\r\n\xFF\r\nZ\r\nforward  in cockpit\r\n");
+    run(5, {"b", "2", "i", "c", "a", "y", "n", "", "q", "q"});
+    EXPECT_EQ(roster(), meddled);
+    EXPECT_FALSE(program.editDone);
+    EXPECT_EQ(rowText(terminal.snapshots.at(8), 6), "C. Imported");
+}
