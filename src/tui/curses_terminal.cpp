@@ -281,7 +281,7 @@ volatile std::sig_atomic_t endRequest = 0;
 
 void noteEndRequest(int signalNumber) { endRequest = signalNumber; }
 
-constexpr int END_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::initializer_list<int> END_SIGNALS = {SIGTERM, SIGHUP, SIGINT};
 
 sigset_t signalSet(std::initializer_list<int> signalNumbers) {
     sigset_t set;
@@ -321,7 +321,7 @@ void obeyEndRequests() {
 struct EndSignalsHeld {
     sigset_t before{};
     EndSignalsHeld() {
-        sigset_t held = signalSet({SIGTERM, SIGHUP, SIGINT});
+        sigset_t held = signalSet(END_SIGNALS);
         pthread_sigmask(SIG_BLOCK, &held, &before);
     }
     ~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
