@@ -178,11 +178,23 @@ TEST_F(TerminalKinds, WithoutColourTheValueColourIsUnderlinedOrBold) {
         }
         session.send(std::string(keys::BACKSPACE) + "q\r");
         EXPECT_EQ(session.waitForExit(), 0) << c.name;
-        int row = session.rowHolding(FAREWELL);
-        ASSERT_NE(row, 0) << c.name << session.screenText();
+        // The farewell the shell is left with stands right above its cursor (a vt100 also keeps the
+        // one curses drew, having no second screen).
+        int row = session.cursorRow() - 1;
+        EXPECT_EQ(session.rowText(row), FAREWELL) << c.name << session.screenText();
         EXPECT_EQ(session.colourAt(5, row), (CellColour{DEFAULT_COLOUR, false})) << c.name;
         EXPECT_FALSE(sendsColourCodes(session.output())) << c.name;
     }
+}
+
+TEST_F(TerminalKinds, AnEmptyNoColorKeepsTheColours) {
+    PtySession session(folder.dir, {.environment = {"NO_COLOR="}});
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.settle();
+    EXPECT_EQ(session.colourAt(1, 7), (CellColour{1, false}));
+    EXPECT_FALSE(session.underlinedAt(1, 7));
+    session.send(keys::CTRL_C);
+    EXPECT_EQ(session.waitForExit(), 130);
 }
 
 TEST_F(TerminalKinds, CtrlLDrawsTheWholeScreenAgainWithTheAnswerTyped) {
