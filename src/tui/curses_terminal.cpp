@@ -142,22 +142,6 @@ constexpr int FEWEST_ROWS = SCREEN_ROWS - 1;
 
 bool terminalTooSmall() { return LINES < FEWEST_ROWS || COLS < SCREEN_COLUMNS; }
 
-// The screen row shown on the terminal's first row. A terminal one row short leaves out a blank
-// edge row, the last one first; when neither is blank it follows the cursor. The row the answer
-// is typed on and the row its echo ends on are never left out.
-int firstShownRow(const Screen& shown, int cursorRow) {
-    if (LINES >= SCREEN_ROWS)
-        return 1;
-    auto canLeaveOut = [&](int row) {
-        return row != cursorRow && row != shown.row && rowText(shown, row).empty();
-    };
-    if (canLeaveOut(SCREEN_ROWS))
-        return 1;
-    if (canLeaveOut(1))
-        return 2;
-    return cursorRow == SCREEN_ROWS || (shown.row == SCREEN_ROWS && cursorRow != 1) ? 2 : 1;
-}
-
 void showTooSmall() {
     erase();
     std::string message = "The terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
@@ -188,7 +172,7 @@ void showEditedLine(const Screen& screen, const EditedLine& line, const Terminal
     if (place < 0)
         place = 0;
     int cursorRow = place / SCREEN_COLUMNS + 1;
-    int firstRow = firstShownRow(shown, cursorRow);
+    int firstRow = firstShownRow(shown, cursorRow, LINES);
     drawScreen(shown, firstRow, look);
     move(cursorRow - firstRow, place % SCREEN_COLUMNS);
     refresh();
@@ -366,6 +350,19 @@ bool terminalPlacesCursor() {
 }
 
 } // namespace
+
+int firstShownRow(const Screen& shown, int cursorRow, int terminalRows) {
+    if (terminalRows >= SCREEN_ROWS)
+        return 1;
+    auto canLeaveOut = [&](int row) {
+        return row != cursorRow && row != shown.row && rowText(shown, row).empty();
+    };
+    if (canLeaveOut(SCREEN_ROWS))
+        return 1;
+    if (canLeaveOut(1))
+        return 2;
+    return cursorRow == SCREEN_ROWS || (shown.row == SCREEN_ROWS && cursorRow != 1) ? 2 : 1;
+}
 
 std::unique_ptr<CursesTerminal> openCursesTerminal() {
     useUtf8Characters();

@@ -48,6 +48,12 @@ private:
     std::optional<Screen> finalScreen;
 };
 
+// The screen row a terminal of terminalRows rows shows on its first row, given the screen with the
+// answer echoed and the row of the cursor in it. A terminal one row short leaves out a blank edge
+// row, the last one first; when neither is blank it follows the cursor. The cursor's row and the
+// row the echo ends on are never left out.
+int firstShownRow(const Screen& shown, int cursorRow, int terminalRows);
+
 // Starts curses on standard input and output; empty when the terminal type is unknown to curses or
 // cannot place the cursor (line mode serves those).
 std::unique_ptr<CursesTerminal> openCursesTerminal();
