@@ -1,10 +1,15 @@
 #include "tui/curses_terminal.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <langinfo.h>
+#include <poll.h>
+#include <pthread.h>
 #include <ncurses.h>
 #include <term.h>
 
@@ -18,14 +23,17 @@ namespace {
 constexpr wint_t CTRL_C = 3;
 constexpr wint_t CTRL_D = 4;
 constexpr wint_t CTRL_H = 8;
+constexpr wint_t CTRL_L = 12;
 constexpr wint_t CTRL_U = 21;
 constexpr wint_t DEL = 127;
 
-// A screen colour as the terminal draws it: a terminal colour number (-1: the terminal's own) and
-// whether bold stands in for the bright half on terminals of 8 colours.
-struct TerminalColour {
+// How one cell is drawn: a terminal colour number (-1: the terminal's own), its curses colour pair
+// (0: none), and the attributes that stand in for colours the terminal lacks.
+struct CellStyle {
     short foreground = -1;
+    short pair = 0;
     bool bold = false;
+    bool underline = false;
 };
 
 // The PC colours the editor draws in, their curses colour pair and their 16-colour terminal number.
@@ -35,9 +43,9 @@ struct ColourMapping {
     short terminalNumber;
 };
 constexpr ColourMapping COLOUR_MAPPINGS[] = {
-    {VALUE_COLOUR, 1, COLOR_RED},
-    {LABEL_COLOUR, 2, 8 + COLOR_BLUE},
-    {FAREWELL_COLOUR, 3, 8 + COLOR_RED},
+    {.colour = VALUE_COLOUR, .pair = 1, .terminalNumber = COLOR_RED},
+    {.colour = LABEL_COLOUR, .pair = 2, .terminalNumber = 8 + COLOR_BLUE},
+    {.colour = FAREWELL_COLOUR, .pair = 3, .terminalNumber = 8 + COLOR_RED},
 };
 
 const ColourMapping* mappingOf(std::uint8_t colour) {
@@ -47,22 +55,58 @@ const ColourMapping* mappingOf(std::uint8_t colour) {
     return nullptr;
 }
 
-TerminalColour terminalColour(std::uint8_t colour) {
+// Without colours the hotkeys, numbers and echoes of the value colour must still stand out.
+CellStyle styleOf(std::uint8_t colour, const TerminalLook& look) {
     const ColourMapping* mapping = mappingOf(colour);
-    if (mapping == nullptr || !has_colors())
+    if (mapping == nullptr)
         return {};
-    if (COLORS >= 16)
-        return {mapping->terminalNumber, false};
-    return {static_cast<short>(mapping->terminalNumber % 8), mapping->terminalNumber >= 8};
+    if (!look.colours)
+        return colour == VALUE_COLOUR ? CellStyle{.bold = !look.underline, .underline = look.underline} : CellStyle{};
+    if (look.sixteenColours)
+        return {.foreground = mapping->terminalNumber, .pair = mapping->pair};
+    return {.foreground = static_cast<short>(mapping->terminalNumber % 8),
+            .pair = mapping->pair,
+            .bold = mapping->terminalNumber >= 8};
 }
 
-void startColours() {
-    if (!has_colors() || start_color() == ERR)
-        return;
+// A string capability of the terminal, or nullptr when it has none.
+const char* capability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+// A capability as the shell is to get it: the delays curses would keep ("$<2>") are left out.
+std::string capabilityText(const char* value) {
+    std::string text;
+    for (const char* c = value; c != nullptr && *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<')
+            if (const char* close = std::strchr(c, '>')) {
+                c = close;
+                continue;
+            }
+        text += *c;
+    }
+    return text;
+}
+
+// NO_COLOR set to anything but the empty text asks for no colour at all.
+bool coloursRefused() {
+    const char* noColour = std::getenv("NO_COLOR");
+    return noColour != nullptr && *noColour != '\0';
+}
+
+TerminalLook startColours() {
+    TerminalLook look;
+    look.underline = capability("smul") != nullptr;
+    if (coloursRefused() || !has_colors() || start_color() == ERR)
+        return look;
+    look.colours = true;
+    look.sixteenColours = COLORS >= 16;
     // The background stays the terminal's own; a terminal that cannot keep it gets black.
     short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
     for (const ColourMapping& mapping : COLOUR_MAPPINGS)
-        init_pair(mapping.pair, terminalColour(mapping.colour).foreground, background);
+        init_pair(mapping.pair, styleOf(mapping.colour, look).foreground, background);
+    return look;
 }
 
 // Wide characters only come out right in a UTF-8 locale; a terminal set to none gets C.UTF-8.
@@ -72,32 +116,37 @@ void useUtf8Characters() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void drawCell(int column, int row, const Cell& cell) {
-    const ColourMapping* mapping = has_colors() ? mappingOf(cell.colour) : nullptr;
-    attr_t attributes = mapping != nullptr && terminalColour(cell.colour).bold ? A_BOLD : A_NORMAL;
-    short pair = mapping != nullptr ? mapping->pair : 0;
+void drawCell(int terminalRow, int column, const Cell& cell, const TerminalLook& look) {
+    CellStyle style = styleOf(cell.colour, look);
+    attr_t attributes = style.bold ? A_BOLD : A_NORMAL;
+    // An underlined blank would only draw a stray line.
+    if (style.underline && cell.byte != ' ')
+        attributes |= A_UNDERLINE;
     // Every byte is drawn as its glyph, so no byte of data ever reaches the terminal as a control.
     wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.byte)), L'\0'};
     cchar_t character;
-    setcchar(&character, glyph, attributes, pair, nullptr);
+    setcchar(&character, glyph, attributes, style.pair, nullptr);
     // Writing the bottom-right cell reports an error because the cursor cannot move on; the cell is set.
-    mvadd_wch(row - 1, column - 1, &character);
+    mvadd_wch(terminalRow, column - 1, &character);
 }
 
 // Draws into the same window every time: curses then sends only the cells that changed.
-void drawScreen(const Screen& screen) {
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
+void drawScreen(const Screen& screen, int firstRow, const TerminalLook& look) {
+    for (int row = firstRow; row <= SCREEN_ROWS && row - firstRow < LINES; ++row)
         for (int column = 1; column <= SCREEN_COLUMNS; ++column)
-            drawCell(column, row, cellAt(screen, column, row));
+            drawCell(row - firstRow, column, cellAt(screen, column, row), look);
 }
 
-bool terminalTooSmall() { return LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS; }
+// The most common window size is 80 x 24: one row short, the editor still works there.
+constexpr int FEWEST_ROWS = SCREEN_ROWS - 1;
+
+bool terminalTooSmall() { return LINES < FEWEST_ROWS || COLS < SCREEN_COLUMNS; }
 
 void showTooSmall() {
     erase();
     std::string message = "The terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
                           ". Please make it at least " + std::to_string(SCREEN_COLUMNS) + " x " +
-                          std::to_string(SCREEN_ROWS) + ".";
+                          std::to_string(FEWEST_ROWS) + ", or press Ctrl-C to leave.";
     mvaddstr(0, 0, message.c_str());
     refresh();
 }
@@ -110,7 +159,7 @@ struct EditedLine {
 
 // Shows the screen with the line echoed at its cursor in its colour, wrapped and scrolled as the
 // screen itself will take it, and puts the terminal's cursor where the next character goes.
-void showEditedLine(const Screen& screen, const EditedLine& line) {
+void showEditedLine(const Screen& screen, const EditedLine& line, const TerminalLook& look) {
     Screen shown = screen;
     int scrolls = 0;
     for (char byte : line.bytes) {
@@ -118,12 +167,14 @@ void showEditedLine(const Screen& screen, const EditedLine& line) {
             ++scrolls;
         writeByte(shown, static_cast<unsigned char>(byte));
     }
-    drawScreen(shown);
     int place = (screen.row - 1) * SCREEN_COLUMNS + (screen.column - 1) + static_cast<int>(line.cursor) -
                 scrolls * SCREEN_COLUMNS;
     if (place < 0)
         place = 0;
-    move(place / SCREEN_COLUMNS, place % SCREEN_COLUMNS);
+    int cursorRow = place / SCREEN_COLUMNS + 1;
+    int firstRow = firstShownRow(shown, cursorRow, LINES);
+    drawScreen(shown, firstRow, look);
+    move(cursorRow - firstRow, place % SCREEN_COLUMNS);
     refresh();
 }
 
@@ -174,25 +225,21 @@ void typeCharacter(EditedLine& line, wint_t character) {
     line.bytes.insert(line.cursor++, 1, static_cast<char>(*byte));
 }
 
-// The escape sequence that switches the shell's text to a colour, from the terminal's description.
-std::string colourSequence(std::uint8_t colour) {
-    std::string sequence;
-    const char* reset = tigetstr("sgr0");
-    if (reset != nullptr && reset != reinterpret_cast<const char*>(-1))
-        sequence += reset;
-    TerminalColour shown = terminalColour(colour);
-    const char* foreground = tigetstr("setaf");
-    if (shown.foreground >= 0 && foreground != nullptr && foreground != reinterpret_cast<const char*>(-1))
-        if (const char* set = tiparm(foreground, static_cast<int>(shown.foreground)))
-            sequence += set;
-    const char* bold = tigetstr("bold");
-    if (shown.bold && bold != nullptr && bold != reinterpret_cast<const char*>(-1))
-        sequence += bold;
+// The escape sequence that switches the shell's text to a cell's look, from the terminal's description.
+std::string shellSequence(const CellStyle& style) {
+    std::string sequence = capabilityText(capability("sgr0"));
+    const char* foreground = capability("setaf");
+    if (style.foreground >= 0 && foreground != nullptr)
+        sequence += capabilityText(tiparm(foreground, static_cast<int>(style.foreground)));
+    if (style.bold)
+        sequence += capabilityText(capability("bold"));
+    if (style.underline)
+        sequence += capabilityText(capability("smul"));
     return sequence;
 }
 
 // The screen's non-empty rows as the shell is to keep them: UTF-8 glyphs in their colours.
-std::string screenForShell(const Screen& screen) {
+std::string screenForShell(const Screen& screen, const TerminalLook& look) {
     std::string text;
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         std::string bytes = rowText(screen, row);
@@ -202,35 +249,142 @@ std::string screenForShell(const Screen& screen) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             std::uint8_t colour = cellAt(screen, static_cast<int>(i) + 1, row).colour;
             if (bytes[i] != ' ' && colour != current) {
-                text += colourSequence(colour);
+                text += shellSequence(styleOf(colour, look));
                 current = colour;
             }
             text += encodeUtf8(cp437ToUnicode(static_cast<unsigned char>(bytes[i])));
         }
-        text += colourSequence(BLANK_COLOUR) + "\n";
+        text += shellSequence({}) + "\n";
     }
     return text;
 }
 
+// The signal of a termination request (SIGTERM, SIGHUP or SIGINT), 0 while there is none. A signal
+// handler can only leave word in such a flag; the read of the next key acts on it.
+volatile std::sig_atomic_t endRequest = 0;
+
+void noteEndRequest(int signalNumber) { endRequest = signalNumber; }
+
+constexpr std::initializer_list<int> END_SIGNALS = {SIGTERM, SIGHUP, SIGINT};
+
+sigset_t signalSet(std::initializer_list<int> signalNumbers) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signalNumber : signalNumbers)
+        sigaddset(&set, signalNumber);
+    return set;
+}
+
+// Termination requests are noted rather than obeyed at once, so that a save being written is
+// finished and the terminal is given back through the normal way out. Set before curses starts,
+// which then leaves these signals alone.
+void noteEndRequests() {
+    struct sigaction action {};
+    action.sa_handler = noteEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a wait for a key is cut short
+    for (int signalNumber : END_SIGNALS)
+        sigaction(signalNumber, &action, nullptr);
+}
+
+void obeyEndRequests() {
+    for (int signalNumber : END_SIGNALS)
+        std::signal(signalNumber, SIG_DFL);
+}
+
+// A hang-up ends the program as lost input does; SIGINT as Ctrl-C; SIGTERM as Ctrl-C too, and
+// restore() passes it on once the terminal is given back.
+[[noreturn]] void endForRequest(int signalNumber) {
+    if (signalNumber == SIGHUP)
+        failIo(READ_PAST_END, "the terminal hung up");
+    throw Interrupted{};
+}
+
+// Holds the termination signals back while a key is read: one that comes after endRequest was
+// looked at stays pending until the wait for input, which lets it through and is cut short by it.
+struct EndSignalsHeld {
+    sigset_t before{};
+    EndSignalsHeld() {
+        sigset_t held = signalSet(END_SIGNALS);
+        pthread_sigmask(SIG_BLOCK, &held, &before);
+    }
+    ~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+};
+
+// Reads one key as get_wch gives it; a termination request or lost input ends the read.
+int readKey(wint_t& key) {
+    EndSignalsHeld held;
+    for (;;) {
+        if (endRequest != 0)
+            endForRequest(endRequest);
+        // Keys curses has already taken in come first, without waiting.
+        nodelay(stdscr, TRUE);
+        int kind = get_wch(&key);
+        if (kind != ERR)
+            return kind;
+        pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+        if (ppoll(&input, 1, nullptr, &held.before) < 0) {
+            if (errno == EINTR)
+                continue;  // a termination request, or a resize curses turns into a key
+            failWithErrno("wait for", "the keyboard");
+        }
+        nodelay(stdscr, FALSE);
+        kind = get_wch(&key);
+        // Input was announced: a blocking read that returns nothing means it is gone for good.
+        if (kind == ERR)
+            failIo(READ_PAST_END, "keyboard input ended");
+        return kind;
+    }
+}
+
+// Whether the terminal type is known and can move the cursor to any cell; line mode serves others.
+bool terminalPlacesCursor() {
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        return false;
+    bool places = capability("cup") != nullptr;
+    del_curterm(cur_term);
+    return places;
+}
+
 } // namespace
+
+int firstShownRow(const Screen& shown, int cursorRow, int terminalRows) {
+    if (terminalRows >= SCREEN_ROWS)
+        return 1;
+    auto canLeaveOut = [&](int row) {
+        return row != cursorRow && row != shown.row && rowText(shown, row).empty();
+    };
+    if (canLeaveOut(SCREEN_ROWS))
+        return 1;
+    if (canLeaveOut(1))
+        return 2;
+    return cursorRow == SCREEN_ROWS || (shown.row == SCREEN_ROWS && cursorRow != 1) ? 2 : 1;
+}
 
 std::unique_ptr<CursesTerminal> openCursesTerminal() {
     useUtf8Characters();
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr)
+    if (!terminalPlacesCursor())
         return nullptr;
-    // A hang-up must end the program through its read failure, with the terminal restored.
-    std::signal(SIGHUP, SIG_IGN);
+    noteEndRequests();
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        obeyEndRequests();
+        return nullptr;
+    }
     raw();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(100);
-    startColours();
-    return std::make_unique<CursesTerminal>(screen);
+    TerminalLook look = startColours();
+    return std::make_unique<CursesTerminal>(screen, look);
 }
 
-CursesTerminal::CursesTerminal(SCREEN* screen) : cursesScreen(screen) {}
+CursesTerminal::CursesTerminal(SCREEN* screen, TerminalLook terminalLook)
+    : cursesScreen(screen), look(terminalLook) {}
 
 CursesTerminal::~CursesTerminal() { restore(); }
 
@@ -240,18 +394,20 @@ std::string CursesTerminal::readLine(const Screen& screen) {
         if (terminalTooSmall())
             showTooSmall();
         else
-            showEditedLine(screen, line);
+            showEditedLine(screen, line, look);
         wint_t key = 0;
-        int kind = get_wch(&key);
-        // A blocking read that returns nothing means the input is gone for good.
-        if (kind == ERR)
-            failIo(READ_PAST_END, "keyboard input ended");
+        int kind = readKey(key);
         if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
             clearok(curscr, TRUE);
             continue;
         }
         if (kind != KEY_CODE_YES && key == CTRL_C)
             throw Interrupted{};
+        if (kind != KEY_CODE_YES && key == CTRL_L) {
+            // Something else wrote over the screen: the next refresh sends every cell again.
+            clearok(curscr, TRUE);
+            continue;
+        }
         if (terminalTooSmall())
             continue;
         if (kind == KEY_CODE_YES) {
@@ -273,22 +429,30 @@ void CursesTerminal::showFinal(const Screen& screen) {
     finalScreen = screen;
     if (terminalTooSmall())
         return;
-    drawScreen(screen);
-    move(screen.row - 1, screen.column - 1);
-    refresh();
+    showEditedLine(screen, EditedLine{}, look);
 }
 
 void CursesTerminal::restore() {
     if (!active)
         return;
     active = false;
+    // Curses' own handlers for these draw on, or end, the screen that is going away: from here on
+    // they wait until the program has ended.
+    sigset_t held = signalSet({SIGINT, SIGTSTP, SIGWINCH});
+    pthread_sigmask(SIG_BLOCK, &held, nullptr);
     endwin();
     if (finalScreen) {
-        std::string text = screenForShell(*finalScreen);
+        std::string text = screenForShell(*finalScreen, look);
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);
     delscreen(cursesScreen);
+    if (endRequest == SIGTERM) {
+        std::signal(SIGTERM, SIG_DFL);
+        sigset_t term = signalSet({SIGTERM});
+        pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+        std::raise(SIGTERM);
+    }
 }
 
 } // namespace varnok

@@ -10,13 +10,24 @@ struct screen;  // ncurses' SCREEN
 
 namespace varnok {
 
+// How the screen's colours reach the terminal in use.
+struct TerminalLook {
+    bool colours = false;        // colour pairs are drawn (the terminal has them and NO_COLOR is unset)
+    bool sixteenColours = false; // bright colours exist; otherwise bold stands in for them
+    bool underline = false;      // without colours, hotkeys are underlined where the terminal can, else bold
+};
+
 // Shows the Screen on the real terminal and reads answers there with line editing.
 // Keys while an answer is typed: printable characters, Backspace, Delete, Left, Right, Home, End,
-// Ctrl-U (erases what stands before the cursor), Enter; Ctrl-C throws Interrupted; Ctrl-D on an
-// empty line, a hang-up or the end of input throws IoFailure(READ_PAST_END).
-struct CursesTerminal : Terminal {
+// Ctrl-U (erases what stands before the cursor), Ctrl-L (draws the whole screen again), Enter;
+// Ctrl-C or SIGINT throws Interrupted; Ctrl-D on an empty line, a hang-up (SIGHUP) or the end of
+// input throws IoFailure(READ_PAST_END); SIGTERM throws Interrupted and is passed on by restore().
+// A terminal of 24 rows shows the 24 of the screen's 25 rows that matter: a blank edge row is left
+// out, and the row the answer is typed on is always shown.
+class CursesTerminal : public Terminal {
+public:
     // Takes over the terminal; use openCursesTerminal, which reports a terminal curses cannot drive.
-    explicit CursesTerminal(screen* cursesScreen);
+    CursesTerminal(screen* cursesScreen, TerminalLook look);
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -26,14 +37,25 @@ struct CursesTerminal : Terminal {
     void showFinal(const Screen& screen) override;
     // Gives the terminal back to the shell; the final screen's non-empty rows, if there is one, are
     // then printed in their colours so the last thing shown stays visible. Safe to call twice.
+    // From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM received earlier ends
+    // it now, as SIGTERM.
     void restore();
 
+private:
     screen* cursesScreen;
+    TerminalLook look;
     bool active = true;
     std::optional<Screen> finalScreen;
 };
 
-// Starts curses on standard input and output; empty when the terminal type is unknown to curses.
+// The screen row a terminal of terminalRows rows shows on its first row, given the screen with the
+// answer echoed and the row of the cursor in it. A terminal one row short leaves out a blank edge
+// row, the last one first; when neither is blank it follows the cursor. The cursor's row and the
+// row the echo ends on are never left out.
+int firstShownRow(const Screen& shown, int cursorRow, int terminalRows);
+
+// Starts curses on standard input and output; empty when the terminal type is unknown to curses or
+// cannot place the cursor (line mode serves those).
 std::unique_ptr<CursesTerminal> openCursesTerminal();
 
 } // namespace varnok

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 int onTermProp(VTermProp property, VTermValue* value, void* user) {
     if (property == VTERM_PROP_ALTSCREEN)
         static_cast<PtySession*>(user)->alternateScreen = value->boolean != 0;
+    if (property == VTERM_PROP_CURSORVISIBLE)
+        static_cast<PtySession*>(user)->cursorVisible = value->boolean != 0;
     return 1;
 }
 
@@ -45,11 +48,12 @@ std::vector<std::string> childEnvironment(const PtyOptions& options) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text(*entry);
         if (!text.starts_with("TERM=") && !text.starts_with("LINES=") && !text.starts_with("COLUMNS=") &&
-            !text.starts_with("LC_ALL=") && !text.starts_with("TERMINFO"))
+            !text.starts_with("LC_ALL=") && !text.starts_with("TERMINFO") && !text.starts_with("NO_COLOR="))
             environment.emplace_back(text);
     }
     environment.push_back("TERM=" + options.terminalType);
     environment.push_back("LC_ALL=" + options.locale);
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     return environment;
 }
 
@@ -133,6 +137,7 @@ bool PtySession::pump(std::chrono::milliseconds wait) {
         return false;
     }
     received += static_cast<std::size_t>(count);
+    outputBytes.append(buffer, static_cast<std::size_t>(count));
     vterm_input_write(vterm, buffer, static_cast<std::size_t>(count));
     // Answers the emulator has for the program (replies to queries) go back as keyboard input.
     char reply[256];
@@ -153,17 +158,17 @@ bool PtySession::waitUntil(const std::function<bool()>& condition, std::chrono::
 }
 
 bool PtySession::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
-    return waitUntil(
-        [&] {
-            int rows = 0;
-            int columns = 0;
-            vterm_get_size(vterm, &rows, &columns);
-            for (int row = 1; row <= rows; ++row)
-                if (rowText(row).find(text) != std::string::npos)
-                    return true;
-            return false;
-        },
-        timeout);
+    return waitUntil([&] { return rowHolding(text) != 0; }, timeout);
+}
+
+int PtySession::rowHolding(std::string_view text) const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm, &rows, &columns);
+    for (int row = 1; row <= rows; ++row)
+        if (rowText(row).find(text) != std::string::npos)
+            return row;
+    return 0;
 }
 
 void PtySession::settle(std::chrono::milliseconds quiet) {
@@ -188,6 +193,12 @@ std::string PtySession::rowText(int row) const {
     std::string text = textAt(1, row, columns);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
+}
+
+bool PtySession::underlinedAt(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vtermScreen, VTermPos{row - 1, column - 1}, &cell);
+    return cell.attrs.underline != 0;
 }
 
 CellColour PtySession::colourAt(int column, int row) const {
@@ -238,6 +249,19 @@ void PtySession::hangUp() {
     if (master >= 0)
         ::close(master);
     master = -1;
+}
+
+void PtySession::signal(int signalNumber) { ::kill(pid, signalNumber); }
+
+void PtySession::scribble(std::string_view bytes) { vterm_input_write(vterm, bytes.data(), bytes.size()); }
+
+bool PtySession::terminalInLineMode() const {
+    // On Linux the master reports the settings of the terminal the program has.
+    termios settings{};
+    if (::tcgetattr(master, &settings) != 0)
+        return false;
+    constexpr tcflag_t LINE_MODE = ICANON | ECHO | ISIG;
+    return (settings.c_lflag & LINE_MODE) == LINE_MODE;
 }
 
 bool PtySession::childEnded() {

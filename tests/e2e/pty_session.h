@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 
 struct VTerm;
@@ -32,7 +33,9 @@ inline constexpr const char* HOME = "\x1bOH";
 inline constexpr const char* END = "\x1bOF";
 inline constexpr const char* CTRL_C = "\x03";
 inline constexpr const char* CTRL_D = "\x04";
+inline constexpr const char* CTRL_L = "\x0c";
 inline constexpr const char* CTRL_U = "\x15";
+inline constexpr const char* CTRL_Z = "\x1a";
 } // namespace keys
 
 // The foreground of one cell: a palette index, DEFAULT_COLOUR for the terminal's own colour, or
@@ -54,6 +57,8 @@ struct PtyOptions {
     std::string terminalType = "xterm-256color";
     std::string locale = "C.UTF-8";  // set as LC_ALL
     std::string binary = VARNOK_BINARY;
+    // Further NAME=value entries; NO_COLOR and TERMINFO are otherwise taken out of the environment.
+    std::vector<std::string> environment = {};
 };
 
 // One run of a binary in a pseudo-terminal of a given size, with a terminal emulator behind it.
@@ -79,6 +84,9 @@ struct PtySession {
     // The text of length cells from column on row (1-based), UTF-8, blanks kept.
     std::string textAt(int column, int row, int length) const;
     CellColour colourAt(int column, int row) const;
+    bool underlinedAt(int column, int row) const;
+    // The first row that holds text, 0 when none does.
+    int rowHolding(std::string_view text) const;
     // The whole screen, one line per row: for failure messages.
     std::string screenText() const;
     // Cursor position, 1-based.
@@ -86,6 +94,12 @@ struct PtySession {
     int cursorRow() const;
     // True while the program shows the alternate screen (curses running).
     bool altScreen() const { return alternateScreen; }
+    bool cursorShown() const { return cursorVisible; }
+    // Every byte the program has sent, in order.
+    const std::string& output() const { return outputBytes; }
+    // Whether the terminal reads lines again as a shell expects: canonical input with echo, and
+    // Ctrl-C and Ctrl-Z turned into signals.
+    bool terminalInLineMode() const;
     // Bytes received from the program so far, and bells rung.
     std::size_t bytesReceived() const { return received; }
     int bells() const { return bellCount; }
@@ -94,6 +108,10 @@ struct PtySession {
     void resize(int columns, int rows);
     // Closes the terminal as if its window were closed: the program sees a hang-up.
     void hangUp();
+    // Sends the program a signal, as kill(1) would.
+    void signal(int signalNumber);
+    // Writes over the emulator's screen as another program sharing the terminal would.
+    void scribble(std::string_view bytes);
     // Waits for the program to end; its exit status (128 + signal when killed), or nothing on timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = DEFAULT_WAIT);
 
@@ -105,6 +123,8 @@ struct PtySession {
     VTerm* vterm = nullptr;
     VTermScreen* vtermScreen = nullptr;
     bool alternateScreen = false;
+    bool cursorVisible = true;
+    std::string outputBytes;
     int bellCount = 0;
     std::size_t received = 0;
 
