@@ -15,18 +15,12 @@
 
 #include "base/failure.h"
 #include "exchange/exchange_file.h"
+#include "support/exchange_entry.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
 
 namespace {
-
-std::string entry(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 const std::vector<std::string> MAJOR = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
                                         "forward  in cockpit"};

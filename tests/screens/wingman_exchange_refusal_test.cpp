@@ -7,18 +7,12 @@
 #include "exchange/exchange_file.h"
 #include "roster/roster_layout.h"
 #include "support/roster_builder.h"
+#include "support/exchange_entry.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
 
 namespace {
-
-std::string entry(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 struct ExchangeRefusal : ::testing::Test {
     ScriptedSession session;
