@@ -138,9 +138,14 @@ void syncFile(const CheckedFile& file) {
 
 void lockFile(const CheckedFile& file, FileLock kind) {
     const int operation = kind == FileLock::shared ? LOCK_SH : LOCK_EX;
-    while (::flock(file.fd, operation) != 0)
+    while (::flock(file.fd, operation) != 0) {
+        // Some network and user-space file systems cannot lock at all: the file is still used,
+        // as it was before copies of the editor locked it.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            return;
         if (errno != EINTR)
             failWithErrno("lock", file.path);
+    }
 }
 
 } // namespace varnok

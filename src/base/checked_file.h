@@ -49,7 +49,8 @@ void syncFile(const CheckedFile& file);
 
 // An advisory lock on a whole file: many readers, or one writer.
 enum class FileLock { shared, exclusive };
-// Waits for the lock; it holds until the file is closed.
+// Waits for the lock; it holds until the file is closed. A file system that cannot lock at all
+// leaves the file unlocked.
 void lockFile(const CheckedFile& file, FileLock kind);
 
 } // namespace varnok

@@ -233,11 +233,13 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     if (ExportFault fault = exportFault(record); fault != ExportFault::none)
         return fault;
     // No O_CREAT: the main loop has made sure of the file, and one gone since then is a failure.
-    // Read access too, to see how the last line ends.
-    std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDWR | O_APPEND);
+    // Read access too, where the file grants it, to see how the last line ends; a file that may
+    // only be written is appended to as it always was.
+    const bool readable = ::access(exchangePath(folder).c_str(), R_OK) == 0;
+    std::optional<CheckedFile> file = openRegularExchangeFile(folder, (readable ? O_RDWR : O_WRONLY) | O_APPEND);
     if (!file)
         return ExportFault::notRegularFile;
-    const std::string entry = std::string(lineEndBefore(*file)) + entryText(record);
+    const std::string entry = std::string(readable ? lineEndBefore(*file) : "") + entryText(record);
     appendWhole(*file, entry);
     closeFile(*file);
     return ExportFault::none;

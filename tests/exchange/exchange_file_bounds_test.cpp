@@ -143,6 +143,22 @@ TEST_F(ExchangeBounds, AnAppendCutShortTakesBackItsLineEndAsWellAsTheEntry) {
     EXPECT_EQ(readFileBytes(path()), "Old");
 }
 
+TEST_F(ExchangeBounds, AFileThatMayOnlyBeWrittenIsStillAppendedTo) {
+    holds("Old\r\n");
+    namespace fs = std::filesystem;
+    fs::permissions(folder.dir, fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(path(), fs::perms::owner_write | fs::perms::others_write);
+    // Root may read any file: the export runs as an unprivileged user then.
+    const std::string said = inChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return std::string("no user to run as");
+        return std::string(appendWingman(game, PLAIN, 0) == ExportFault::none ? "appended" : "refused");
+    });
+    EXPECT_EQ(said, "appended");
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFileBytes(path()), "Old\r\n" + PLAIN_ENTRY);
+}
+
 TEST_F(ExchangeBounds, AnEntryWithALineLongerThanTheBoundIsNotImported) {
     const std::string longest(EXCHANGE_LINE_MAX, 'x');
     auto with = [](std::size_t line, const std::string& text) {
