@@ -137,8 +137,7 @@ std::optional<int> chooseEntry(Console& console, const GameFolder& folder) {
         if (answer != NEXT_PAGE_KEY)
             return page * ENTRIES_PER_PAGE + (answer - 'A') + 1;
         page = (page + 1) % pageCount(names.size());
-        clearScreen(screen);
-        setColour(screen, LABEL_COLOUR);
+        startScreen(screen);
         writeLineEnd(screen);
         writeLineEnd(screen);
     }
@@ -151,15 +150,17 @@ struct WingmanQuestion {
     std::string_view question;
     std::string_view arrow;
 };
-constexpr WingmanQuestion EXPORT_QUESTION = {"Which wingman do you want to export to disk?", "Wingmen names:",
-                                             "Which wingman do you want to export?", "---> "};
-constexpr WingmanQuestion REPLACE_QUESTION = {"Which wingman do you want to replace?", "", "", "--> "};
+constexpr WingmanQuestion EXPORT_QUESTION = {.heading = "Which wingman do you want to export to disk?",
+                                             .namesLine = "Wingmen names:",
+                                             .question = "Which wingman do you want to export?",
+                                             .arrow = "---> "};
+constexpr WingmanQuestion REPLACE_QUESTION = {
+    .heading = "Which wingman do you want to replace?", .namesLine = "", .question = "", .arrow = "--> "};
 
 // Asks which wingman; returns its index, or nothing on Q.
 std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, const WingmanQuestion& texts) {
     Screen& screen = console.screen;
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeLineEnd(screen);
     writeLineEnd(screen);
     writeLine(screen, texts.heading);
@@ -180,8 +181,7 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
 bool refusedExchangeFile(Console& console, const GameFolder& folder) {
     if (exchangeFileIsRegular(folder))
         return false;
-    clearScreen(console.screen);
-    setColour(console.screen, LABEL_COLOUR);
+    startScreen(console.screen);
     writeLineEnd(console.screen);
     writeLineEnd(console.screen);
     tellAndWait(console, NOT_A_REGULAR_FILE);

@@ -37,8 +37,7 @@ constexpr std::array<std::string_view, 2> AREA_LINES = {
 };
 
 void drawChoiceList(Screen& screen, const ChoiceList& list, const std::string& field) {
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeText(screen, list.heading);
     writeLineEnd(screen);
     if (list.blankAfterHeading)

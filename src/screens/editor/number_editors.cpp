@@ -81,8 +81,7 @@ std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low
 
 void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& pilot) {
     Screen& screen = console.screen;
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeText(screen, editor.oldValueText);
     writeText(screen, std::to_string(editor.value(pilot)));
     writeLineEnd(screen);
@@ -91,8 +90,7 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
 
 void editMedalCounts(Console& console, Medals& medals) {
     Screen& screen = console.screen;
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeText(screen, "Medals");
     writeLineEnd(screen);
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {

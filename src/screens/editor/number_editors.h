@@ -29,8 +29,7 @@ inline constexpr NameEditor WINGMAN_NAME_EDITOR{
 template <std::size_t N>
 void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& name) {
     Screen& screen = console.screen;
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeText(screen, editor.currentText);
     writeText(screen, nameText(name));
     writeLineEnd(screen);

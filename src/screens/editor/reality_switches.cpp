@@ -78,8 +78,7 @@ NumberAnswer askSwitchChoice(Console& console, std::string_view heading, std::sp
 }
 
 void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeText(screen, oldValueText);
 }
 

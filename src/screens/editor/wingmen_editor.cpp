@@ -37,8 +37,7 @@ constexpr FixedRowReprompt WINGMAN_MENU_REPROMPT{.column = 1,
                                                  .messageColour = LABEL_COLOUR};
 
 void drawWingmenList(Screen& screen, const WingmanTable& table) {
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeText(screen, "Wingmen names:");
     writeLineEnd(screen);
     for (std::size_t w = 0; w < WINGMAN_COUNT; ++w) {
@@ -108,8 +107,7 @@ void editWingmen(Console& console, WingmanTable& table) {
 
 void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
     const WingmanRecord& wingman = table.at(static_cast<std::size_t>(w));
-    clearScreen(screen);
-    setColour(screen, LABEL_COLOUR);
+    startScreen(screen);
     writeNameAndRank(screen, wingman.rank, nameText(wingman.name));
     writeHotkeyLabelAt(screen, 1, 3, "", 'M', "edals: ");
     writeAt(screen, 1, 4, "  CMOH  DFC  SS  BSV  ACV  ACM  PH  NDS");
