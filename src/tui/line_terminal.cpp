@@ -1,5 +1,7 @@
 #include "tui/line_terminal.h"
 
+#include <algorithm>
+
 #include "base/cp437.h"
 #include "base/failure.h"
 
@@ -17,6 +19,10 @@ std::string screenAsText(const Screen& screen) {
 
 namespace {
 
+// The most bytes of a typed line that are kept: enough for ANSWER_MAX characters of four UTF-8
+// bytes each.
+constexpr std::size_t RAW_LINE_MAX = 4 * ANSWER_MAX;
+
 void dumpScreen(std::FILE* out, const Screen& screen) {
     std::string text = screenAsText(screen) + SCREEN_DUMP_SEPARATOR + "\n";
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
@@ -29,15 +35,20 @@ std::string LineTerminal::readLine(const Screen& screen) {
     dumpScreen(out, screen);
     std::string raw;
     int c = 0;
-    while ((c = std::fgetc(in)) != EOF && c != '\n')
-        raw += static_cast<char>(c);
-    if (c == EOF && raw.empty()) {
+    bool read = false;
+    while ((c = std::fgetc(in)) != EOF && c != '\n') {
+        read = true;
+        // Control characters cannot be typed into an answer on the full screen either; a 0 byte
+        // or NAME_END would cut a name short. The rest of an over-long line is read and dropped.
+        if (c == '\r' || (c >= 0x20 && c != 0x7F && raw.size() < RAW_LINE_MAX))
+            raw += static_cast<char>(c);
+    }
+    if (c == EOF && !read) {
         if (std::ferror(in))
             failWithErrno("read", "the keyboard");
         failIo(READ_PAST_END, "keyboard input ended");
     }
-    if (!raw.empty() && raw.back() == '\r')
-        raw.pop_back();
+    raw.erase(std::remove(raw.begin(), raw.end(), '\r'), raw.end());
     std::string line = utf8ToCp437(raw);
     if (line.size() > ANSWER_MAX)
         line.resize(ANSWER_MAX);
