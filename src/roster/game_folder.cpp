@@ -6,6 +6,14 @@
 
 namespace varnok {
 
+bool opensForReadWrite(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 bool phoenixLineShown(const GameFolder& folder) {
     int fd = ::open(simulationPath(folder).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)

@@ -17,6 +17,10 @@ inline std::filesystem::path simulationPath(const GameFolder& folder) { return f
 // The simulation file must be larger than this for the phoenix count to be shown.
 constexpr long PHOENIX_PROBE_SIZE = 422837;
 
+// Whether path can be opened for reading and writing: a probe of a game file's presence, whose
+// failure is forgotten.
+bool opensForReadWrite(const std::filesystem::path& path);
+
 // Whether "varnok.dat" is large enough for the phoenix line; a file that cannot be opened is not.
 // A probe: its failure is forgotten.
 bool phoenixLineShown(const GameFolder& folder);

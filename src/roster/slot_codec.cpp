@@ -64,23 +64,30 @@ void encodeSmallNumber(long value, std::uint8_t& byte) {
 template <auto member, std::size_t most>
 constexpr auto nameField(int offset) {
     using Record = typename MemberOf<decltype(member)>::Record;
-    return SlotField<Record>{offset, static_cast<int>(most) + 1,
-                             [](ConstBytes bytes, Record& record) { decodeName(bytes, most, record.*member); },
-                             [](const Record& record, Bytes bytes) { encodeName(record.*member, most, bytes); }};
+    return SlotField<Record>{
+        .offset = offset,
+        .size = static_cast<int>(most) + 1,
+        .decode = [](ConstBytes bytes, Record& record) { decodeName(bytes, most, record.*member); },
+        .encode = [](const Record& record, Bytes bytes) { encodeName(record.*member, most, bytes); }};
 }
 
 template <auto member>
 constexpr auto wordField(int offset) {
     using Record = typename MemberOf<decltype(member)>::Record;
-    return SlotField<Record>{offset, 2, [](ConstBytes bytes, Record& record) { record.*member = decodeWord(bytes); },
-                             [](const Record& record, Bytes bytes) { encodeWord(record.*member, bytes); }};
+    return SlotField<Record>{.offset = offset,
+                             .size = 2,
+                             .decode = [](ConstBytes bytes, Record& record) { record.*member = decodeWord(bytes); },
+                             .encode = [](const Record& record, Bytes bytes) { encodeWord(record.*member, bytes); }};
 }
 
 template <auto member>
 constexpr auto byteField(int offset) {
     using Record = typename MemberOf<decltype(member)>::Record;
-    return SlotField<Record>{offset, 1, [](ConstBytes bytes, Record& record) { record.*member = bytes[0]; },
-                             [](const Record& record, Bytes bytes) { encodeSmallNumber(record.*member, bytes[0]); }};
+    return SlotField<Record>{
+        .offset = offset,
+        .size = 1,
+        .decode = [](ConstBytes bytes, Record& record) { record.*member = bytes[0]; },
+        .encode = [](const Record& record, Bytes bytes) { encodeSmallNumber(record.*member, bytes[0]); }};
 }
 
 // A code of a table: loaded as its label; saved as the last row matching the label exactly, or
@@ -88,56 +95,66 @@ constexpr auto byteField(int offset) {
 template <auto member, const CodeTable* table>
 constexpr auto labelField(int offset) {
     using Record = typename MemberOf<decltype(member)>::Record;
-    return SlotField<Record>{offset, 1,
-                             [](ConstBytes bytes, Record& record) { record.*member = decodeLabel(*table, bytes[0]); },
-                             [](const Record& record, Bytes bytes) {
-                                 if (auto code = encodeLabel(*table, record.*member))
-                                     bytes[0] = *code;
-                             }};
+    return SlotField<Record>{
+        .offset = offset,
+        .size = 1,
+        .decode = [](ConstBytes bytes, Record& record) { record.*member = decodeLabel(*table, bytes[0]); },
+        .encode = [](const Record& record, Bytes bytes) {
+            if (auto code = encodeLabel(*table, record.*member))
+                bytes[0] = *code;
+        }};
 }
 
 template <auto member>
 constexpr auto medalsField(int offset) {
     using Record = typename MemberOf<decltype(member)>::Record;
-    return SlotField<Record>{offset, static_cast<int>(MEDAL_COUNT),
-                             [](ConstBytes bytes, Record& record) {
-                                 for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
-                                     (record.*member)[i] = bytes[i];
-                             },
-                             [](const Record& record, Bytes bytes) {
-                                 for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
-                                     encodeSmallNumber((record.*member)[i], bytes[i]);
-                             }};
+    return SlotField<Record>{.offset = offset,
+                             .size = static_cast<int>(MEDAL_COUNT),
+                             .decode =
+                                 [](ConstBytes bytes, Record& record) {
+                                     for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
+                                         (record.*member)[i] = bytes[i];
+                                 },
+                             .encode =
+                                 [](const Record& record, Bytes bytes) {
+                                     for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
+                                         encodeSmallNumber((record.*member)[i], bytes[i]);
+                                 }};
 }
 
 // Missions and campaigns share one unsigned word: campaigns x 100 + missions. A sum the word
 // cannot hold leaves it as it is.
 constexpr SlotField<PilotRecord> missionWordField(int offset) {
-    return {offset, 2,
-            [](ConstBytes bytes, PilotRecord& pilot) {
-                const std::uint16_t word = decodeWord(bytes);
-                pilot.missions = static_cast<std::int16_t>(word % MISSIONS_PER_CAMPAIGN_WORD);
-                pilot.campaigns = static_cast<std::int16_t>(word / MISSIONS_PER_CAMPAIGN_WORD);
-            },
-            [](const PilotRecord& pilot, Bytes bytes) {
-                const long word = static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD + pilot.missions;
-                if (word >= 0 && word <= WORD_MAX)
-                    encodeWord(static_cast<std::uint16_t>(word), bytes);
-            }};
+    return {.offset = offset,
+            .size = 2,
+            .decode =
+                [](ConstBytes bytes, PilotRecord& pilot) {
+                    const std::uint16_t word = decodeWord(bytes);
+                    pilot.missions = static_cast<std::int16_t>(word % MISSIONS_PER_CAMPAIGN_WORD);
+                    pilot.campaigns = static_cast<std::int16_t>(word / MISSIONS_PER_CAMPAIGN_WORD);
+                },
+            .encode =
+                [](const PilotRecord& pilot, Bytes bytes) {
+                    const long word =
+                        static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD + pilot.missions;
+                    if (word >= 0 && word <= WORD_MAX)
+                        encodeWord(static_cast<std::uint16_t>(word), bytes);
+                }};
 }
 
 // The phoenix count is stored negated in the field's first byte; a count of 0 clears all four.
 constexpr SlotField<PilotRecord> phoenixField(int offset) {
-    return {offset, PHOENIX_FIELD_SIZE,
-            [](ConstBytes bytes, PilotRecord& pilot) {
-                pilot.phoenixes = bytes[0] == 0 ? 0 : BYTE_VALUES - bytes[0];
-            },
-            [](const PilotRecord& pilot, Bytes bytes) {
-                if (pilot.phoenixes == 0)
-                    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-                else if (pilot.phoenixes > 0 && pilot.phoenixes <= BYTE_MAX)
-                    bytes[0] = static_cast<std::uint8_t>(BYTE_VALUES - pilot.phoenixes);
-            }};
+    return {.offset = offset,
+            .size = PHOENIX_FIELD_SIZE,
+            .decode = [](ConstBytes bytes,
+                         PilotRecord& pilot) { pilot.phoenixes = bytes[0] == 0 ? 0 : BYTE_VALUES - bytes[0]; },
+            .encode =
+                [](const PilotRecord& pilot, Bytes bytes) {
+                    if (pilot.phoenixes == 0)
+                        std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+                    else if (pilot.phoenixes > 0 && pilot.phoenixes <= BYTE_MAX)
+                        bytes[0] = static_cast<std::uint8_t>(BYTE_VALUES - pilot.phoenixes);
+                }};
 }
 
 constexpr std::array<SlotField<PilotRecord>, 20> PILOT_FIELDS = {

@@ -1,8 +1,5 @@
 #include "screens/program.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "exchange/exchange_file.h"
 #include "roster/roster_file.h"
 #include "screens/editor/editing_loop.h"
@@ -14,15 +11,6 @@
 
 namespace varnok {
 namespace {
-
-// The presence probe: may fail without ending the program.
-bool canOpenForReadWrite(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
 
 void editPilots(Program& program) {
     loadChosenPilot(program);
@@ -38,7 +26,7 @@ void loadChosenPilot(Program& program) {
 }
 
 void requireFile(Program& program, const char* fileName, const char* secondLine) {
-    if (canOpenForReadWrite(program.folder.dir / fileName))
+    if (opensForReadWrite(program.folder.dir / fileName))
         return;
     Screen& screen = program.console.screen;
     writeLineEnd(screen);

@@ -38,18 +38,15 @@ constexpr std::array<std::string_view, 2> AREA_LINES = {
 
 void drawChoiceList(Screen& screen, const ChoiceList& list, const std::string& field) {
     startScreen(screen);
-    writeText(screen, list.heading);
-    writeLineEnd(screen);
+    writeLine(screen, list.heading);
     if (list.blankAfterHeading)
         writeLineEnd(screen);
     for (std::string_view line : list.choiceLines) {
-        writeText(screen, line);
-        writeLineEnd(screen);
+        writeLine(screen, line);
     }
     writeLineEnd(screen);
     writeText(screen, list.oldValueText);
-    writeText(screen, field);
-    writeLineEnd(screen);
+    writeLine(screen, field);
     writeText(screen, list.prompt);
 }
 
@@ -58,8 +55,7 @@ NumberAnswer askChoiceAgain(Console& console, const ChoiceList& list) {
     Screen& screen = console.screen;
     moveCursor(screen, 1, list.messageRow);
     setColour(screen, LABEL_COLOUR);
-    writeText(screen, rangeMessage(1, list.choiceCount));
-    writeLineEnd(screen);
+    writeLine(screen, rangeMessage(1, list.choiceCount));
     writeText(screen, list.rePrompt);
     moveCursor(screen, static_cast<int>(list.prompt.size()) + 1, list.messageRow + 1);
     setColour(screen, VALUE_COLOUR);
@@ -76,7 +72,7 @@ constexpr PilotChoiceEditor STATUS_EDITOR{
              .prompt = "New status: ",
              .labels = STATUS_TABLE,
              .firstCode = 1,
-             .choiceCount = 4,
+             .choiceCount = choicesFrom(STATUS_TABLE, 1),
              .messageRow = 7,
              .rePrompt = "New Status:       "},
     .field = &PilotRecord::status};
@@ -88,7 +84,7 @@ constexpr PilotChoiceEditor INSIGNIA_EDITOR{
              .prompt = "New squadron insignia: ",
              .labels = INSIGNIA_TABLE,
              .firstCode = 0,
-             .choiceCount = 18,
+             .choiceCount = choicesFrom(INSIGNIA_TABLE, 0),
              .messageRow = 14,
              .rePrompt = "New Squadron insignia:       "},
     .field = &PilotRecord::insignia};
@@ -102,7 +98,7 @@ constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
              .prompt = "New flight configuration: ",
              .labels = FLIGHT_CONFIG_TABLE,
              .firstCode = 0,
-             .choiceCount = 5,
+             .choiceCount = choicesFrom(FLIGHT_CONFIG_TABLE, 0),
              .messageRow = 8,
              .rePrompt = "New flight configuration:       "},
     .field = &PilotRecord::flightConfig};
@@ -114,7 +110,7 @@ constexpr PilotChoiceEditor AREA_EDITOR{
              .prompt = "New area of operation: ",
              .labels = AREA_TABLE,
              .firstCode = 0,
-             .choiceCount = 4,
+             .choiceCount = choicesFrom(AREA_TABLE, 0),
              .messageRow = 7,
              .rePrompt = "New area of operation:       "},
     .field = &PilotRecord::area};

@@ -25,6 +25,9 @@ struct ChoiceList {
     std::string_view rePrompt;  // the prompt padded with blanks that wipe out a wrong answer
 };
 
+// How many choices a list offers: its table's labels from firstCode on.
+constexpr int choicesFrom(CodeTable labels, int firstCode) { return static_cast<int>(labels.size()) - firstCode; }
+
 // The ranks as the pilot's and the wingmen's rank editors list them.
 inline constexpr std::array<std::string_view, 2> RANK_CHOICE_LINES = {
     " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
@@ -39,7 +42,7 @@ inline constexpr ChoiceList RANK_LIST{.heading = "Valid ranks",
                                       .prompt = "New rank: ",
                                       .labels = RANK_TABLE,
                                       .firstCode = 0,
-                                      .choiceCount = 12,
+                                      .choiceCount = choicesFrom(RANK_TABLE, 0),
                                       .messageRow = 5,
                                       .rePrompt = "New rank:       "};
 

@@ -71,8 +71,7 @@ std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low
     writeText(screen, prompt);
     NumberAnswer answer = readNumberAnswer(console);
     while (!inRange(answer, low, high)) {
-        writeText(screen, rangeMessage(low, high));
-        writeLineEnd(screen);
+        writeLine(screen, rangeMessage(low, high));
         writeText(screen, prompt);
         answer = readNumberAnswer(console);
     }
@@ -83,25 +82,21 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
     Screen& screen = console.screen;
     startScreen(screen);
     writeText(screen, editor.oldValueText);
-    writeText(screen, std::to_string(editor.value(pilot)));
-    writeLineEnd(screen);
+    writeLine(screen, std::to_string(editor.value(pilot)));
     editor.store(pilot, askNumberInRange(console, editor.prompt, 0, editor.highest(pilot)));
 }
 
 void editMedalCounts(Console& console, Medals& medals) {
     Screen& screen = console.screen;
     startScreen(screen);
-    writeText(screen, "Medals");
-    writeLineEnd(screen);
+    writeLine(screen, "Medals");
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {
         writeText(screen, MEDAL_NAMES[i]);
         writeText(screen, " : ");
-        writeText(screen, std::to_string(medals[i]));
-        writeLineEnd(screen);
+        writeLine(screen, std::to_string(medals[i]));
     }
     writeLineEnd(screen);
-    writeText(screen, "Type in a new value for each of the medals.");
-    writeLineEnd(screen);
+    writeLine(screen, "Type in a new value for each of the medals.");
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
         medals[i] = askNumberInRange(console, std::string(MEDAL_NAMES[i]) + " : ", 0, BYTE_MAX);
 }

@@ -31,8 +31,7 @@ void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& nam
     Screen& screen = console.screen;
     startScreen(screen);
     writeText(screen, editor.currentText);
-    writeText(screen, nameText(name));
-    writeLineEnd(screen);
+    writeLine(screen, nameText(name));
     writeText(screen, editor.newText);
     storeName(name, readTextAnswer(console), editor.most);
 }

@@ -33,12 +33,10 @@ char readSwitchMenuChoice(Console& console) {
     writeLine(screen, "Reality Switches:");
     for (std::size_t i = 0; i < MENU_ENTRIES.size(); ++i) {
         writeHotkey(screen, i + 1 < MENU_ENTRIES.size() ? static_cast<char>('A' + i) : 'Q');
-        writeText(screen, MENU_ENTRIES[i]);
-        writeLineEnd(screen);
+        writeLine(screen, MENU_ENTRIES[i]);
     }
     writeLineEnd(screen);
-    writeText(screen, "Which reality switch do you want to change?");
-    writeLineEnd(screen);
+    writeLine(screen, "Which reality switch do you want to change?");
     writeText(screen, "---> ");
     setColour(screen, VALUE_COLOUR);
     // Each wrong answer adds two rows under the previous one.
@@ -63,15 +61,12 @@ void runSwitchEditor(Console& console, char letter, PilotRecord& pilot) {
 NumberAnswer askSwitchChoice(Console& console, std::string_view heading, std::span<const std::string_view> lines,
                              std::string_view prompt) {
     Screen& screen = console.screen;
-    writeText(screen, heading);
-    writeLineEnd(screen);
+    writeLine(screen, heading);
     for (std::string_view line : lines) {
-        writeText(screen, line);
-        writeLineEnd(screen);
+        writeLine(screen, line);
     }
     writeLineEnd(screen);
-    writeText(screen, prompt);
-    writeLineEnd(screen);
+    writeLine(screen, prompt);
     writeText(screen, "--> ");
     setColour(screen, VALUE_COLOUR);
     return readNumberAnswer(console);
@@ -143,8 +138,7 @@ void editRealitySwitches(Console& console, PilotRecord& pilot) {
 void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pilot) {
     std::string& field = pilot.*entry.field;
     startSwitchScreen(console.screen, entry.oldValueText);
-    writeText(console.screen, field);
-    writeLineEnd(console.screen);
+    writeLine(console.screen, field);
     NumberAnswer choice = askSwitchChoice(console, entry.heading, entry.choiceLines, entry.prompt);
     if (inRange(choice, 1, static_cast<int>(entry.labels.size())))
         field = std::string(entry.labels[static_cast<std::size_t>(*choice - 1)]);

@@ -38,18 +38,15 @@ constexpr FixedRowReprompt WINGMAN_MENU_REPROMPT{.column = 1,
 
 void drawWingmenList(Screen& screen, const WingmanTable& table) {
     startScreen(screen);
-    writeText(screen, "Wingmen names:");
-    writeLineEnd(screen);
+    writeLine(screen, "Wingmen names:");
     for (std::size_t w = 0; w < WINGMAN_COUNT; ++w) {
         writeHotkeyLabel(screen, "", static_cast<char>('A' + w), ". ");
-        writeText(screen, nameText(table[w].name));
-        writeLineEnd(screen);
+        writeLine(screen, nameText(table[w].name));
     }
     writeHotkeyLabel(screen, "", 'E', "xit Wingmen editing.");
     writeLineEnd(screen);
     writeLineEnd(screen);
-    writeText(screen, "Which wingman do you want to change?");
-    writeLineEnd(screen);
+    writeLine(screen, "Which wingman do you want to change?");
     writeText(screen, "---> ");
 }
 
@@ -91,7 +88,7 @@ constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
                                        .prompt = "New face: ",
                                        .labels = FACE_TABLE,
                                        .firstCode = 0,
-                                       .choiceCount = 30,
+                                       .choiceCount = choicesFrom(FACE_TABLE, 0),
                                        .messageRow = 19,
                                        .rePrompt = "New face:       "};
 
