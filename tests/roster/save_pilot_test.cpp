@@ -5,6 +5,7 @@
 #include "base/failure.h"
 #include "roster/code_tables.h"
 #include "roster/roster_file.h"
+#include "support/failure_code.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
 
@@ -163,12 +164,7 @@ TEST_F(SavedSlot, AFileCutShortBeforeTheSlotEndsIsNotWrittenOrExtended) {
     load(5);
     std::string shortRoster = original.substr(0, 1735);
     writeFileBytes(folder / "roster.dat", shortRoster);
-    try {
-        save(5);
-        FAIL() << "no failure";
-    } catch (const IoFailure& failure) {
-        EXPECT_EQ(failure.code, WRITE_INCOMPLETE);
-    }
+    EXPECT_EQ(failureCode([&] { save(5); }), WRITE_INCOMPLETE);
     EXPECT_EQ(roster(), shortRoster);
     writeFileBytes(folder / "roster.dat", original.substr(0, 1736));
     save(5);
