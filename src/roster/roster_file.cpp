@@ -81,9 +81,9 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
 }
 
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed) {
+                             SaveGuard& guard, ChangedSlot changed, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::exclusive);
+    lockFile(file, FileLock::exclusive, lockPatience);
     SlotImage image = readSlotToWrite(file, slot);
     if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
         closeFile(file);
