@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -136,15 +137,24 @@ void syncFile(const CheckedFile& file) {
         failWithErrno("flush", file.path);
 }
 
-void lockFile(const CheckedFile& file, FileLock kind) {
-    const int operation = kind == FileLock::shared ? LOCK_SH : LOCK_EX;
+// How long lockFile sleeps between two tries at a lock another program holds.
+constexpr std::chrono::milliseconds LOCK_RETRY_PAUSE{50};
+
+void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience) {
+    // A lock that is waited for without a bound would keep Ctrl-C and SIGTERM from ending the
+    // editor for as long as another program holds the file: every try returns at once instead.
+    const int operation = (kind == FileLock::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(file.fd, operation) != 0) {
         // Some network and user-space file systems cannot lock at all: the file is still used,
         // as it was before copies of the editor locked it.
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
             return;
-        if (errno != EINTR)
+        if (errno != EWOULDBLOCK && errno != EINTR)
             failWithErrno("lock", file.path);
+        if (std::chrono::steady_clock::now() >= deadline)
+            failIo(EWOULDBLOCK, file.path + " is locked by another program");
+        std::this_thread::sleep_for(LOCK_RETRY_PAUSE);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A file descriptor owned by the editor, every transfer of which is checked: a failure stops the
 // program with IoFailure.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -49,8 +50,11 @@ void syncFile(const CheckedFile& file);
 
 // An advisory lock on a whole file: many readers, or one writer.
 enum class FileLock { shared, exclusive };
-// Waits for the lock; it holds until the file is closed. A file system that cannot lock at all
+// How long lockFile waits for a lock another program holds before it gives up.
+constexpr std::chrono::milliseconds LOCK_PATIENCE{5000};
+// Waits up to patience for the lock; it holds until the file is closed. A lock still held by
+// another program then is a failure with code EWOULDBLOCK. A file system that cannot lock at all
 // leaves the file unlocked.
-void lockFile(const CheckedFile& file, FileLock kind);
+void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience = LOCK_PATIENCE);
 
 } // namespace varnok

@@ -1,12 +1,48 @@
 #include "roster/roster_backup.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <span>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace varnok {
 namespace {
+
+// The roster goes to its backup this many bytes at a time, whatever its size.
+constexpr std::size_t COPY_CHUNK = 64 * 1024;
+
+// The temporary file of a backup while it is written: removed again, should the backup fail or a
+// failure unwind, unless it has been renamed into place.
+struct TemporaryBackup {
+    std::string path;
+    int fd = -1;
+    bool created = false;
+    bool renamed = false;
+
+    explicit TemporaryBackup(std::string name) : path(std::move(name)) {}
+    TemporaryBackup(const TemporaryBackup&) = delete;
+    TemporaryBackup& operator=(const TemporaryBackup&) = delete;
+    ~TemporaryBackup() {
+        if (fd >= 0)
+            ::close(fd);
+        if (created && !renamed)
+            ::unlink(path.c_str());
+    }
+};
+
+// A symbolic or hard link left under the temporary name would have the backup written into the
+// file it leads to, and a FIFO would hold the save for ever: the name is cleared and the file made
+// new, failing rather than opening anything that appears there in between.
+bool createFresh(TemporaryBackup& temporary) {
+    ::unlink(temporary.path.c_str());
+    temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    temporary.created = temporary.fd >= 0;
+    return temporary.created;
+}
 
 // A backup that cannot be made stops the save, not the run: every step reports instead of failing.
 bool writeWhole(int fd, std::span<const std::uint8_t> bytes) {
@@ -24,16 +60,25 @@ bool writeWhole(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool writeFlushed(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    const bool written = writeWhole(fd, bytes) && ::fsync(fd) == 0;
+bool copyRoster(const CheckedFile& roster, int fd) {
+    std::vector<std::uint8_t> chunk(COPY_CHUNK);
+    for (long position = 0;;) {
+        const std::size_t got = readUpTo(roster, position, chunk);
+        if (!writeWhole(fd, std::span<const std::uint8_t>(chunk).first(got)))
+            return false;
+        if (got < chunk.size())
+            return true;
+        position += static_cast<long>(got);
+    }
+}
+
+bool closeFlushed(TemporaryBackup& temporary) {
+    const bool synced = ::fsync(temporary.fd) == 0;
     const int reason = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written)
+    const bool closed = ::close(std::exchange(temporary.fd, -1)) == 0;
+    if (!synced)
         errno = reason;
-    return written && closed;
+    return synced && closed;
 }
 
 // The rename is only lasting once the folder's own entry list has reached the disk.
@@ -48,14 +93,13 @@ bool syncFolder(const std::filesystem::path& dir) {
 
 } // namespace
 
-std::optional<std::string> replaceRosterBackup(const GameFolder& folder, std::span<const std::uint8_t> bytes) {
+std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
     const std::string backup = rosterBackupPath(folder).string();
-    const std::string temporary = backup + ".tmp";
-    if (!writeFlushed(temporary, bytes) || ::rename(temporary.c_str(), backup.c_str()) != 0) {
-        const int failure = errno;
-        ::unlink(temporary.c_str());
-        return std::string(std::strerror(failure));
-    }
+    TemporaryBackup temporary(backup + ".tmp");
+    if (!createFresh(temporary) || !copyRoster(roster, temporary.fd) || !closeFlushed(temporary) ||
+        ::rename(temporary.path.c_str(), backup.c_str()) != 0)
+        return std::string(std::strerror(errno));
+    temporary.renamed = true;
     if (!syncFolder(folder.dir))
         return std::string(std::strerror(errno));
     return std::nullopt;

@@ -1,18 +1,19 @@
 #pragma once
 // The copy of "roster.dat" a run makes before its first save, so that a save gone wrong can be undone
 // by hand.
-#include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
+#include "base/checked_file.h"
 #include "roster/game_folder.h"
 
 namespace varnok {
 
-// Replaces "roster.dat.bak" with bytes: they go to a temporary file beside it, are flushed to the
-// disk and only then renamed over the old backup, so that at every moment one whole backup stands.
-// Returns the system's reason when that cannot be done; nothing of the attempt is left behind then.
-std::optional<std::string> replaceRosterBackup(const GameFolder& folder, std::span<const std::uint8_t> bytes);
+// Replaces "roster.dat.bak" with a copy of the open roster: it goes to a temporary file beside it,
+// made new (whatever stood under that name is removed first, never written through), is flushed
+// to the disk and only then renamed over the old backup, so that at every moment one whole backup
+// stands. Returns the system's reason when that cannot be done; nothing of the attempt is left
+// behind then. A roster that cannot be read is a failure.
+std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster);
 
 } // namespace varnok

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <optional>
-#include <vector>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
@@ -30,13 +29,6 @@ void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
     writeAt(file, slotStart(slot), image);
     syncFile(file);
     closeFile(file);
-}
-
-// The whole file as it stands, for its backup.
-std::vector<std::uint8_t> readWholeFile(const CheckedFile& file) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize(file)));
-    readAt(file, 0, bytes);
-    return bytes;
 }
 
 } // namespace
@@ -81,16 +73,16 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
 }
 
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed) {
+                             SaveGuard& guard, ChangedSlot changed, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::exclusive);
+    lockFile(file, FileLock::exclusive, lockPatience);
     SlotImage image = readSlotToWrite(file, slot);
     if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
         closeFile(file);
         return {.outcome = SaveOutcome::changedOnDisk, .backupFault = {}};
     }
     if (!guard.backupMade) {
-        if (std::optional<std::string> fault = replaceRosterBackup(folder, readWholeFile(file))) {
+        if (std::optional<std::string> fault = replaceRosterBackup(folder, file)) {
             closeFile(file);
             return {.outcome = SaveOutcome::backupFailed, .backupFault = *fault};
         }

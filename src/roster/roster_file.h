@@ -4,8 +4,10 @@
 // read (and one write) and closes it again. Reads hold a shared advisory lock and saves an
 // exclusive one, so that two copies of the editor never interleave a save with a load.
 #include <array>
+#include <chrono>
 #include <string>
 
+#include "base/checked_file.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_layout.h"
@@ -53,8 +55,10 @@ struct SaveResult {
 // whose bytes differ from guard.slotOnDisk is left alone (changedOnDisk) unless changed says to
 // overwrite it; the run's first save first replaces "roster.dat.bak" with the whole file, and a
 // backup that cannot be written leaves the roster untouched (backupFailed). A save remembers what it
-// wrote in guard.
+// wrote in guard. A lock another program holds longer than lockPatience is a failure (EWOULDBLOCK)
+// that writes nothing.
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed);
+                             SaveGuard& guard, ChangedSlot changed,
+                             std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 } // namespace varnok

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "roster/roster_file.h"
+#include "support/roster_builder.h"
+#include "support/saved_slot.h"
+
+using namespace varnok;
+
+namespace {
+
+// A save of slot 1 with a new best score, the run's first, so that it makes the backup.
+struct BackedUpSave : SavedSlot {
+    std::string simulation = "the simulation's own file";
+
+    void SetUp() override {
+        SavedSlot::SetUp();
+        writeFileBytes(folder / "varnok.dat", simulation);
+        load(1);
+        pilot.bestScore = 40000;
+    }
+    // Saves in a child process that an alarm ends should the save hang; true when it saved.
+    bool saveWithinSeconds(unsigned seconds) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(seconds);
+            try {
+                const SaveResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep);
+                ::_exit(result.outcome == SaveOutcome::saved ? 0 : 1);
+            } catch (...) {
+                ::_exit(2);
+            }
+        }
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::string savedRoster() const {
+        std::string bytes = original;
+        setSlotWord(bytes, 1, BEST_SCORE_OFFSET, 40000);
+        return bytes;
+    }
+};
+
+} // namespace
+
+TEST_F(BackedUpSave, WhatStandsUnderTheTemporaryNameIsReplacedNeverWrittenThrough) {
+    const auto temporary = folder / "roster.dat.bak.tmp";
+    struct Case { const char* name; std::function<void()> leave; };
+    const Case cases[] = {
+        {"symbolic link", [&] { std::filesystem::create_symlink("varnok.dat", temporary); }},
+        {"dangling symbolic link", [&] { std::filesystem::create_symlink("missing.dat", temporary); }},
+        {"hard link", [&] { std::filesystem::create_hard_link(folder / "varnok.dat", temporary); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        rewrite(original);
+        std::filesystem::remove(folder / "roster.dat.bak");
+        c.leave();
+        EXPECT_TRUE(saveWithinSeconds(5)) << c.name;
+        EXPECT_EQ(readFileBytes(folder / "varnok.dat"), simulation) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder / "missing.dat")) << c.name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "roster.dat.bak")))
+            << c.name;
+        EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), original) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << c.name;
+        EXPECT_EQ(roster(), savedRoster()) << c.name;
+        std::filesystem::remove(temporary);
+    }
+}
+
+TEST_F(BackedUpSave, ARosterOfManyCopyChunksIsBackedUpWhole) {
+    rewrite(noiseRoster(23, 3 * 64 * 1024 + 123));
+    load(1);
+    pilot.bestScore = 40000;
+    EXPECT_TRUE(saveWithinSeconds(5));
+    // Compared as a whole but not printed: a difference would fill the log with noise.
+    EXPECT_TRUE(readFileBytes(folder / "roster.dat.bak") == original);
+    EXPECT_TRUE(roster() == savedRoster());
+}

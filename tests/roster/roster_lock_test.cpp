@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+#include "base/failure.h"
+#include "roster/roster_file.h"
+#include "support/roster_builder.h"
+#include "support/saved_slot.h"
+
+using namespace varnok;
+
+namespace {
+
+// Another program's exclusive lock on roster.dat, through an open file of its own; a thread of its
+// own may do some work under it and then give it up.
+struct ForeignLock {
+    int fd = -1;
+    std::thread holder;
+    std::atomic<bool> released{false};
+
+    explicit ForeignLock(const std::filesystem::path& roster) : fd(::open(roster.c_str(), O_RDWR | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    // Lets a while pass for the editor to start waiting, does work, then lets the file go.
+    void releaseLater(std::function<void()> work) {
+        holder = std::thread([this, work = std::move(work)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            work();
+            released = true;
+            ::close(fd);
+        });
+    }
+    ~ForeignLock() {
+        if (holder.joinable())
+            holder.join();
+        else
+            ::close(fd);
+    }
+    ForeignLock(const ForeignLock&) = delete;
+    ForeignLock& operator=(const ForeignLock&) = delete;
+};
+
+struct LockedRoster : SavedSlot {
+    std::string expected;
+
+    // Slot 1 loaded and given a best score of 40000; expected is the roster once that is saved.
+    void SetUp() override {
+        SavedSlot::SetUp();
+        load(1);
+        pilot.bestScore = 40000;
+        expected = original;
+        setSlotWord(expected, 1, BEST_SCORE_OFFSET, 40000);
+    }
+};
+
+} // namespace
+
+TEST_F(LockedRoster, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
+    struct Case { const char* name; std::function<void(LockedRoster&)> save; };
+    const Case cases[] = {
+        {"guarded", [](LockedRoster& t) {
+             EXPECT_EQ(writePilotGuarded(t.game, 1, t.pilot, t.wingmen, t.guard, ChangedSlot::keep).outcome,
+                       SaveOutcome::saved);
+         }},
+        {"plain", [](LockedRoster& t) { t.save(1); }},
+    };
+    for (const Case& c : cases) {
+        rewrite(original);
+        guard = SaveGuard{.slotOnDisk = guard.slotOnDisk, .backupMade = false};
+        std::atomic<bool> untouchedWhileHeld{false};
+        {
+            ForeignLock other(folder / "roster.dat");
+            other.releaseLater([&] { untouchedWhileHeld = roster() == original; });
+            c.save(*this);
+            EXPECT_TRUE(other.released) << c.name;
+        }
+        EXPECT_TRUE(untouchedWhileHeld) << c.name;
+        EXPECT_EQ(roster(), expected) << c.name;
+    }
+}
+
+TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
+    std::string renamed = original;
+    setPilotName(renamed, 1, "Kim");
+    struct Case { const char* name; std::function<std::string(LockedRoster&)> readName; };
+    const Case cases[] = {
+        {"load", [](LockedRoster& t) {
+             loadPilot(t.game, 1, t.pilot, t.wingmen);
+             return nameText(t.pilot.name);
+         }},
+        {"list", [](LockedRoster& t) { return std::string(listPilotNames(t.game)[1].c_str()); }},
+    };
+    for (const Case& c : cases) {
+        rewrite(original);
+        ForeignLock other(folder / "roster.dat");
+        other.releaseLater([&] { writeFileBytes(folder / "roster.dat", renamed); });
+        EXPECT_EQ(c.readName(*this), "Kim") << c.name;
+        EXPECT_TRUE(other.released) << c.name;
+    }
+}
+
+TEST_F(LockedRoster, ALockHeldPastThePatienceStopsTheSaveAndWritesNothing) {
+    ForeignLock other(folder / "roster.dat");
+    std::string line;
+    try {
+        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, std::chrono::milliseconds(100));
+    } catch (const IoFailure& failure) {
+        line = failureLine(failure);
+        EXPECT_EQ(failure.code, EWOULDBLOCK);
+    }
+    EXPECT_EQ(line, "Runtime error 11: " + (folder / "roster.dat").string() + " is locked by another program");
+    EXPECT_EQ(roster(), original);
+    EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));
+    EXPECT_FALSE(guard.backupMade);
+}
