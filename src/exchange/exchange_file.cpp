@@ -22,31 +22,9 @@ constexpr std::size_t LABEL_LINE_MAX = 255;
 // How much of the file is read at a time.
 constexpr std::size_t READ_CHUNK = 16384;
 
-// The exchange file opened with flags, or nothing when it is there but is no regular file. O_NONBLOCK
-// keeps a pipe from holding the editor until some other program opens its other end.
+// The exchange file opened with flags, or nothing when it is there but is no regular file.
 std::optional<CheckedFile> openRegularExchangeFile(const GameFolder& folder, int flags) {
-    const std::string path = exchangePath(folder).string();
-    struct stat status {};
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        // A pipe nobody reads cannot be opened for writing without waiting.
-        const int error = errno;
-        if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            return std::nullopt;
-        errno = error;
-        failWithErrno("open", path);
-    }
-    CheckedFile file{fd, path};
-    if (::fstat(fd, &status) != 0)
-        failWithErrno("examine", path);
-    if (S_ISDIR(status.st_mode)) {
-        // What reading a folder would fail with anyway.
-        errno = EISDIR;
-        failWithErrno("read", path);
-    }
-    if (!S_ISREG(status.st_mode))
-        return std::nullopt;
-    return file;
+    return openRegularFile(exchangePath(folder), flags);
 }
 
 // One line of the file: its first characters, and how long it was, both without the line end.
@@ -135,12 +113,15 @@ std::string entryText(const WingmanRecord& wingman) {
 
 // What must come before a new entry so that it starts on a line of its own: nothing after a line
 // end, the missing line feed after a carriage return, a whole line end after any other character.
-std::string_view lineEndBefore(const CheckedFile& file) {
+// None after TEXT_END: an entry behind it would be out of sight of the readers that stop there.
+std::optional<std::string_view> lineEndBefore(const CheckedFile& file) {
     const long size = fileSize(file);
     if (size == 0)
         return "";
     std::array<std::uint8_t, 1> last{};
     readAt(file, size - 1, last);
+    if (last[0] == TEXT_END)
+        return std::nullopt;
     if (last[0] == '\n')
         return "";
     return last[0] == '\r' ? LINE_END.substr(1) : LINE_END;
@@ -239,8 +220,10 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     std::optional<CheckedFile> file = openRegularExchangeFile(folder, (readable ? O_RDWR : O_WRONLY) | O_APPEND);
     if (!file)
         return ExportFault::notRegularFile;
-    const std::string entry = std::string(readable ? lineEndBefore(*file) : "") + entryText(record);
-    appendWhole(*file, entry);
+    const std::optional<std::string_view> lineEnd = readable ? lineEndBefore(*file) : "";
+    if (!lineEnd)
+        return ExportFault::endsWithTextEnd;
+    appendWhole(*file, std::string(*lineEnd) + entryText(record));
     closeFile(*file);
     return ExportFault::none;
 }

@@ -32,7 +32,9 @@ constexpr ExportMessage EXPORT_MESSAGES[] = {
     {ExportFault::unknownRank, "Wingman not exported: its rank is none of the known ranks."},
     {ExportFault::unknownFace, "Wingman not exported: its face is none of the known faces."},
     {ExportFault::notRegularFile, NOT_A_REGULAR_FILE},
+    {ExportFault::endsWithTextEnd, "Wingman not exported: vnokwing.dat ends with an end-of-file mark (byte 26)."},
 };
+static_assert(TEXT_END == 26, "the end-of-file message names the byte");
 
 static_assert(EXCHANGE_LINE_MAX == 4096, "the over-long line message names the bound");
 

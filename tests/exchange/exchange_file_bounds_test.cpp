@@ -117,11 +117,12 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
         {"Old\n", "Old\n" + PLAIN_ENTRY},
         {"Old", "Old\r\n" + PLAIN_ENTRY},
         {"Old\r", "Old\r\n" + PLAIN_ENTRY},
-        {"Old\r\n\x1A", "Old\r\n\x1A\r\n" + PLAIN_ENTRY},
+        {"Old\r\n\x1A", "Old\r\n\x1A"},
     };
     for (const auto& c : cases) {
         holds(c.before);
-        ASSERT_EQ(appendWingman(game, PLAIN, 0), ExportFault::none) << c.before;
+        const ExportFault fault = c.before.ends_with('\x1A') ? ExportFault::endsWithTextEnd : ExportFault::none;
+        ASSERT_EQ(appendWingman(game, PLAIN, 0), fault) << c.before;
         EXPECT_EQ(readFileBytes(path()), c.after) << c.before;
     }
     holds("Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nThis is your picture");
