@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,12 +88,37 @@ std::optional<Line> nextLine(LineReader& reader, std::size_t keep) {
     return line;
 }
 
-// Passes over `count` lines; returns false when the file ends first.
+// Passes over `count` lines, looking at nothing but their line feeds; returns false when the file
+// ends first.
 bool skipLines(LineReader& reader, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (!nextLine(reader, 0))
-            return false;
+    bool lineStarted = false;
+    while (count > 0) {
+        if (reader.at == reader.filled && !refill(reader))
+            return lineStarted && count == 1;
+        const auto* begin = reader.chunk.data() + reader.at;
+        const auto* end = reader.chunk.data() + reader.filled;
+        const auto* feed = std::find(begin, end, std::uint8_t{'\n'});
+        lineStarted = feed == end;
+        reader.at = static_cast<std::size_t>(feed - reader.chunk.data()) + (lineStarted ? 0 : 1);
+        if (!lineStarted)
+            --count;
+    }
     return true;
+}
+
+// How many lines are left from the reader's position, counted a chunk at a time without taking
+// any of them apart.
+std::size_t linesLeft(LineReader& reader) {
+    std::size_t lines = 0;
+    bool lastLineOpen = false;
+    while (reader.at < reader.filled || refill(reader)) {
+        const auto* begin = reader.chunk.data() + reader.at;
+        const auto* end = reader.chunk.data() + reader.filled;
+        lines += static_cast<std::size_t>(std::count(begin, end, std::uint8_t{'\n'}));
+        lastLineOpen = *(end - 1) != '\n';
+        reader.at = reader.filled;
+    }
+    return lines + (lastLineOpen ? 1 : 0);
 }
 
 char medalCharacter(std::int16_t count) { return static_cast<char>(MEDAL_CHARACTER_ZERO + count); }
@@ -228,19 +254,34 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     return ExportFault::none;
 }
 
-std::vector<std::string> listExchangeEntries(const GameFolder& folder) {
+ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, std::size_t count) {
     std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDONLY);
-    std::vector<std::string> names;
+    ExchangeListing listing;
     if (!file)
-        return names;
+        return listing;
+    // One past the last entry listed; a count beyond the largest size lists to the end.
+    const std::size_t end = count > SIZE_MAX - first ? SIZE_MAX : first + count;
     LineReader reader{*file};
-    while (std::optional<Line> name = nextLine(reader, LISTED_NAME_MAX)) {
-        names.push_back(std::move(name->kept));
-        if (!skipLines(reader, EXCHANGE_ENTRY_LINES - 1))
-            break;
+    while (listing.entries < end) {
+        if (listing.entries < first) {
+            if (!skipLines(reader, 1))
+                break;
+        } else {
+            std::optional<Line> name = nextLine(reader, LISTED_NAME_MAX);
+            if (!name)
+                break;
+            listing.names.push_back(std::move(name->kept));
+        }
+        ++listing.entries;
+        if (!skipLines(reader, EXCHANGE_ENTRY_LINES - 1)) {
+            closeFile(*file);
+            return listing;
+        }
     }
+    // The reader stands at the start of an entry: whatever lines are left make up the entries after it.
+    listing.entries += (linesLeft(reader) + EXCHANGE_ENTRY_LINES - 1) / EXCHANGE_ENTRY_LINES;
     closeFile(*file);
-    return names;
+    return listing;
 }
 
 EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman) {

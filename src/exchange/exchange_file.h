@@ -54,9 +54,17 @@ ExportFault exportFault(const WingmanRecord& wingman);
 // written either.
 ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman);
 
-// The name line of every entry in file order, cut to LISTED_NAME_MAX characters; an entry cut
-// short still gives its name. A file that is not a regular one lists nothing.
-std::vector<std::string> listExchangeEntries(const GameFolder& folder);
+// Some of the file's entries by their name lines, and how many entries the whole file holds.
+struct ExchangeListing {
+    std::vector<std::string> names;
+    std::size_t entries = 0;
+};
+
+// The name lines of the entries first (0 for the first entry) onwards, at most count of them, in
+// file order and cut to LISTED_NAME_MAX characters; an entry cut short still gives its name. The
+// other entries are only counted, so that memory stays the same whatever the file's size. A file
+// that is not a regular one lists nothing.
+ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, std::size_t count);
 
 // What keeps an entry from being imported; `none` for one that can be.
 enum class EntryFault {
