@@ -1,6 +1,7 @@
 // libFuzzer target for the exchange file's reader: any bytes as "vnokwing.dat" are listed, and the
 // first entries read into a wingman table, without a failure stop and without an imported wingman
 // that the roster could not store or the file could not take back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,8 @@ namespace {
 
 // How many entries of each input are read in full.
 constexpr int ENTRIES_READ = 4;
+// The largest first entry and count of the windows listed from each input.
+constexpr std::size_t WINDOW_MAX = 3;
 
 void require(bool holds) {
     if (!holds)
@@ -100,10 +103,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(exchangePath(folder), data, size);
 
     const std::vector<std::string> lines = expectedLines(data, size);
-    const std::vector<std::string> names = listExchangeEntries(folder);
+    const ExchangeListing all = listExchangeNames(folder, 0, SIZE_MAX);
+    const std::vector<std::string>& names = all.names;
     require(names.size() == (lines.size() + EXCHANGE_ENTRY_LINES - 1) / EXCHANGE_ENTRY_LINES);
+    require(all.entries == names.size());
     for (std::size_t k = 0; k < names.size(); ++k)
         require(names[k] == lines[k * EXCHANGE_ENTRY_LINES].substr(0, LISTED_NAME_MAX));
+    // Every window onto the entries is that part of the whole list, and counts all of them.
+    for (std::size_t first = 0; first <= WINDOW_MAX; ++first) {
+        for (std::size_t count = 0; count <= WINDOW_MAX; ++count) {
+            const ExchangeListing window = listExchangeNames(folder, first, count);
+            require(window.entries == names.size());
+            const std::size_t from = std::min(first, names.size());
+            const std::size_t to = std::min(first + count, names.size());
+            require(window.names == std::vector<std::string>(names.begin() + static_cast<long>(from),
+                                                             names.begin() + static_cast<long>(to)));
+        }
+    }
 
     std::vector<WingmanRecord> imported;
     for (int entry = 0; entry <= ENTRIES_READ + 1; ++entry) {

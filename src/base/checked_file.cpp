@@ -38,6 +38,31 @@ CheckedFile openCheckedFile(const std::filesystem::path& path, int flags) {
     return CheckedFile{fd, std::move(name)};
 }
 
+std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, int flags) {
+    const std::string name = path.string();
+    struct stat status {};
+    const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A pipe nobody reads cannot be opened for writing without waiting.
+        const int error = errno;
+        if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return std::nullopt;
+        errno = error;
+        failWithErrno((flags & O_CREAT) != 0 ? "create" : "open", name);
+    }
+    CheckedFile file{fd, name};
+    if (::fstat(fd, &status) != 0)
+        failWithErrno("examine", name);
+    if (S_ISDIR(status.st_mode)) {
+        // What reading a folder would fail with anyway.
+        errno = EISDIR;
+        failWithErrno("read", name);
+    }
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    return file;
+}
+
 void closeFile(CheckedFile& file) {
     int fd = std::exchange(file.fd, -1);
     if (::close(fd) != 0)

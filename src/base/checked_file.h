@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ struct CheckedFile {
 
 // Opens path with the open(2) flags (a file created gets mode 0666 less the umask).
 CheckedFile openCheckedFile(const std::filesystem::path& path, int flags);
+// Opens path with the open(2) flags, or gives nothing when it is there but is no regular file (a
+// pipe, a device); a folder is the failure stop of reading one. Never waits: O_NONBLOCK keeps a
+// pipe from holding the editor until some other program opens its other end.
+std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, int flags);
 // Closes the file; a failing close is a failure.
 void closeFile(CheckedFile& file);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,31 +23,9 @@ constexpr std::size_t LABEL_LINE_MAX = 255;
 // How much of the file is read at a time.
 constexpr std::size_t READ_CHUNK = 16384;
 
-// The exchange file opened with flags, or nothing when it is there but is no regular file. O_NONBLOCK
-// keeps a pipe from holding the editor until some other program opens its other end.
+// The exchange file opened with flags, or nothing when it is there but is no regular file.
 std::optional<CheckedFile> openRegularExchangeFile(const GameFolder& folder, int flags) {
-    const std::string path = exchangePath(folder).string();
-    struct stat status {};
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        // A pipe nobody reads cannot be opened for writing without waiting.
-        const int error = errno;
-        if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            return std::nullopt;
-        errno = error;
-        failWithErrno("open", path);
-    }
-    CheckedFile file{fd, path};
-    if (::fstat(fd, &status) != 0)
-        failWithErrno("examine", path);
-    if (S_ISDIR(status.st_mode)) {
-        // What reading a folder would fail with anyway.
-        errno = EISDIR;
-        failWithErrno("read", path);
-    }
-    if (!S_ISREG(status.st_mode))
-        return std::nullopt;
-    return file;
+    return openRegularFile(exchangePath(folder), flags);
 }
 
 // One line of the file: its first characters, and how long it was, both without the line end.
@@ -109,12 +88,37 @@ std::optional<Line> nextLine(LineReader& reader, std::size_t keep) {
     return line;
 }
 
-// Passes over `count` lines; returns false when the file ends first.
+// Passes over `count` lines, looking at nothing but their line feeds; returns false when the file
+// ends first.
 bool skipLines(LineReader& reader, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (!nextLine(reader, 0))
-            return false;
+    bool lineStarted = false;
+    while (count > 0) {
+        if (reader.at == reader.filled && !refill(reader))
+            return lineStarted && count == 1;
+        const auto* begin = reader.chunk.data() + reader.at;
+        const auto* end = reader.chunk.data() + reader.filled;
+        const auto* feed = std::find(begin, end, std::uint8_t{'\n'});
+        lineStarted = feed == end;
+        reader.at = static_cast<std::size_t>(feed - reader.chunk.data()) + (lineStarted ? 0 : 1);
+        if (!lineStarted)
+            --count;
+    }
     return true;
+}
+
+// How many lines are left from the reader's position, counted a chunk at a time without taking
+// any of them apart.
+std::size_t linesLeft(LineReader& reader) {
+    std::size_t lines = 0;
+    bool lastLineOpen = false;
+    while (reader.at < reader.filled || refill(reader)) {
+        const auto* begin = reader.chunk.data() + reader.at;
+        const auto* end = reader.chunk.data() + reader.filled;
+        lines += static_cast<std::size_t>(std::count(begin, end, std::uint8_t{'\n'}));
+        lastLineOpen = *(end - 1) != '\n';
+        reader.at = reader.filled;
+    }
+    return lines + (lastLineOpen ? 1 : 0);
 }
 
 char medalCharacter(std::int16_t count) { return static_cast<char>(MEDAL_CHARACTER_ZERO + count); }
@@ -135,12 +139,15 @@ std::string entryText(const WingmanRecord& wingman) {
 
 // What must come before a new entry so that it starts on a line of its own: nothing after a line
 // end, the missing line feed after a carriage return, a whole line end after any other character.
-std::string_view lineEndBefore(const CheckedFile& file) {
+// None after TEXT_END: an entry behind it would be out of sight of the readers that stop there.
+std::optional<std::string_view> lineEndBefore(const CheckedFile& file) {
     const long size = fileSize(file);
     if (size == 0)
         return "";
     std::array<std::uint8_t, 1> last{};
     readAt(file, size - 1, last);
+    if (last[0] == TEXT_END)
+        return std::nullopt;
     if (last[0] == '\n')
         return "";
     return last[0] == '\r' ? LINE_END.substr(1) : LINE_END;
@@ -239,25 +246,42 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     std::optional<CheckedFile> file = openRegularExchangeFile(folder, (readable ? O_RDWR : O_WRONLY) | O_APPEND);
     if (!file)
         return ExportFault::notRegularFile;
-    const std::string entry = std::string(readable ? lineEndBefore(*file) : "") + entryText(record);
-    appendWhole(*file, entry);
+    const std::optional<std::string_view> lineEnd = readable ? lineEndBefore(*file) : "";
+    if (!lineEnd)
+        return ExportFault::endsWithTextEnd;
+    appendWhole(*file, std::string(*lineEnd) + entryText(record));
     closeFile(*file);
     return ExportFault::none;
 }
 
-std::vector<std::string> listExchangeEntries(const GameFolder& folder) {
+ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, std::size_t count) {
     std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDONLY);
-    std::vector<std::string> names;
+    ExchangeListing listing;
     if (!file)
-        return names;
+        return listing;
+    // One past the last entry listed; a count beyond the largest size lists to the end.
+    const std::size_t end = count > SIZE_MAX - first ? SIZE_MAX : first + count;
     LineReader reader{*file};
-    while (std::optional<Line> name = nextLine(reader, LISTED_NAME_MAX)) {
-        names.push_back(std::move(name->kept));
-        if (!skipLines(reader, EXCHANGE_ENTRY_LINES - 1))
-            break;
+    while (listing.entries < end) {
+        if (listing.entries < first) {
+            if (!skipLines(reader, 1))
+                break;
+        } else {
+            std::optional<Line> name = nextLine(reader, LISTED_NAME_MAX);
+            if (!name)
+                break;
+            listing.names.push_back(std::move(name->kept));
+        }
+        ++listing.entries;
+        if (!skipLines(reader, EXCHANGE_ENTRY_LINES - 1)) {
+            closeFile(*file);
+            return listing;
+        }
     }
+    // The reader stands at the start of an entry: whatever lines are left make up the entries after it.
+    listing.entries += (linesLeft(reader) + EXCHANGE_ENTRY_LINES - 1) / EXCHANGE_ENTRY_LINES;
     closeFile(*file);
-    return names;
+    return listing;
 }
 
 EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman) {

@@ -6,6 +6,7 @@
 
 #include "roster/game_folder.h"
 #include "roster/records.h"
+#include "roster/roster_layout.h"
 
 namespace varnok {
 
@@ -14,7 +15,7 @@ constexpr int EXCHANGE_ENTRY_LINES = 11;
 // A medal count c is written as the character with code MEDAL_CHARACTER_ZERO + c ('@' for none).
 constexpr int MEDAL_CHARACTER_ZERO = '@';
 // The highest count that still has a character of its own (code 255).
-constexpr int EXCHANGE_MEDAL_MAX = 255 - MEDAL_CHARACTER_ZERO;
+constexpr int EXCHANGE_MEDAL_MAX = BYTE_MAX - MEDAL_CHARACTER_ZERO;
 // The longest line, without its line end, that an imported entry may hold. Longer lines are
 // passed over a buffer at a time, so no file, however large, is ever held in memory.
 constexpr std::size_t EXCHANGE_LINE_MAX = 4096;
@@ -32,7 +33,15 @@ void ensureExchangeFile(const GameFolder& folder);
 bool exchangeFileIsRegular(const GameFolder& folder);
 
 // What keeps a wingman from being exported; `none` for one that can be.
-enum class ExportFault { none, medalOutOfRange, lineEndInName, unknownRank, unknownFace, notRegularFile };
+enum class ExportFault {
+    none,
+    medalOutOfRange,
+    lineEndInName,
+    unknownRank,
+    unknownFace,
+    notRegularFile,
+    endsWithTextEnd
+};
 
 // Whether the wingman can be read back from the file: every medal count has a character (0 to
 // EXCHANGE_MEDAL_MAX), the name holds no carriage return, line feed or TEXT_END, and the rank and
@@ -41,12 +50,21 @@ ExportFault exportFault(const WingmanRecord& wingman);
 
 // Appends wingman (0 to 3) as one whole entry at the end of the file, after a line end when a hand
 // edit left the last line without one. Without opening the file, returns the fault of a wingman
-// that does not fit it; a file that is not a regular one is not written either.
+// that does not fit it; a file that is not a regular one, or one that ends with TEXT_END, is not
+// written either.
 ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman);
 
-// The name line of every entry in file order, cut to LISTED_NAME_MAX characters; an entry cut
-// short still gives its name. A file that is not a regular one lists nothing.
-std::vector<std::string> listExchangeEntries(const GameFolder& folder);
+// Some of the file's entries by their name lines, and how many entries the whole file holds.
+struct ExchangeListing {
+    std::vector<std::string> names;
+    std::size_t entries = 0;
+};
+
+// The name lines of the entries first (0 for the first entry) onwards, at most count of them, in
+// file order and cut to LISTED_NAME_MAX characters; an entry cut short still gives its name. The
+// other entries are only counted, so that memory stays the same whatever the file's size. A file
+// that is not a regular one lists nothing.
+ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, std::size_t count);
 
 // What keeps an entry from being imported; `none` for one that can be.
 enum class EntryFault {

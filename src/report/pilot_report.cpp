@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "base/checked_file.h"
@@ -20,6 +21,8 @@ constexpr std::string_view MEDAL_HEADER =
 // Names are padded to this width so that the medal groups line up under the header.
 constexpr std::size_t NAME_COLUMN_WIDTH = 25;
 constexpr std::string_view MEDAL_GAP = "    ";
+// How many links in a row are followed to where a new report file goes, as the system itself does.
+constexpr int LINK_HOPS_MAX = 40;
 
 std::string medalRow(std::string_view rank, std::string_view name, const Medals& medals) {
     std::string row(rank);
@@ -59,6 +62,31 @@ bool isGameFile(const GameFolder& folder, const struct stat& file) {
     return false;
 }
 
+// Whether path names something, through any links; a link that points at nothing does not.
+bool pathExists(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+// Where a file made at path ends up: a link that points at nothing is followed to the name it
+// points at, so that the new file is known by a name that a refusal can remove again.
+std::filesystem::path creationTarget(std::filesystem::path path) {
+    std::error_code error;
+    for (int hop = 0; hop < LINK_HOPS_MAX && std::filesystem::is_symlink(path, error); ++hop) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// A new, empty report file at path. O_EXCL: a file that appeared meanwhile is never taken over
+// (and never removed by a refusal).
+std::optional<CheckedFile> createReportFile(const std::filesystem::path& path) {
+    return openCheckedFile(creationTarget(path), O_WRONLY | O_CREAT | O_EXCL);
+}
+
 } // namespace
 
 std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
@@ -90,29 +118,24 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
 ReportRefusal writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen) {
     const std::string text = reportText(pilot, wingmen);
-    // Emptied only once it is known to be a file of the player's: no O_TRUNC here. O_NONBLOCK keeps
-    // a pipe without a reader from holding the editor.
-    const std::string name = path.string();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    struct stat status {};
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            return ReportRefusal::notRegularFile;
-        errno = error;
-        failWithErrno("create", name);
-    }
-    CheckedFile file{fd, name};
-    if (::fstat(fd, &status) != 0)
-        failWithErrno("examine", name);
-    if (!S_ISREG(status.st_mode))
+    const bool created = !pathExists(path);
+    std::optional<CheckedFile> file = created ? createReportFile(path) : openRegularFile(path, O_WRONLY);
+    if (!file)
         return ReportRefusal::notRegularFile;
-    if (isGameFile(folder, status))
+    struct stat status {};
+    if (::fstat(file->fd, &status) != 0)
+        failWithErrno("examine", file->path);
+    if (isGameFile(folder, status)) {
+        // Only a game file that was not there can have been created: it goes again, as nothing was written.
+        if (created && ::unlink(file->path.c_str()) != 0)
+            failWithErrno("remove", file->path);
         return ReportRefusal::gameFile;
-    if (::ftruncate(fd, 0) != 0)
-        failWithErrno("empty", name);
-    writeAll(file, text);
-    closeFile(file);
+    }
+    // Emptied only now that it is known to be a file of the player's: no O_TRUNC when it is opened.
+    if (::ftruncate(file->fd, 0) != 0)
+        failWithErrno("empty", file->path);
+    writeAll(*file, text);
+    closeFile(*file);
     return ReportRefusal::none;
 }
 

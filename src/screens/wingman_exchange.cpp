@@ -32,7 +32,9 @@ constexpr ExportMessage EXPORT_MESSAGES[] = {
     {ExportFault::unknownRank, "Wingman not exported: its rank is none of the known ranks."},
     {ExportFault::unknownFace, "Wingman not exported: its face is none of the known faces."},
     {ExportFault::notRegularFile, NOT_A_REGULAR_FILE},
+    {ExportFault::endsWithTextEnd, "Wingman not exported: vnokwing.dat ends with an end-of-file mark (byte 26)."},
 };
+static_assert(TEXT_END == 26, "the end-of-file message names the byte");
 
 static_assert(EXCHANGE_LINE_MAX == 4096, "the over-long line message names the bound");
 
@@ -91,16 +93,15 @@ int pageCount(std::size_t entries) {
 
 // The rows of one page of entries, the row of Q and, when there are more pages, the page key's row.
 // Returns the answers the page accepts.
-std::string writeEntryPage(Screen& screen, const std::vector<std::string>& names, int page) {
-    const int pages = pageCount(names.size());
-    const std::size_t first = static_cast<std::size_t>(page) * ENTRIES_PER_PAGE;
+std::string writeEntryPage(Screen& screen, const ExchangeListing& listing, int page) {
+    const int pages = pageCount(listing.entries);
     std::string accepted;
-    for (std::size_t i = first; i < names.size() && i < first + ENTRIES_PER_PAGE; ++i) {
-        const char label = static_cast<char>('A' + (i - first));
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        const char label = static_cast<char>('A' + i);
         accepted += label;
         writeHotkey(screen, label);
         writeText(screen, ". ");
-        writeLine(screen, names[i]);
+        writeLine(screen, listing.names[i]);
     }
     writeHotkey(screen, 'Q');
     writeLine(screen, "uit");
@@ -114,6 +115,12 @@ std::string writeEntryPage(Screen& screen, const std::vector<std::string>& names
     return accepted;
 }
 
+// The names of one page's entries, read from the file as the page is shown, so that no more than a
+// page of names is ever held.
+ExchangeListing readEntryPage(const GameFolder& folder, int page) {
+    return listExchangeNames(folder, static_cast<std::size_t>(page) * ENTRIES_PER_PAGE, ENTRIES_PER_PAGE);
+}
+
 // Lists the exchange file's entries a page at a time and returns the number of the one picked, or
 // nothing when the player quits or the file holds no entry. The first page follows on under the
 // replace question; every later page has a screen of its own.
@@ -121,22 +128,23 @@ std::optional<int> chooseEntry(Console& console, const GameFolder& folder) {
     Screen& screen = console.screen;
     setColour(screen, LABEL_COLOUR);
     writeLineEnd(screen);
-    const std::vector<std::string> names = listExchangeEntries(folder);
-    if (names.empty()) {
+    ExchangeListing listing = readEntryPage(folder, 0);
+    if (listing.entries == 0) {
         tellAndWait(console, NOTHING_TO_IMPORT);
         return std::nullopt;
     }
     for (int page = 0;;) {
         writeLine(screen, "Which wingman do you want to import from disk?");
         writeLine(screen, "Wingmen names:");
-        const std::string accepted = writeEntryPage(screen, names, page);
+        const std::string accepted = writeEntryPage(screen, listing, page);
         writeLineEnd(screen);
         const char answer = readChoice(console, "--> ", accepted);
         if (answer == 'Q')
             return std::nullopt;
         if (answer != NEXT_PAGE_KEY)
             return page * ENTRIES_PER_PAGE + (answer - 'A') + 1;
-        page = (page + 1) % pageCount(names.size());
+        page = (page + 1) % pageCount(listing.entries);
+        listing = readEntryPage(folder, page);
         startScreen(screen);
         writeLineEnd(screen);
         writeLineEnd(screen);

@@ -4,10 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,6 +12,7 @@
 
 #include "base/failure.h"
 #include "exchange/exchange_file.h"
+#include "support/child_process.h"
 #include "support/exchange_entry.h"
 #include "support/scripted_session.h"
 
@@ -35,49 +33,6 @@ WingmanTable tableWith(const std::string& name, const std::string& rank, const s
 
 const WingmanTable PLAIN = tableWith("Ng", "WOC", "This is your picture");
 const std::string PLAIN_ENTRY = "Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nThis is your picture\r\n";
-
-// Runs work in a child process and hands back what it said; the child's memory and limits are
-// its own, so a test may squeeze them without touching the test run.
-std::string inChild(const std::function<std::string()>& work) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::string said;
-        try {
-            said = work();
-        } catch (const IoFailure& failure) {
-            said = "IoFailure " + std::to_string(failure.code);
-        }
-        const ssize_t ignored = ::write(pipeFds[1], said.data(), said.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? said : "child ended by a signal";
-}
-
-// The most memory the process has had resident so far, in kilobytes.
-long residentPeakKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string word; status >> word;) {
-        if (word == "VmHWM:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return -1;
-}
 
 struct ExchangeBounds : ::testing::Test {
     TempFolder folder;
@@ -117,11 +72,12 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
         {"Old\n", "Old\n" + PLAIN_ENTRY},
         {"Old", "Old\r\n" + PLAIN_ENTRY},
         {"Old\r", "Old\r\n" + PLAIN_ENTRY},
-        {"Old\r\n\x1A", "Old\r\n\x1A\r\n" + PLAIN_ENTRY},
+        {"Old\r\n\x1A", "Old\r\n\x1A"},
     };
     for (const auto& c : cases) {
         holds(c.before);
-        ASSERT_EQ(appendWingman(game, PLAIN, 0), ExportFault::none) << c.before;
+        const ExportFault fault = c.before.ends_with('\x1A') ? ExportFault::endsWithTextEnd : ExportFault::none;
+        ASSERT_EQ(appendWingman(game, PLAIN, 0), fault) << c.before;
         EXPECT_EQ(readFileBytes(path()), c.after) << c.before;
     }
     holds("Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nThis is your picture");

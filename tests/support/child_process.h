@@ -1,0 +1,12 @@
+#pragma once
+// Work run in a child process, so that a test may squeeze its memory and limits or watch how much
+// memory it takes without touching the test run.
+#include <functional>
+#include <string>
+
+// Runs work in a child process and hands back what it said; an IoFailure is said as
+// "IoFailure <code>", an end by a signal as "child ended by a signal".
+std::string inChild(const std::function<std::string()>& work);
+
+// The most memory the process has had resident so far, in kilobytes.
+long residentPeakKb();
