@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -61,8 +62,11 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
     for (std::string& argument : argv)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
+    // A program that ends before reading all its input must not take the test run down with it.
+    std::signal(SIGPIPE, SIG_IGN);
     pid_t pid = ::fork();
     if (pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromChild[1], STDOUT_FILENO);
         ::dup2(errFromChild[1], STDERR_FILENO);
