@@ -13,6 +13,9 @@
 namespace varnok {
 namespace {
 
+// Every report screen starts its text on row 3.
+constexpr int REPORT_FIRST_ROW = 3;
+
 constexpr std::string_view PRINT_JOB_TITLE = "VARNOK pilot record";
 
 // What the player is told when the report was not printed, one row per outcome; PRINTER_MARK in a
@@ -41,13 +44,6 @@ constexpr std::array<NoPrinterText, 5> NO_PRINTER_TEXTS = {{
      .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."},
 }};
 
-// Every report screen starts its text on row 3.
-void startReportScreen(Screen& screen) {
-    startScreen(screen);
-    writeLineEnd(screen);
-    writeLineEnd(screen);
-}
-
 constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
                                                 .messageRow = 5,
                                                 .message = "Please type in either a 'P' or a 'D'",
@@ -58,7 +54,7 @@ constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
 // Asks disk or printer until one of them is chosen; returns 'D' or 'P'.
 char askDestination(Console& console) {
     Screen& screen = console.screen;
-    startReportScreen(screen);
+    startScreen(screen, REPORT_FIRST_ROW);
     writeText(screen, "Do you want to print this pilot's record to ");
     writeHotkey(screen, 'd');
     writeLine(screen, "isk");
@@ -83,7 +79,7 @@ constexpr std::array<RefusedPathText, 2> REFUSED_PATH_TEXTS = {{
 // Asks for the report's path until something is typed; the answer echoes in the label colour.
 std::string askReportPath(Console& console) {
     for (;;) {
-        startReportScreen(console.screen);
+        startScreen(console.screen, REPORT_FIRST_ROW);
         writeLine(console.screen, "Please type in a path and name for the output file.");
         writeText(console.screen, "--> ");
         std::string path = readTextAnswer(console);
@@ -118,7 +114,7 @@ void showNotPrinted(Console& console, const PrintResult& result) {
     for (const NoPrinterText& text : NO_PRINTER_TEXTS) {
         if (text.outcome != result.outcome)
             continue;
-        startReportScreen(console.screen);
+        startScreen(console.screen, REPORT_FIRST_ROW);
         writeLine(console.screen, withPrinterName(text.what, result.printer));
         tellAndWait(console, text.remedy);
     }
@@ -126,7 +122,7 @@ void showNotPrinted(Console& console, const PrintResult& result) {
 
 void reportToPrinter(Console& console, const PrinterSettings& printer, const PilotRecord& pilot,
                      const WingmanTable& wingmen) {
-    startReportScreen(console.screen);
+    startScreen(console.screen, REPORT_FIRST_ROW);
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
     showNotPrinted(console, printRaw(printer, PRINT_JOB_TITLE, reportText(pilot, wingmen)));

@@ -14,6 +14,9 @@ namespace varnok {
 
 namespace {
 
+// Every exchange screen starts its text on row 3.
+constexpr int EXCHANGE_FIRST_ROW = 3;
+
 constexpr std::string_view NOT_A_REGULAR_FILE = "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 constexpr std::string_view WINGMAN_LETTERS = "ABCD";
@@ -145,9 +148,7 @@ std::optional<int> chooseEntry(Console& console, const GameFolder& folder) {
             return page * ENTRIES_PER_PAGE + (answer - 'A') + 1;
         page = (page + 1) % pageCount(listing.entries);
         listing = readEntryPage(folder, page);
-        startScreen(screen);
-        writeLineEnd(screen);
-        writeLineEnd(screen);
+        startScreen(screen, EXCHANGE_FIRST_ROW);
     }
 }
 
@@ -168,9 +169,7 @@ constexpr WingmanQuestion REPLACE_QUESTION = {
 // Asks which wingman; returns its index, or nothing on Q.
 std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, const WingmanQuestion& texts) {
     Screen& screen = console.screen;
-    startScreen(screen);
-    writeLineEnd(screen);
-    writeLineEnd(screen);
+    startScreen(screen, EXCHANGE_FIRST_ROW);
     writeLine(screen, texts.heading);
     if (!texts.namesLine.empty())
         writeLine(screen, texts.namesLine);
@@ -189,9 +188,7 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
 bool refusedExchangeFile(Console& console, const GameFolder& folder) {
     if (exchangeFileIsRegular(folder))
         return false;
-    startScreen(console.screen);
-    writeLineEnd(console.screen);
-    writeLineEnd(console.screen);
+    startScreen(console.screen, EXCHANGE_FIRST_ROW);
     tellAndWait(console, NOT_A_REGULAR_FILE);
     return true;
 }
@@ -240,9 +237,7 @@ void runWingmanExchange(Program& program) {
     Screen& screen = console.screen;
     loadChosenPilot(program);
 
-    startScreen(screen);
-    writeLineEnd(screen);
-    writeLineEnd(screen);
+    startScreen(screen, EXCHANGE_FIRST_ROW);
     writeText(screen, "Do you want to ");
     writeHotkey(screen, 'i');
     writeText(screen, "mport or ");

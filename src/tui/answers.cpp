@@ -29,9 +29,10 @@ void writeLine(Screen& screen, std::string_view text) {
     writeLineEnd(screen);
 }
 
-void startScreen(Screen& screen) {
+void startScreen(Screen& screen, int firstRow) {
     clearScreen(screen);
     setColour(screen, LABEL_COLOUR);
+    moveCursor(screen, 1, firstRow);
 }
 
 void tellAndWait(Console& console, std::string_view message) {

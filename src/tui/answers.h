@@ -25,8 +25,9 @@ void writeHotkey(Screen& screen, char letter);
 void writeNumber(Screen& screen, long n);
 // Writes text, then a line end.
 void writeLine(Screen& screen, std::string_view text);
-// Clears the screen and makes the label colour current, as every screen begins.
-void startScreen(Screen& screen);
+// Clears the screen and makes the label colour current, as every screen begins; the text starts
+// at column 1 of firstRow.
+void startScreen(Screen& screen, int firstRow = 1);
 // Writes n right-aligned in width columns in the current colour; a longer number is written whole.
 void writeNumberWidth(Screen& screen, long n, int width);
 
