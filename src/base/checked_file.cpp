@@ -165,7 +165,7 @@ void syncFile(const CheckedFile& file) {
 // How long lockFile sleeps between two tries at a lock another program holds.
 constexpr std::chrono::milliseconds LOCK_RETRY_PAUSE{50};
 
-void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience) {
+bool tryLockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience) {
     // A lock that is waited for without a bound would keep Ctrl-C and SIGTERM from ending the
     // editor for as long as another program holds the file: every try returns at once instead.
     const int operation = (kind == FileLock::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -174,13 +174,19 @@ void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds 
         // Some network and user-space file systems cannot lock at all: the file is still used,
         // as it was before copies of the editor locked it.
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
-            return;
+            return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
             failWithErrno("lock", file.path);
         if (std::chrono::steady_clock::now() >= deadline)
-            failIo(EWOULDBLOCK, file.path + " is locked by another program");
+            return false;
         std::this_thread::sleep_for(LOCK_RETRY_PAUSE);
     }
+    return true;
+}
+
+void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience) {
+    if (!tryLockFile(file, kind, patience))
+        failIo(EWOULDBLOCK, file.path + " is locked by another program");
 }
 
 } // namespace varnok

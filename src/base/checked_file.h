@@ -57,9 +57,10 @@ void syncFile(const CheckedFile& file);
 enum class FileLock { shared, exclusive };
 // How long lockFile waits for a lock another program holds before it gives up.
 constexpr std::chrono::milliseconds LOCK_PATIENCE{5000};
-// Waits up to patience for the lock; it holds until the file is closed. A lock still held by
-// another program then is a failure with code EWOULDBLOCK. A file system that cannot lock at all
-// leaves the file unlocked.
+// Waits up to patience for the lock; it holds until the file is closed. Returns false when another
+// program still holds it then. A file system that cannot lock at all leaves the file unlocked.
+bool tryLockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience = LOCK_PATIENCE);
+// The same, where a lock still held by another program is a failure with code EWOULDBLOCK.
 void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience = LOCK_PATIENCE);
 
 } // namespace varnok

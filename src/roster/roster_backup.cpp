@@ -1,9 +1,11 @@
 #include "roster/roster_backup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <span>
 #include <unistd.h>
 #include <utility>
@@ -39,9 +41,16 @@ struct TemporaryBackup {
 // new, failing rather than opening anything that appears there in between.
 bool createFresh(TemporaryBackup& temporary) {
     ::unlink(temporary.path.c_str());
-    temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Private until it has the roster's own permissions: a roster kept from other users keeps its
+    // backup from them too.
+    temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     temporary.created = temporary.fd >= 0;
     return temporary.created;
+}
+
+bool takePermissionsOf(const CheckedFile& roster, int fd) {
+    struct stat status {};
+    return ::fstat(roster.fd, &status) == 0 && ::fchmod(fd, status.st_mode & 0777) == 0;
 }
 
 // A backup that cannot be made stops the save, not the run: every step reports instead of failing.
@@ -60,16 +69,20 @@ bool writeWhole(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Copies as many bytes as the roster holds, a chunk at a time.
 bool copyRoster(const CheckedFile& roster, int fd) {
     std::vector<std::uint8_t> chunk(COPY_CHUNK);
-    for (long position = 0;;) {
-        const std::size_t got = readUpTo(roster, position, chunk);
+    const long size = fileSize(roster);
+    for (long position = 0; position < size;) {
+        const std::size_t wanted = std::min(chunk.size(), static_cast<std::size_t>(size - position));
+        const std::size_t got = readUpTo(roster, position, std::span(chunk).first(wanted));
         if (!writeWhole(fd, std::span<const std::uint8_t>(chunk).first(got)))
             return false;
-        if (got < chunk.size())
+        if (got < wanted)
             return true;
         position += static_cast<long>(got);
     }
+    return true;
 }
 
 bool closeFlushed(TemporaryBackup& temporary) {
@@ -96,7 +109,7 @@ bool syncFolder(const std::filesystem::path& dir) {
 std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
     const std::string backup = rosterBackupPath(folder).string();
     TemporaryBackup temporary(backup + ".tmp");
-    if (!createFresh(temporary) || !copyRoster(roster, temporary.fd) || !closeFlushed(temporary) ||
+    if (!createFresh(temporary) || !takePermissionsOf(roster, temporary.fd) || !copyRoster(roster, temporary.fd) || !closeFlushed(temporary) ||
         ::rename(temporary.path.c_str(), backup.c_str()) != 0)
         return std::string(std::strerror(errno));
     temporary.renamed = true;

@@ -75,7 +75,12 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
                              SaveGuard& guard, ChangedSlot changed, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::exclusive, lockPatience);
+    // The edits are still on the screen: a roster held too long by another program is no reason
+    // to stop and lose them.
+    if (!tryLockFile(file, FileLock::exclusive, lockPatience)) {
+        closeFile(file);
+        return {.outcome = SaveOutcome::locked, .backupFault = {}};
+    }
     SlotImage image = readSlotToWrite(file, slot);
     if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
         closeFile(file);

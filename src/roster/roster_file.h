@@ -44,7 +44,7 @@ struct SaveGuard {
 enum class ChangedSlot { keep, overwrite };
 
 // Whether a guarded save wrote the slot, and if not, why not.
-enum class SaveOutcome { saved, changedOnDisk, backupFailed };
+enum class SaveOutcome { saved, changedOnDisk, backupFailed, locked };
 // How a guarded save ended; backupFault says why the backup could not be written.
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::saved;
@@ -55,8 +55,8 @@ struct SaveResult {
 // whose bytes differ from guard.slotOnDisk is left alone (changedOnDisk) unless changed says to
 // overwrite it; the run's first save first replaces "roster.dat.bak" with the whole file, and a
 // backup that cannot be written leaves the roster untouched (backupFailed). A save remembers what it
-// wrote in guard. A lock another program holds longer than lockPatience is a failure (EWOULDBLOCK)
-// that writes nothing.
+// wrote in guard. A lock another program holds longer than lockPatience leaves the roster
+// untouched too (locked).
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
                              SaveGuard& guard, ChangedSlot changed,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);

@@ -40,6 +40,10 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
             return false;
         result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, ChangedSlot::overwrite);
     }
+    if (result.outcome == SaveOutcome::locked) {
+        tellAndWait(console, ROSTER_LOCKED);
+        return false;
+    }
     if (result.outcome == SaveOutcome::backupFailed) {
         tellAndWait(console, std::string(BACKUP_FAILED) + " (" + result.backupFault + ").");
         return false;

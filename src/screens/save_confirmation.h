@@ -11,6 +11,7 @@ namespace varnok {
 
 constexpr std::string_view CHANGED_ON_DISK = "roster.dat was changed by another program since this pilot was loaded.";
 constexpr std::string_view OVERWRITE_QUESTION = "Do you want to overwrite it with this pilot record?";
+constexpr std::string_view ROSTER_LOCKED = "Pilot not saved: roster.dat is locked by another program.";
 constexpr std::string_view BACKUP_FAILED = "Pilot not saved: roster.dat.bak could not be written";
 
 // Asks "Are you sure you want to change this pilot record?"; on Y writes the slot and returns true.

@@ -83,3 +83,16 @@ TEST_F(BackedUpSave, ARosterOfManyCopyChunksIsBackedUpWhole) {
     EXPECT_TRUE(readFileBytes(folder / "roster.dat.bak") == original);
     EXPECT_TRUE(roster() == savedRoster());
 }
+
+TEST_F(BackedUpSave, TheBackupHasTheRostersOwnPermissions) {
+    namespace fs = std::filesystem;
+    for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read}) {
+        fs::remove(folder / "roster.dat.bak");
+        guard.backupMade = false;
+        fs::permissions(folder / "roster.dat", mode);
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite).outcome, SaveOutcome::saved);
+        EXPECT_EQ(fs::status(folder / "roster.dat.bak").permissions(), mode);
+    }
+}

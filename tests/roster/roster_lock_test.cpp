@@ -10,43 +10,16 @@
 #include <thread>
 #include <unistd.h>
 
+#include "base/checked_file.h"
 #include "base/failure.h"
 #include "roster/roster_file.h"
+#include "support/foreign_lock.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
 
 using namespace varnok;
 
 namespace {
-
-// Another program's exclusive lock on roster.dat, through an open file of its own; a thread of its
-// own may do some work under it and then give it up.
-struct ForeignLock {
-    int fd = -1;
-    std::thread holder;
-    std::atomic<bool> released{false};
-
-    explicit ForeignLock(const std::filesystem::path& roster) : fd(::open(roster.c_str(), O_RDWR | O_CLOEXEC)) {
-        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    }
-    // Lets a while pass for the editor to start waiting, does work, then lets the file go.
-    void releaseLater(std::function<void()> work) {
-        holder = std::thread([this, work = std::move(work)] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            work();
-            released = true;
-            ::close(fd);
-        });
-    }
-    ~ForeignLock() {
-        if (holder.joinable())
-            holder.join();
-        else
-            ::close(fd);
-    }
-    ForeignLock(const ForeignLock&) = delete;
-    ForeignLock& operator=(const ForeignLock&) = delete;
-};
 
 struct LockedRoster : SavedSlot {
     std::string expected;
@@ -107,17 +80,25 @@ TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
     }
 }
 
-TEST_F(LockedRoster, ALockHeldPastThePatienceStopsTheSaveAndWritesNothing) {
+TEST_F(LockedRoster, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
     ForeignLock other(folder / "roster.dat");
+    const SaveResult result =
+        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, std::chrono::milliseconds(100));
+    EXPECT_EQ(result.outcome, SaveOutcome::locked);
+    EXPECT_EQ(roster(), original);
+    EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));
+    EXPECT_FALSE(guard.backupMade);
+}
+
+TEST_F(LockedRoster, ALockHeldPastThePatienceStopsAReaderWithItsOwnCode) {
+    ForeignLock other(folder / "roster.dat");
+    CheckedFile file = openCheckedFile(folder / "roster.dat", O_RDONLY);
     std::string line;
     try {
-        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, std::chrono::milliseconds(100));
+        lockFile(file, FileLock::shared, std::chrono::milliseconds(100));
     } catch (const IoFailure& failure) {
         line = failureLine(failure);
         EXPECT_EQ(failure.code, EWOULDBLOCK);
     }
     EXPECT_EQ(line, "Runtime error 11: " + (folder / "roster.dat").string() + " is locked by another program");
-    EXPECT_EQ(roster(), original);
-    EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));
-    EXPECT_FALSE(guard.backupMade);
 }

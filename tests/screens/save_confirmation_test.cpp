@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "roster/roster_file.h"
 #include "screens/save_confirmation.h"
+#include "support/foreign_lock.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
 #include "support/scripted_session.h"
@@ -212,6 +214,25 @@ TEST_F(Confirmation, ABackupThatCannotBeWrittenIsToldAndNothingIsSaved) {
     answer({"y"});
     EXPECT_TRUE(editDone);
     EXPECT_EQ(backup(), original);
+}
+
+TEST_F(Confirmation, ARosterLockedByAnotherProgramIsToldAndTheEditsStay) {
+    {
+        std::optional<ForeignLock> other;
+        answer({"y", ""}, [&] { other.emplace(folder / "roster.dat"); });
+    }
+    EXPECT_FALSE(editDone);
+    EXPECT_EQ(roster(), original);
+    ASSERT_EQ(terminal.snapshots.size(), 2u);
+    const Screen& told = terminal.snapshots[1];
+    EXPECT_EQ(rowText(told, 17), "Pilot not saved: roster.dat is locked by another program.");
+    EXPECT_EQ(rowText(told, 18), "Please hit <Enter> to continue...");
+
+    // Once the other program lets go, the same edits save.
+    terminal.snapshots.clear();
+    terminal.lines.assign({"y"});
+    EXPECT_TRUE(savePilot(console, game, pilot, wingmen, 1, guard));
+    EXPECT_EQ(slotByte(roster(), 1, RANK_OFFSET), 8);
 }
 
 namespace {
