@@ -108,8 +108,13 @@ TEST_F(ExchangeBounds, AFileThatMayOnlyBeWrittenIsStillAppendedTo) {
     const std::string said = inChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             return std::string("no user to run as");
+        // A chroot whose own root folder is private lets no other user reach any folder at all.
+        if (::access(folder.dir.c_str(), X_OK) != 0)
+            return std::string("unreachable");
         return std::string(appendWingman(game, PLAIN, 0) == ExportFault::none ? "appended" : "refused");
     });
+    if (said == "unreachable")
+        GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder on this machine";
     EXPECT_EQ(said, "appended");
     fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFileBytes(path()), "Old\r\n" + PLAIN_ENTRY);
