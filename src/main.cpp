@@ -3,19 +3,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <new>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <unistd.h>
 
 #include "base/cp437.h"
-#include "command_line.h"
-#include "tui/curses_terminal.h"
 #include "base/failure.h"
-#include "tui/line_terminal.h"
+#include "command_line.h"
 #include "screens/program.h"
+#include "tui/curses_terminal.h"
+#include "tui/line_terminal.h"
 
 using namespace varnok;
 

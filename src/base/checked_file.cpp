@@ -113,21 +113,6 @@ void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_
     }
 }
 
-std::string readAll(const CheckedFile& file) {
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failWithErrno("read", file.path);
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
 void appendWhole(const CheckedFile& file, std::string_view bytes) {
     const long before = fileSize(file);
     ssize_t put = 0;

@@ -44,8 +44,6 @@ std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint
 void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
 // Writes all of bytes at position; a write that cannot be completed is WRITE_INCOMPLETE.
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
-// Reads from the current position to the end.
-std::string readAll(const CheckedFile& file);
 // Appends bytes with one write; a write cut short is taken back so that nothing half-written stays.
 void appendWhole(const CheckedFile& file, std::string_view bytes);
 // Writes all of text at the current position, going on after partial writes.

@@ -23,11 +23,6 @@ constexpr std::size_t LABEL_LINE_MAX = 255;
 // How much of the file is read at a time.
 constexpr std::size_t READ_CHUNK = 16384;
 
-// The exchange file opened with flags, or nothing when it is there but is no regular file.
-std::optional<CheckedFile> openRegularExchangeFile(const GameFolder& folder, int flags) {
-    return openRegularFile(exchangePath(folder), flags);
-}
-
 // One line of the file: its first characters, and how long it was, both without the line end.
 struct Line {
     std::string kept;
@@ -243,7 +238,7 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     // Read access too, where the file grants it, to see how the last line ends; a file that may
     // only be written is appended to as it always was.
     const bool readable = ::access(exchangePath(folder).c_str(), R_OK) == 0;
-    std::optional<CheckedFile> file = openRegularExchangeFile(folder, (readable ? O_RDWR : O_WRONLY) | O_APPEND);
+    std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), (readable ? O_RDWR : O_WRONLY) | O_APPEND);
     if (!file)
         return ExportFault::notRegularFile;
     const std::optional<std::string_view> lineEnd = readable ? lineEndBefore(*file) : "";
@@ -255,7 +250,7 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
 }
 
 ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, std::size_t count) {
-    std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDONLY);
+    std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), O_RDONLY);
     ExchangeListing listing;
     if (!file)
         return listing;
@@ -285,7 +280,7 @@ ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, s
 }
 
 EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman) {
-    std::optional<CheckedFile> file = openRegularExchangeFile(folder, O_RDONLY);
+    std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), O_RDONLY);
     if (!file)
         return {EntryFault::notRegularFile};
     if (entry < 1)

@@ -17,26 +17,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The libcups functions the printing calls, found in the library opened for one print.
+// The libcups functions the printing calls, named once: X(name) for each.
+#define VARNOK_CUPS_FUNCTIONS(X)                                                                          \
+    X(cupsSetServer) X(cupsServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout)         \
+    X(httpClose) X(cupsGetNamedDest) X(cupsFreeDests) X(cupsCreateJob) X(cupsStartDocument)               \
+    X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2) X(cupsLastErrorString)                \
+    X(ippNewRequest) X(cupsDoRequest) X(ippDelete)
+
+// Those functions, found in the library opened for one print.
 struct CupsFunctions {
-    decltype(&::cupsSetServer) cupsSetServer;
-    decltype(&::cupsServer) cupsServer;
-    decltype(&::ippPort) ippPort;
-    decltype(&::cupsEncryption) cupsEncryption;
-    decltype(&::httpConnect2) httpConnect2;
-    decltype(&::httpSetTimeout) httpSetTimeout;
-    decltype(&::httpClose) httpClose;
-    decltype(&::cupsGetNamedDest) cupsGetNamedDest;
-    decltype(&::cupsFreeDests) cupsFreeDests;
-    decltype(&::cupsCreateJob) cupsCreateJob;
-    decltype(&::cupsStartDocument) cupsStartDocument;
-    decltype(&::cupsWriteRequestData) cupsWriteRequestData;
-    decltype(&::cupsFinishDocument) cupsFinishDocument;
-    decltype(&::cupsCancelJob2) cupsCancelJob2;
-    decltype(&::cupsLastErrorString) cupsLastErrorString;
-    decltype(&::ippNewRequest) ippNewRequest;
-    decltype(&::cupsDoRequest) cupsDoRequest;
-    decltype(&::ippDelete) ippDelete;
+#define VARNOK_CUPS_MEMBER(name) decltype(&::name) name;
+    VARNOK_CUPS_FUNCTIONS(VARNOK_CUPS_MEMBER)
+#undef VARNOK_CUPS_MEMBER
 };
 
 template <typename Function>
@@ -49,24 +41,9 @@ bool findFunction(void* library, const char* name, Function& function) {
 // All or nothing: a library that lacks one of them is not the CUPS library the editor needs.
 std::optional<CupsFunctions> findCupsFunctions(void* library) {
     CupsFunctions f{};
-    const bool found = findFunction(library, "cupsSetServer", f.cupsSetServer) &&
-                       findFunction(library, "cupsServer", f.cupsServer) &&
-                       findFunction(library, "ippPort", f.ippPort) &&
-                       findFunction(library, "cupsEncryption", f.cupsEncryption) &&
-                       findFunction(library, "httpConnect2", f.httpConnect2) &&
-                       findFunction(library, "httpSetTimeout", f.httpSetTimeout) &&
-                       findFunction(library, "httpClose", f.httpClose) &&
-                       findFunction(library, "cupsGetNamedDest", f.cupsGetNamedDest) &&
-                       findFunction(library, "cupsFreeDests", f.cupsFreeDests) &&
-                       findFunction(library, "cupsCreateJob", f.cupsCreateJob) &&
-                       findFunction(library, "cupsStartDocument", f.cupsStartDocument) &&
-                       findFunction(library, "cupsWriteRequestData", f.cupsWriteRequestData) &&
-                       findFunction(library, "cupsFinishDocument", f.cupsFinishDocument) &&
-                       findFunction(library, "cupsCancelJob2", f.cupsCancelJob2) &&
-                       findFunction(library, "cupsLastErrorString", f.cupsLastErrorString) &&
-                       findFunction(library, "ippNewRequest", f.ippNewRequest) &&
-                       findFunction(library, "cupsDoRequest", f.cupsDoRequest) &&
-                       findFunction(library, "ippDelete", f.ippDelete);
+#define VARNOK_CUPS_FIND(name) &&findFunction(library, #name, f.name)
+    const bool found = true VARNOK_CUPS_FUNCTIONS(VARNOK_CUPS_FIND);
+#undef VARNOK_CUPS_FIND
     return found ? std::optional<CupsFunctions>(f) : std::nullopt;
 }
 

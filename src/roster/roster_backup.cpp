@@ -109,8 +109,8 @@ bool syncFolder(const std::filesystem::path& dir) {
 std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
     const std::string backup = rosterBackupPath(folder).string();
     TemporaryBackup temporary(backup + ".tmp");
-    if (!createFresh(temporary) || !takePermissionsOf(roster, temporary.fd) || !copyRoster(roster, temporary.fd) || !closeFlushed(temporary) ||
-        ::rename(temporary.path.c_str(), backup.c_str()) != 0)
+    if (!createFresh(temporary) || !takePermissionsOf(roster, temporary.fd) || !copyRoster(roster, temporary.fd) ||
+        !closeFlushed(temporary) || ::rename(temporary.path.c_str(), backup.c_str()) != 0)
         return std::string(std::strerror(errno));
     temporary.renamed = true;
     if (!syncFolder(folder.dir))

@@ -26,10 +26,11 @@ struct ExportMessage {
     ExportFault fault;
     std::string_view text;
 };
-static_assert(EXCHANGE_MEDAL_MAX == 191, "the medal message names the highest count");
+// The messages name these bounds in their texts.
+static_assert(EXCHANGE_MEDAL_MAX == 191 && TEXT_END == 26 && EXCHANGE_LINE_MAX == 4096);
+
 constexpr ExportMessage EXPORT_MESSAGES[] = {
     {ExportFault::none, "Wingman exported..."},
-    // The bound in the text is EXCHANGE_MEDAL_MAX, checked below.
     {ExportFault::medalOutOfRange, "Wingman not exported: its medal counts must lie between 0 and 191."},
     {ExportFault::lineEndInName, "Wingman not exported: its name holds a line-end or end-of-file character."},
     {ExportFault::unknownRank, "Wingman not exported: its rank is none of the known ranks."},
@@ -37,9 +38,6 @@ constexpr ExportMessage EXPORT_MESSAGES[] = {
     {ExportFault::notRegularFile, NOT_A_REGULAR_FILE},
     {ExportFault::endsWithTextEnd, "Wingman not exported: vnokwing.dat ends with an end-of-file mark (byte 26)."},
 };
-static_assert(TEXT_END == 26, "the end-of-file message names the byte");
-
-static_assert(EXCHANGE_LINE_MAX == 4096, "the over-long line message names the bound");
 
 // Why an entry is not imported, one row per fault; the medal row has the medal's name put in.
 struct FaultMessage {
@@ -55,7 +53,6 @@ constexpr FaultMessage FAULT_MESSAGES[] = {
     {EntryFault::lineTooLong, "Entry not imported: one of its lines is longer than 4096 characters."},
     {EntryFault::notRegularFile, NOT_A_REGULAR_FILE},
 };
-
 
 // The arrow, then a letter answer in the value colour, asked again until it is one of `accepted`.
 char readChoice(Console& console, std::string_view arrow, std::string_view accepted) {
