@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "roster/records.h"
 #include "roster/roster_layout.h"
@@ -67,22 +66,9 @@ struct Decoded {
     bool operator==(const Decoded&) const = default;
 };
 
-// A name array's positions after its NAME_END carry nothing (a stored byte 2 ends the name early
-// and leaves the rest of the text there): they are cleared so that records compare as they read.
-template <std::size_t N>
-void clearAfterEnd(NameArray<N>& name) {
-    const std::string text = nameText(name);
-    name.fill('\0');
-    storeName(name, text);
-}
-
 Decoded decoded(const SlotImage& image) {
     Decoded records;
     decodeSlot(image, records.pilot, records.wingmen);
-    clearAfterEnd(records.pilot.name);
-    clearAfterEnd(records.pilot.squadronName);
-    for (WingmanRecord& wingman : records.wingmen)
-        clearAfterEnd(wingman.name);
     return records;
 }
 

@@ -81,11 +81,13 @@ std::string nameText(const NameArray<N>& name) {
 }
 
 // Stores the first `most` characters of text (and no more than the array can hold) followed by NAME_END.
+// A NAME_END inside the text ends the name there, as every reader of the array would see it; the
+// positions after the marker are cleared, so two arrays holding the same name compare equal.
 template <std::size_t N>
 void storeName(NameArray<N>& name, std::string_view text, std::size_t most = N - 1) {
-    std::size_t length = std::min({text.size(), most, N - 1});
-    for (std::size_t i = 0; i < length; ++i)
-        name[i] = text[i];
+    const std::size_t length = std::min({text.find(NAME_END), text.size(), most, N - 1});
+    std::fill(name.begin(), name.end(), 0);
+    std::copy_n(text.begin(), length, name.begin());
     name[length] = NAME_END;
 }
 

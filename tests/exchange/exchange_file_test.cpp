@@ -92,6 +92,23 @@ TEST_F(ExchangeFile, LowerCaseMedalCharactersReadBackAsTheirOwnCounts) {
     EXPECT_EQ(table[1].rank, "CPT");
 }
 
+// Byte 2 ends a name in memory, so an imported name holding it is the characters before it, and
+// the wingman goes back out and in again unchanged.
+TEST_F(ExchangeFile, AnImportedNameEndsAtItsFirstNameEndByte) {
+    std::vector<std::string> lines = MAJOR;
+    lines[0] = std::string("Ng\x02") + '\0' + "hidden";
+    holds(entry(lines));
+    WingmanTable table{};
+    ASSERT_TRUE(readWingman(game, 1, table, 0).valid());
+    EXPECT_EQ(table[0].name, wingman("Ng", "MAJ", {}, "").name);
+
+    holds("");
+    ASSERT_EQ(appendWingman(game, table, 0), ExportFault::none);
+    WingmanTable back{};
+    ASSERT_TRUE(readWingman(game, 1, back, 0).valid());
+    EXPECT_EQ(back[0], table[0]);
+}
+
 TEST_F(ExchangeFile, ListingTakesEveryEleventhLineInFull) {
     holds("");
     EXPECT_TRUE(listExchangeEntries(game).empty());
