@@ -12,7 +12,9 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
-#include "command_line.h"
+#include "base/standard_streams.h"
+#include "commands/command_line.h"
+#include "commands/roster_commands.h"
 #include "screens/program.h"
 #include "tui/curses_terminal.h"
 #include "tui/line_terminal.h"
@@ -70,13 +72,23 @@ int runEditor(Terminal& terminal, const GameFolder& folder, Restore restoreTermi
 }
 
 // Writes the help or the version; a failed write stops the program like any other.
-int writeStandardOutput(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
-        return EXIT_SUCCESS;
+int writeHelpText(const std::string& text) {
     try {
-        failWithErrno("write", "standard output");
+        writeStandardOutput(text);
+        return EXIT_SUCCESS;
     } catch (const IoFailure& failure) {
         return stopWith(failure);
+    }
+}
+
+// Runs one roster command; it takes no terminal.
+int runCommand(const GameFolder& folder, const RosterCommand& command) {
+    try {
+        return runRosterCommand(folder, command);
+    } catch (const IoFailure& failure) {
+        return stopWith(failure);
+    } catch (const std::bad_alloc&) {
+        return stopWith(IoFailure(ENOMEM, "out of memory"));
     }
 }
 
@@ -87,10 +99,12 @@ int refuse(const std::string& text) {
 }
 
 // A file opened into a closed standard descriptor would be read as the keyboard or written as the
-// screen: the roster itself, if it came first. /dev/null takes their places instead.
+// screen: the roster itself, if it came first. /dev/null takes their places instead; a closed
+// output gets it for reading only, so that what is written there fails as it would on the closed
+// descriptor, rather than vanishing.
 void keepStandardDescriptorsTaken() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) == -1)
+        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", fd == STDIN_FILENO ? O_RDWR : O_RDONLY) == -1)
             return;
 }
 
@@ -103,13 +117,12 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
-    case CommandLine::Action::showHelp:
-        return writeStandardOutput(helpText());
-    case CommandLine::Action::showVersion:
-        return writeStandardOutput(versionText());
+    case CommandLine::Action::showText:
+        return writeHelpText(command.text);
     case CommandLine::Action::refuse:
-        return refuse(refusalText(withoutControlBytes(command.complaint)));
+        return refuse(refusalText(withoutControlBytes(command.text)));
     case CommandLine::Action::edit:
+    case CommandLine::Action::command:
         break;
     }
     // The game folder is never made the working directory: a relative report path the player types
@@ -117,6 +130,9 @@ int main(int argc, char* argv[]) {
     if (std::string complaint = gameFolderComplaint(command.gameFolder); !complaint.empty())
         return refuse(complaintLine(withoutControlBytes(complaint)));
     GameFolder folder{command.gameFolder};
+    // Only here is the choice made between a command and the full screen.
+    if (command.action == CommandLine::Action::command)
+        return runCommand(folder, command.command);
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal())
             return runEditor(*curses, folder, [&] { curses->restore(); });

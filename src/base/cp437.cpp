@@ -116,4 +116,18 @@ std::string utf8ToCp437(std::string_view text) {
     return out;
 }
 
+std::optional<std::string> utf8ToCp437Exactly(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        const std::size_t length = decodeUtf8(text, i, character);
+        const std::optional<unsigned char> byte = length == 0 ? std::nullopt : unicodeToCp437(character);
+        if (!byte)
+            return std::nullopt;
+        out += static_cast<char>(*byte);
+        i += length;
+    }
+    return out;
+}
+
 } // namespace varnok

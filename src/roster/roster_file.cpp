@@ -6,6 +6,7 @@
 #include "base/checked_file.h"
 #include "base/failure.h"
 #include "roster/roster_backup.h"
+#include "roster/roster_slots.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
@@ -36,22 +37,11 @@ void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
 StoredNames listPilotNames(const GameFolder& folder) {
     CheckedFile file = openRoster(folder);
     lockFile(file, FileLock::shared);
-    std::array<std::uint8_t, NAME_ROOMS_SIZE> bytes{};
-    const long got = static_cast<long>(readUpTo(file, 0, bytes));
+    RosterBytes roster{file.path, {}};
+    roster.bytes.resize(NAME_ROOMS_SIZE);
+    roster.bytes.resize(readUpTo(file, 0, roster.bytes));
     closeFile(file);
-    StoredNames names;
-    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        std::string& name = names[static_cast<std::size_t>(slot)];
-        for (long at = slotStart(slot) + NAME_OFFSET; at < slotStart(slot) + NAME_OFFSET + NAME_ROOM; ++at) {
-            if (at >= got)
-                failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(at));
-            const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
-            name += static_cast<char>(byte);
-            if (byte == 0)
-                break;
-        }
-    }
-    return names;
+    return storedNamesOf(roster);
 }
 
 SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen) {

@@ -11,13 +11,10 @@
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_layout.h"
+#include "roster/roster_slots.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
-
-// A stored pilot name as its room holds it: the bytes up to and including the first 0 byte, or
-// the whole room when it holds none.
-using StoredNames = std::array<std::string, SLOT_COUNT>;
 
 // Reads the six name rooms in one read. A file that ends inside a name is READ_PAST_END.
 StoredNames listPilotNames(const GameFolder& folder);

@@ -27,7 +27,13 @@ struct SlotField {
     int size;
     void (*decode)(ConstBytes bytes, Record& record);
     void (*encode)(const Record& record, Bytes bytes);
+    bool (*same)(const Record& a, const Record& b);
 };
+
+template <auto member, typename Record>
+bool sameMember(const Record& a, const Record& b) {
+    return a.*member == b.*member;
+}
 
 // A name is read up to its 0 byte, never past the most characters its room allows.
 template <std::size_t N>
@@ -68,7 +74,8 @@ constexpr auto nameField(int offset) {
         .offset = offset,
         .size = static_cast<int>(most) + 1,
         .decode = [](ConstBytes bytes, Record& record) { decodeName(bytes, most, record.*member); },
-        .encode = [](const Record& record, Bytes bytes) { encodeName(record.*member, most, bytes); }};
+        .encode = [](const Record& record, Bytes bytes) { encodeName(record.*member, most, bytes); },
+        .same = sameMember<member, Record>};
 }
 
 template <auto member>
@@ -77,7 +84,8 @@ constexpr auto wordField(int offset) {
     return SlotField<Record>{.offset = offset,
                              .size = 2,
                              .decode = [](ConstBytes bytes, Record& record) { record.*member = decodeWord(bytes); },
-                             .encode = [](const Record& record, Bytes bytes) { encodeWord(record.*member, bytes); }};
+                             .encode = [](const Record& record, Bytes bytes) { encodeWord(record.*member, bytes); },
+                             .same = sameMember<member, Record>};
 }
 
 template <auto member>
@@ -87,7 +95,8 @@ constexpr auto byteField(int offset) {
         .offset = offset,
         .size = 1,
         .decode = [](ConstBytes bytes, Record& record) { record.*member = bytes[0]; },
-        .encode = [](const Record& record, Bytes bytes) { encodeSmallNumber(record.*member, bytes[0]); }};
+        .encode = [](const Record& record, Bytes bytes) { encodeSmallNumber(record.*member, bytes[0]); },
+        .same = sameMember<member, Record>};
 }
 
 // A code of a table: loaded as its label; saved as the last row matching the label exactly, or
@@ -102,7 +111,8 @@ constexpr auto labelField(int offset) {
         .encode = [](const Record& record, Bytes bytes) {
             if (auto code = encodeLabel(*table, record.*member))
                 bytes[0] = *code;
-        }};
+        },
+        .same = sameMember<member, Record>};
 }
 
 template <auto member>
@@ -119,7 +129,8 @@ constexpr auto medalsField(int offset) {
                                  [](const Record& record, Bytes bytes) {
                                      for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
                                          encodeSmallNumber((record.*member)[i], bytes[i]);
-                                 }};
+                                 },
+                             .same = sameMember<member, Record>};
 }
 
 // Missions and campaigns share one unsigned word: campaigns x 100 + missions. A sum the word
@@ -139,7 +150,10 @@ constexpr SlotField<PilotRecord> missionWordField(int offset) {
                         static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD + pilot.missions;
                     if (word >= 0 && word <= WORD_MAX)
                         encodeWord(static_cast<std::uint16_t>(word), bytes);
-                }};
+                },
+            .same = [](const PilotRecord& a, const PilotRecord& b) {
+                return a.missions == b.missions && a.campaigns == b.campaigns;
+            }};
 }
 
 // The phoenix count is stored negated in the field's first byte; a count of 0 clears all four.
@@ -154,7 +168,8 @@ constexpr SlotField<PilotRecord> phoenixField(int offset) {
                         std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
                     else if (pilot.phoenixes > 0 && pilot.phoenixes <= BYTE_MAX)
                         bytes[0] = static_cast<std::uint8_t>(BYTE_VALUES - pilot.phoenixes);
-                }};
+                },
+            .same = sameMember<&PilotRecord::phoenixes, PilotRecord>};
 }
 
 constexpr std::array<SlotField<PilotRecord>, 20> PILOT_FIELDS = {
@@ -223,6 +238,16 @@ void encodeSlot(const PilotRecord& pilot, const WingmanTable& wingmen, SlotImage
     for (std::size_t w = 0; w < WINGMAN_COUNT; ++w)
         for (const auto& field : WINGMAN_FIELDS)
             field.encode(wingmen[w], fieldBytes(image, wingmanOffset(w) + field.offset, field.size));
+}
+
+void encodeChangedFields(const SlotRecords& before, const SlotRecords& after, SlotImage& image) {
+    for (const auto& field : PILOT_FIELDS)
+        if (!field.same(before.pilot, after.pilot))
+            field.encode(after.pilot, fieldBytes(image, field.offset, field.size));
+    for (std::size_t w = 0; w < WINGMAN_COUNT; ++w)
+        for (const auto& field : WINGMAN_FIELDS)
+            if (!field.same(before.wingmen[w], after.wingmen[w]))
+                field.encode(after.wingmen[w], fieldBytes(image, wingmanOffset(w) + field.offset, field.size));
 }
 
 } // namespace varnok

@@ -21,4 +21,16 @@ void decodeSlot(const SlotImage& image, PilotRecord& pilot, WingmanTable& wingme
 // a name leaves the bytes of its room after its 0 byte as they are.
 void encodeSlot(const PilotRecord& pilot, const WingmanTable& wingmen, SlotImage& image);
 
+// A pilot and its wingmen, as one slot holds them.
+struct SlotRecords {
+    PilotRecord pilot;
+    WingmanTable wingmen;
+    bool operator==(const SlotRecords&) const = default;
+};
+
+// Encodes into image only the fields whose value in after differs from before (what image decodes
+// to): every other byte stays as it is, even where encoding the same value again would write
+// other bytes (a code whose label another code shares, a name room's bytes after its 0 byte).
+void encodeChangedFields(const SlotRecords& before, const SlotRecords& after, SlotImage& image);
+
 } // namespace varnok

@@ -14,7 +14,9 @@ namespace {
 
 const std::string HELP =
     "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
-    "Edit the pilots in the roster of the VARNOK helicopter simulation, full-screen.\n"
+    "  or:  varnok-roster [OPTION]... COMMAND [ARGUMENT]...\n"
+    "Edit the pilots in the roster of the VARNOK helicopter simulation, full-screen,\n"
+    "or with one of the commands below.\n"
     "\n"
     "GAME_FOLDER is the folder that holds roster.dat (the current folder by default).\n"
     "The game files are there: roster.dat and its backup roster.dat.bak,\n"
@@ -23,19 +25,34 @@ const std::string HELP =
     "not from GAME_FOLDER.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
-    "  --             end the options, so that GAME_FOLDER may begin with '-'\n"
+    "  -h, --help        show this help (or a command's help) and exit\n"
+    "  -V, --version     show the version and exit\n"
+    "  -C GAME_FOLDER    work on the roster in GAME_FOLDER\n"
+    "  --                end the options, so that GAME_FOLDER may begin with '-'\n"
+    "\n"
+    "Commands (slots are numbered 1 to 6):\n"
+    "  list                      the six slots, one line each\n"
+    "  show SLOT                 a pilot's record, as the report writes it\n"
+    "  dump [SLOT]...            the pilots as JSON (all six by default)\n"
+    "  apply [FILE|-]            JSON in the form of dump back into the roster\n"
+    "  set SLOT... KEY=VALUE...  change fields of one or more pilots\n"
+    "  diff [OTHER]              field by field, roster.dat against OTHER\n"
+    "                            (roster.dat.bak by default)\n"
+    "A command that writes backs roster.dat up to roster.dat.bak first, and refuses when\n"
+    "it cannot, unless it is given --no-backup.\n"
     "\n"
     "Exit status: 0 after the farewell screen, or when there is no roster.dat to\n"
     "open; 2 for a wrong command line or a GAME_FOLDER that is not a folder; 130\n"
     "after Ctrl-C; 143 after SIGTERM; otherwise the code of the input/output failure\n"
     "that stopped the editor (100 for the end of the input or a hang-up).\n"
+    "A command ends with 0 when done and 1 when its input is refused or the roster\n"
+    "stays locked; diff ends with 0 when the rosters are the same and 1 when they\n"
+    "differ.\n"
     "\n"
     "See the manual page varnok-roster(1) for the whole story.\n";
 
 const std::string USAGE_HINT =
-    "Usage: varnok-roster [-h] [-V] [GAME_FOLDER]\n"
+    "Usage: varnok-roster [-h] [-V] [-C GAME_FOLDER] [GAME_FOLDER | COMMAND ...]\n"
     "Try 'varnok-roster --help' for more information.\n";
 
 // Edits slot 1's rank to CPT (code 7) and saves it, then quits.
@@ -89,6 +106,27 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
          .status = 2,
          .output = "",
          .errors = "varnok-roster: unexpected argument 'two'\n" + USAGE_HINT},
+        {.arguments = {"somewhere", "list"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: unexpected argument 'somewhere' (a command takes its game folder from -C)\n" +
+                   USAGE_HINT},
+        {.arguments = {"-C", "here", "there"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: the game folder is given twice: -C here and there\n" + USAGE_HINT},
+        {.arguments = {"show", "7"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: show: SLOT: Value 7 not in range 1 to 6\n" + USAGE_HINT},
+        {.arguments = {"set", "1", "2"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: set: no KEY=VALUE given\n" + USAGE_HINT},
+        {.arguments = {"list", "--bogus"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: invalid option '--bogus'\n" + USAGE_HINT},
         {.arguments = {"missing"},
          .status = 2,
          .output = "",
@@ -114,6 +152,26 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
     }
 }
 
+TEST(CommandLineRun, HelpAndVersionThatCannotBeWrittenEndAsAFailedWrite) {
+    TempFolder folder;
+    for (const char* option : {"-V", "--help", "list -h"}) {
+        SCOPED_TRACE(option);
+        BinaryRun run = runBinaryRedirected(folder.dir, ">&-", option);
+        EXPECT_EQ(run.status, 9);
+        EXPECT_EQ(run.errors, "Runtime error 9: cannot write standard output (Bad file descriptor)\n");
+    }
+}
+
+TEST(CommandLineRun, EveryCommandHasItsOwnHelp) {
+    TempFolder folder;
+    for (const char* command : {"list", "show", "dump", "apply", "set", "diff"}) {
+        BinaryRun run = runBinary(folder.dir, "", {command, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_NE(run.output.find(std::string("Usage: ") + command), std::string::npos) << run.output;
+    }
+}
+
 TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {
     TempFolder folder;
     for (const char* option : {"-V", "--version"}) {
@@ -133,6 +191,14 @@ TEST_F(GameFolderRun, TheEditSavesIntoTheGameFolderNamedFromTheStartingFolder) {
     EXPECT_EQ(readFileBytes(game / "vnokwing.dat"), "");
     EXPECT_FALSE(std::filesystem::exists(start / "vnokwing.dat"));
     EXPECT_FALSE(std::filesystem::exists(start / "roster.dat"));
+}
+
+TEST_F(GameFolderRun, TheFullScreenEditorTakesItsGameFolderFromC) {
+    BinaryRun run = runBinary(start.dir, EDIT_RANK_AND_QUIT, {"-C", game.dir.string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(readFileBytes(game / "roster.dat"), rosterAfterRankEdit());
+    EXPECT_FALSE(std::filesystem::exists(start / "vnokwing.dat"));
 }
 
 TEST_F(GameFolderRun, AFolderThatLooksLikeAnOptionIsTakenAfterDoubleDash) {

@@ -104,11 +104,12 @@ std::string fileText(const std::filesystem::path& path) {
 
 } // namespace
 
-BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection) {
+BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection,
+                              const std::string& arguments) {
     const std::filesystem::path out = folder / "stdout.txt";
     const std::filesystem::path err = folder / "stderr.txt";
-    const std::string command = "cd '" + folder.string() + "' && timeout 20 '" VARNOK_BINARY "' " + redirection +
-                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd '" + folder.string() + "' && timeout 20 '" VARNOK_BINARY "' " + arguments +
+                                " >'" + out.string() + "' 2>'" + err.string() + "' " + redirection;
     const int waitStatus = std::system(command.c_str());
     BinaryRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;

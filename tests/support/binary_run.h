@@ -18,9 +18,12 @@ struct BinaryRun {
 BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
                     const std::vector<std::string>& arguments = {});
 
-// Runs the built program in folder through the shell, its standard input given by redirection
-// (for example "<&-" for a closed one, "</dev/null"); for what a pipe cannot show.
-BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection);
+// Runs the built program in folder through the shell with arguments (words of the shell), its
+// standard descriptors given by redirection, which comes after those of the run's own output
+// and errors (for example "<&-" for a closed input, ">&-" for a closed output, "</dev/null");
+// for what a pipe cannot show.
+BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection,
+                              const std::string& arguments = "");
 
 // The screen dumps of a run's output, in order, each without its separator line.
 std::vector<std::string> screenDumps(const std::string& output);

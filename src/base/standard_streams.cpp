@@ -1,0 +1,58 @@
+#include "base/standard_streams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+
+#include "base/checked_file.h"
+#include "base/failure.h"
+
+namespace varnok {
+namespace {
+
+constexpr std::size_t READ_CHUNK = 64 * 1024;
+
+std::string readToEnd(int fd, const std::string& name) {
+    std::string text;
+    std::array<char, READ_CHUNK> chunk{};
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failWithErrno("read", name);
+        if (got == 0)
+            return text;
+        text.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace
+
+void writeStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        errno = 0;
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            failWithErrno("write", "standard output");
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string readStandardInput() { return readToEnd(STDIN_FILENO, "standard input"); }
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::optional<CheckedFile> file = openRegularFile(path, O_RDONLY);
+    if (!file)
+        failIo(EINVAL, "cannot read " + path.string() + ": it is no regular file");
+    std::string text = readToEnd(file->fd, file->path);
+    closeFile(*file);
+    return text;
+}
+
+} // namespace varnok

@@ -1,0 +1,105 @@
+#include "roster/roster_slots.h"
+
+#include <fcntl.h>
+
+#include <optional>
+
+#include "base/failure.h"
+#include "roster/roster_backup.h"
+
+namespace varnok {
+namespace {
+
+constexpr std::size_t ROSTER_SLOTS_SIZE = static_cast<std::size_t>(SLOT_COUNT) * SLOT_SIZE;
+// How often an unlocked read is repeated while a writer keeps changing the file under it.
+constexpr int UNLOCKED_READS_MAX = 100;
+
+std::vector<std::uint8_t> readSlotsOnce(const CheckedFile& file) {
+    std::vector<std::uint8_t> bytes(ROSTER_SLOTS_SIZE);
+    bytes.resize(readUpTo(file, 0, bytes));
+    return bytes;
+}
+
+// A read that races a writer may see half of its write: two reads that agree saw none of it.
+std::vector<std::uint8_t> readSlotsUnlocked(const CheckedFile& file) {
+    std::vector<std::uint8_t> previous = readSlotsOnce(file);
+    for (int read = 1; read < UNLOCKED_READS_MAX; ++read) {
+        std::vector<std::uint8_t> bytes = readSlotsOnce(file);
+        if (bytes == previous)
+            return bytes;
+        previous = std::move(bytes);
+    }
+    failIo(EWOULDBLOCK, file.path + " keeps changing while it is read");
+}
+
+SlotImages slotImagesOf(const RosterBytes& roster) {
+    SlotImages images{};
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        images[static_cast<std::size_t>(slot)] = slotImageOf(roster, slot);
+    return images;
+}
+
+void writeSlots(const CheckedFile& file, const SlotChanges& changes) {
+    for (const auto& [slot, image] : changes)
+        writeAt(file, slotStart(slot), image);
+    syncFile(file);
+}
+
+} // namespace
+
+RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience) {
+    CheckedFile file = openCheckedFile(path, O_RDONLY);
+    RosterBytes roster{file.path, {}};
+    roster.bytes = tryLockFile(file, FileLock::shared, lockPatience) ? readSlotsOnce(file) : readSlotsUnlocked(file);
+    closeFile(file);
+    return roster;
+}
+
+StoredNames storedNamesOf(const RosterBytes& roster) {
+    StoredNames names;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        std::string& name = names[static_cast<std::size_t>(slot)];
+        for (long at = slotStart(slot) + NAME_OFFSET; at < slotStart(slot) + NAME_OFFSET + NAME_ROOM; ++at) {
+            if (static_cast<std::size_t>(at) >= roster.bytes.size())
+                failIo(READ_PAST_END, roster.path + " ends before byte " + std::to_string(at));
+            const std::uint8_t byte = roster.bytes[static_cast<std::size_t>(at)];
+            name += static_cast<char>(byte);
+            if (byte == 0)
+                break;
+        }
+    }
+    return names;
+}
+
+SlotImage slotImageOf(const RosterBytes& roster, int slot) {
+    SlotImage image{};
+    const auto start = static_cast<std::size_t>(slotStart(slot));
+    if (roster.bytes.size() < start + image.size())
+        failIo(READ_PAST_END, roster.path + " ends before the end of slot " + std::to_string(slot + 1));
+    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
+    return image;
+}
+
+SlotsWritten writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
+                               BackupChoice backup, std::chrono::milliseconds lockPatience) {
+    CheckedFile file = openCheckedFile(rosterPath(folder), O_RDWR);
+    if (!tryLockFile(file, FileLock::exclusive, lockPatience))
+        return {.outcome = SlotsOutcome::locked, .backupFault = {}};
+    SlotChanges changes = change(slotImagesOf(RosterBytes{file.path, readSlotsOnce(file)}));
+    if (changes.empty()) {
+        closeFile(file);
+        return {.outcome = SlotsOutcome::unchanged, .backupFault = {}};
+    }
+    if (backup == BackupChoice::required) {
+        if (std::optional<std::string> fault = replaceRosterBackup(folder, file))
+            return {.outcome = SlotsOutcome::backupFailed, .backupFault = *fault};
+        // The simulation writes without a lock: what is written rests on the bytes as they are
+        // now, after the backup, not as they were before it.
+        changes = change(slotImagesOf(RosterBytes{file.path, readSlotsOnce(file)}));
+    }
+    writeSlots(file, changes);
+    closeFile(file);
+    return {.outcome = changes.empty() ? SlotsOutcome::unchanged : SlotsOutcome::written, .backupFault = {}};
+}
+
+} // namespace varnok

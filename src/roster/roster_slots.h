@@ -1,0 +1,64 @@
+#pragma once
+// All six slots of a roster at once, for the commands: read as the pilot list reads, and written
+// as safely as the editor's save, under one exclusive lock from the read to the write.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/checked_file.h"
+#include "roster/game_folder.h"
+#include "roster/slot_codec.h"
+
+namespace varnok {
+
+// The bytes of a roster's six slots as one read found them: SLOT_COUNT x SLOT_SIZE bytes, fewer
+// when the file is shorter.
+struct RosterBytes {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Reads the slots of the roster file at path. A writer's lock is waited for up to lockPatience;
+// then the file is read without it, twice, until two reads agree.
+RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+
+// The bytes of slot (0 to 5) the editor owns; a roster too short to hold them is READ_PAST_END.
+SlotImage slotImageOf(const RosterBytes& roster, int slot);
+
+// A stored pilot name as its room holds it: the bytes up to and including the first 0 byte, or
+// the whole room when it holds none.
+using StoredNames = std::array<std::string, SLOT_COUNT>;
+
+// The six stored names of a roster; one that ends inside a name room is READ_PAST_END.
+StoredNames storedNamesOf(const RosterBytes& roster);
+
+// The six slot images of a roster.
+using SlotImages = std::array<SlotImage, SLOT_COUNT>;
+// New images for the slots a command changes, by slot (0 to 5).
+using SlotChanges = std::map<int, SlotImage>;
+
+// Whether a write goes on when the backup cannot be made.
+enum class BackupChoice { required, skipped };
+
+// Whether writeChangedSlots wrote, and if not, why not.
+enum class SlotsOutcome { written, unchanged, locked, backupFailed };
+struct SlotsWritten {
+    SlotsOutcome outcome = SlotsOutcome::written;
+    std::string backupFault;
+};
+
+// Under one exclusive lock on "roster.dat": reads the six slots and asks change for the slots it
+// changes. When there are none, nothing is written and no backup is made. Otherwise the backup
+// replaces "roster.dat.bak" (unless skipped), the slots are read again and change asked again, so
+// that what is written rests on the bytes read just before the write; each changed slot is
+// written in one write and the file flushed once. change may throw to refuse: nothing is written
+// then. A lock held by another program past lockPatience leaves the roster untouched (locked).
+SlotsWritten writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
+                               BackupChoice backup, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+
+} // namespace varnok
