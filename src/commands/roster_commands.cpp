@@ -4,15 +4,30 @@
 
 #include "base/cp437.h"
 #include "base/standard_streams.h"
+#include "base/failure.h"
 #include "commands/command_refusal.h"
+#include "commands/field_changes.h"
+#include "commands/pilot_json.h"
+#include "commands/roster_diff.h"
 #include "report/pilot_report.h"
 #include "roster/roster_slots.h"
 
 namespace varnok {
 namespace {
 
-// Texts reach the terminal through the same encoder as the screens.
-void writeText(std::string_view cp437Text) { writeStandardOutput(cp437ToUtf8(cp437Text)); }
+// Texts reach the terminal through the same encoder as the screens; only their line ends stay
+// line ends.
+void writeText(std::string_view cp437Text) {
+    std::string text;
+    for (std::size_t start = 0; start < cp437Text.size();) {
+        const std::size_t end = std::min(cp437Text.find('\n', start), cp437Text.size());
+        text += cp437ToUtf8(cp437Text.substr(start, end - start));
+        if (end < cp437Text.size())
+            text += '\n';
+        start = end + 1;
+    }
+    writeStandardOutput(text);
+}
 
 SlotRecords loadSlot(const RosterBytes& roster, int slot) {
     SlotRecords records;
@@ -51,6 +66,52 @@ int showSlot(const GameFolder& folder, int slot) {
     return EXIT_SUCCESS;
 }
 
+int dumpSlots(const GameFolder& folder, std::vector<int> slots) {
+    if (slots.empty())
+        for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            slots.push_back(slot);
+    writeStandardOutput(pilotsJson(readRosterBytes(rosterPath(folder)), slots));
+    return EXIT_SUCCESS;
+}
+
+int applyJson(const GameFolder& folder, const RosterCommand& command) {
+    const std::string json =
+        command.file.empty() || command.file == "-" ? readStandardInput() : readWholeFile(command.file);
+    writeEdits(folder, editsFromJson(json), command.noBackup);
+    return EXIT_SUCCESS;
+}
+
+int setFields(const GameFolder& folder, const RosterCommand& command) {
+    std::vector<FieldChange> changes;
+    for (const std::string& assignment : command.assignments)
+        changes.push_back(assignmentChange(assignment));
+    std::vector<SlotEdit> edits;
+    for (int slot : command.slots)
+        edits.push_back({.slot = slot, .changes = changes});
+    refuseRepeats(edits);
+    writeEdits(folder, edits, command.noBackup);
+    return EXIT_SUCCESS;
+}
+
+// diff's statuses are those of diff(1): 0 the same, 1 different, 2 trouble.
+constexpr int DIFF_TROUBLE_STATUS = 2;
+
+int diffRosters(const GameFolder& folder, const RosterCommand& command) {
+    const std::filesystem::path other = command.file.empty() ? rosterBackupPath(folder) : std::filesystem::path(command.file);
+    try {
+        const std::vector<std::string> lines =
+            rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        writeText(text);
+        return lines.empty() ? EXIT_SUCCESS : REFUSED_STATUS;
+    } catch (const IoFailure& failure) {
+        std::cerr << complaintLine("diff: " + std::string(failure.what())) << std::flush;
+        return DIFF_TROUBLE_STATUS;
+    }
+}
+
 int runCommand(const GameFolder& folder, const RosterCommand& command) {
     switch (command.kind) {
     case CommandKind::list:
@@ -58,12 +119,15 @@ int runCommand(const GameFolder& folder, const RosterCommand& command) {
     case CommandKind::show:
         return showSlot(folder, command.slots.front());
     case CommandKind::dump:
+        return dumpSlots(folder, command.slots);
     case CommandKind::apply:
+        return applyJson(folder, command);
     case CommandKind::set:
+        return setFields(folder, command);
     case CommandKind::diff:
-        break;
+        return diffRosters(folder, command);
     }
-    throw CommandRefusal("not built yet");
+    return EXIT_SUCCESS;
 }
 
 } // namespace

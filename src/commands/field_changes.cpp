@@ -1,0 +1,104 @@
+#include "commands/field_changes.h"
+
+#include <set>
+
+#include "base/cp437.h"
+#include "commands/command_refusal.h"
+#include "roster/roster_slots.h"
+
+namespace varnok {
+namespace {
+
+std::string keyList() {
+    std::string list;
+    for (std::string_view key : fieldKeys())
+        list += (list.empty() ? "" : ", ") + std::string(key);
+    return list;
+}
+
+void refuseIf(const Refusal& refusal, const std::string& shown) {
+    if (refusal)
+        throw CommandRefusal(shown + ": " + *refusal);
+}
+
+SlotImage editedImage(const SlotImage& stored, const std::vector<FieldChange>& changes) {
+    SlotRecords before;
+    decodeSlot(stored, before.pilot, before.wingmen);
+    SlotImage image = stored;
+    encodeChangedFields(before, changedRecords(before, changes), image);
+    return image;
+}
+
+SlotChanges changedSlots(const SlotImages& images, const std::vector<SlotEdit>& edits) {
+    SlotChanges changes;
+    for (const SlotEdit& edit : edits) {
+        const SlotImage& stored = images[static_cast<std::size_t>(edit.slot)];
+        if (SlotImage image = editedImage(stored, edit.changes); image != stored)
+            changes.emplace(edit.slot, image);
+    }
+    return changes;
+}
+
+} // namespace
+
+const FieldRow& fieldOfKey(std::string_view key, std::string_view shown) {
+    if (const FieldRow* row = findField(key))
+        return *row;
+    throw CommandRefusal(std::string(shown) + ": unknown key; the keys are " + keyList());
+}
+
+FieldChange textChange(const FieldRow& row, std::string_view utf8, std::string shown) {
+    const std::optional<std::string> text = utf8ToCp437Exactly(utf8);
+    if (!text)
+        throw CommandRefusal(shown + ": holds a character that code page 437 has no form for");
+    if (row.kind == FieldKind::text)
+        refuseIf(refusalOfText(row, *text, PilotRecord{}, WingmanTable{}), shown);
+    return {.row = &row, .number = std::nullopt, .text = *text, .shown = std::move(shown)};
+}
+
+FieldChange assignmentChange(std::string_view assignment) {
+    const std::size_t equals = assignment.find('=');
+    const std::string_view key = assignment.substr(0, equals);
+    return textChange(fieldOfKey(key, assignment), assignment.substr(equals + 1), std::string(assignment));
+}
+
+void refuseRepeats(const std::vector<SlotEdit>& edits) {
+    std::set<int> slots;
+    for (const SlotEdit& edit : edits) {
+        if (!slots.insert(edit.slot).second)
+            throw CommandRefusal("slot " + std::to_string(edit.slot + 1) + " is given twice");
+        std::set<const FieldRow*> rows;
+        for (const FieldChange& change : edit.changes)
+            if (!rows.insert(change.row).second)
+                throw CommandRefusal(change.shown + ": " + std::string(change.row->name()) + " is given twice");
+    }
+}
+
+SlotRecords changedRecords(const SlotRecords& stored, const std::vector<FieldChange>& changes) {
+    // Each key comes once, so every change meets its field's stored value.
+    SlotRecords records = stored;
+    for (const FieldChange& change : changes)
+        refuseIf(change.number ? setFieldNumber(*change.row, *change.number, records.pilot, records.wingmen)
+                               : setFieldText(*change.row, change.text, records.pilot, records.wingmen),
+                 change.shown);
+    refuseIf(refusalOfMissionWord(records.pilot, stored.pilot), "missions and campaigns");
+    return records;
+}
+
+void writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
+    const SlotsWritten written =
+        writeChangedSlots(folder, [&](const SlotImages& images) { return changedSlots(images, edits); },
+                          noBackup ? BackupChoice::skipped : BackupChoice::required);
+    switch (written.outcome) {
+    case SlotsOutcome::written:
+    case SlotsOutcome::unchanged:
+        return;
+    case SlotsOutcome::locked:
+        throw CommandRefusal(rosterPath(folder).string() + " is locked by another program; nothing was written");
+    case SlotsOutcome::backupFailed:
+        throw CommandRefusal(rosterBackupPath(folder).string() + " could not be written (" + written.backupFault +
+                             "); nothing was written (--no-backup writes without it)");
+    }
+}
+
+} // namespace varnok

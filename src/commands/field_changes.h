@@ -1,0 +1,51 @@
+#pragma once
+// Changes to pilots' fields, as set and apply give them: checked as far as they can be before the
+// roster is read, then against the stored values, and written as safely as the editor's save.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "roster/game_folder.h"
+#include "roster/pilot_fields.h"
+#include "roster/slot_codec.h"
+
+namespace varnok {
+
+// A new value for one field: a number, or a text in code page 437 (a name, a label, or a number
+// as typed).
+struct FieldChange {
+    const FieldRow* row = nullptr;
+    std::optional<long> number;
+    std::string text;
+    // How the change is named in a refusal: the key and the value as given.
+    std::string shown;
+};
+
+// The changes for one slot (0 to 5).
+struct SlotEdit {
+    int slot = 0;
+    std::vector<FieldChange> changes;
+};
+
+// The row of key; an unknown key is refused with the list of the keys.
+const FieldRow& fieldOfKey(std::string_view key, std::string_view shown);
+// A text change from UTF-8: refused when it has a character without a code page 437 form, or a
+// name too long or holding a character that ends a name.
+FieldChange textChange(const FieldRow& row, std::string_view utf8, std::string shown);
+// A change given as KEY=VALUE.
+FieldChange assignmentChange(std::string_view assignment);
+// Refuses a key given twice in one slot's changes, or a slot given twice.
+void refuseRepeats(const std::vector<SlotEdit>& edits);
+
+// The records as they will be written: stored with every change, each checked against the
+// stored value (a value equal to it is always taken) and the mission word checked on the
+// whole pilot. A change that cannot be is refused.
+SlotRecords changedRecords(const SlotRecords& stored, const std::vector<FieldChange>& changes);
+
+// Writes the edits into the roster of folder: nothing when no field changes, otherwise after the
+// backup (unless noBackup), under one lock. Refuses a locked roster and a backup that cannot be
+// made.
+void writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup);
+
+} // namespace varnok

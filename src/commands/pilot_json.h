@@ -1,0 +1,20 @@
+#pragma once
+// The pilots as JSON, both ways: {"pilots": [{"slot": 1, "name": ..., "medals": {...},
+// "wingmen": {"A": {...}, ...}}, ...]}, its keys and values those of the field catalogue.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/field_changes.h"
+#include "roster/roster_slots.h"
+
+namespace varnok {
+
+// The JSON of the slots (0 to 5) of roster, in the order given, ended by a line feed.
+std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots);
+
+// The edits that JSON in the form of pilotsJson asks for; refuses it whole, naming the culprit,
+// when anything in it is not of that form or cannot be a field's value.
+std::vector<SlotEdit> editsFromJson(std::string_view json);
+
+} // namespace varnok

@@ -1,0 +1,15 @@
+#pragma once
+// Two rosters told apart field by field, on the stored bytes as well as the values shown.
+#include <string>
+#include <vector>
+
+#include "roster/roster_slots.h"
+
+namespace varnok {
+
+// One line (code page 437, without its line end) per field whose bytes differ between before and
+// after: `slot 2 rank: "1LT" -> "CPT"`, with the codes where two codes share a label; and one per
+// slot whose bytes outside the known fields differ. Empty when the slots are the same.
+std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after);
+
+} // namespace varnok
