@@ -21,11 +21,11 @@ void refuseIf(const Refusal& refusal, const std::string& shown) {
         throw CommandRefusal(shown + ": " + *refusal);
 }
 
-SlotImage editedImage(const SlotImage& stored, const std::vector<FieldChange>& changes) {
+SlotImage editedImage(const SlotImage& stored, const SlotEdit& edit) {
     SlotRecords before;
     decodeSlot(stored, before.pilot, before.wingmen);
     SlotImage image = stored;
-    encodeChangedFields(before, changedRecords(before, changes), image);
+    encodeChangedFields(before, changedRecords(before, edit), image);
     return image;
 }
 
@@ -33,7 +33,7 @@ SlotChanges changedSlots(const SlotImages& images, const std::vector<SlotEdit>& 
     SlotChanges changes;
     for (const SlotEdit& edit : edits) {
         const SlotImage& stored = images[static_cast<std::size_t>(edit.slot)];
-        if (SlotImage image = editedImage(stored, edit.changes); image != stored)
+        if (SlotImage image = editedImage(stored, edit); image != stored)
             changes.emplace(edit.slot, image);
     }
     return changes;
@@ -66,7 +66,7 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
     std::set<int> slots;
     for (const SlotEdit& edit : edits) {
         if (!slots.insert(edit.slot).second)
-            throw CommandRefusal("slot " + std::to_string(edit.slot + 1) + " is given twice");
+            throw CommandRefusal(slotShown(edit.slot) + " is given twice");
         std::set<const FieldRow*> rows;
         for (const FieldChange& change : edit.changes)
             if (!rows.insert(change.row).second)
@@ -74,14 +74,16 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
     }
 }
 
-SlotRecords changedRecords(const SlotRecords& stored, const std::vector<FieldChange>& changes) {
+std::string slotShown(int slot) { return "slot " + std::to_string(slot + 1); }
+
+SlotRecords changedRecords(const SlotRecords& stored, const SlotEdit& edit) {
     // Each key comes once, so every change meets its field's stored value.
     SlotRecords records = stored;
-    for (const FieldChange& change : changes)
+    for (const FieldChange& change : edit.changes)
         refuseIf(change.number ? setFieldNumber(*change.row, *change.number, records.pilot, records.wingmen)
                                : setFieldText(*change.row, change.text, records.pilot, records.wingmen),
                  change.shown);
-    refuseIf(refusalOfMissionWord(records.pilot, stored.pilot), "missions and campaigns");
+    refuseIf(refusalOfMissionWord(records.pilot, stored.pilot), slotShown(edit.slot) + " missions and campaigns");
     return records;
 }
 

@@ -28,6 +28,9 @@ struct SlotEdit {
     std::vector<FieldChange> changes;
 };
 
+// How a refusal names the slot: "slot 2".
+std::string slotShown(int slot);
+
 // The row of key; an unknown key is refused with the list of the keys.
 const FieldRow& fieldOfKey(std::string_view key, std::string_view shown);
 // A text change from UTF-8: refused when it has a character without a code page 437 form, or a
@@ -38,10 +41,10 @@ FieldChange assignmentChange(std::string_view assignment);
 // Refuses a key given twice in one slot's changes, or a slot given twice.
 void refuseRepeats(const std::vector<SlotEdit>& edits);
 
-// The records as they will be written: stored with every change, each checked against the
-// stored value (a value equal to it is always taken) and the mission word checked on the
-// whole pilot. A change that cannot be is refused.
-SlotRecords changedRecords(const SlotRecords& stored, const std::vector<FieldChange>& changes);
+// The records of edit's slot as they will be written: stored with every change, each checked
+// against the stored value (a value equal to it is always taken) and the mission word checked on
+// the whole pilot. A change that cannot be is refused.
+SlotRecords changedRecords(const SlotRecords& stored, const SlotEdit& edit);
 
 // Writes the edits into the roster of folder: nothing when no field changes, otherwise after the
 // backup (unless noBackup), under one lock. Refuses a locked roster and a backup that cannot be

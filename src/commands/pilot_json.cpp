@@ -109,7 +109,7 @@ void collectChanges(const Json& object, const std::string& prefix, const std::st
 
 SlotEdit pilotEdit(const Json& pilot) {
     SlotEdit edit{.slot = slotOf(pilot), .changes = {}};
-    collectChanges(pilot, "", "slot " + std::to_string(edit.slot + 1), edit.changes);
+    collectChanges(pilot, "", slotShown(edit.slot), edit.changes);
     return edit;
 }
 

@@ -81,13 +81,19 @@ int applyJson(const GameFolder& folder, const RosterCommand& command) {
     return EXIT_SUCCESS;
 }
 
+// A value the stored one of one slot takes and another's does not: with several slots, a refusal
+// names the slot.
 int setFields(const GameFolder& folder, const RosterCommand& command) {
-    std::vector<FieldChange> changes;
-    for (const std::string& assignment : command.assignments)
-        changes.push_back(assignmentChange(assignment));
     std::vector<SlotEdit> edits;
-    for (int slot : command.slots)
-        edits.push_back({.slot = slot, .changes = changes});
+    for (int slot : command.slots) {
+        SlotEdit edit{.slot = slot, .changes = {}};
+        for (const std::string& assignment : command.assignments) {
+            edit.changes.push_back(assignmentChange(assignment));
+            if (command.slots.size() > 1)
+                edit.changes.back().shown = slotShown(slot) + " " + assignment;
+        }
+        edits.push_back(std::move(edit));
+    }
     refuseRepeats(edits);
     writeEdits(folder, edits, command.noBackup);
     return EXIT_SUCCESS;

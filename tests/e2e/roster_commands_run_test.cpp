@@ -1,0 +1,329 @@
+// The roster commands of the real program on real files: what they print, the bytes they write,
+// and everything they refuse without writing a byte.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <random>
+
+#include "e2e/pty_session.h"
+#include "report/pilot_report.h"
+#include "roster/roster_file.h"
+#include "support/binary_run.h"
+#include "support/foreign_lock.h"
+#include "support/roster_builder.h"
+#include "support/scripted_session.h"
+
+using namespace varnok;
+
+namespace {
+
+// The slot most tests change (shown as 2), with a mission word of 3 campaigns and 7 missions.
+constexpr int SLOT = 1;
+constexpr std::uint16_t MISSION_WORD = 307;
+
+// A roster whose every slot holds what no editor would write: any code in label and switch bytes,
+// names of any bytes but 0 and 2, any mission word and phoenix byte.
+std::string hostileRoster(unsigned seed) {
+    std::string roster = noiseRoster(seed);
+    std::mt19937 random(seed);
+    auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+    auto nameOf = [&](std::size_t longest) {
+        std::string name(random() % (longest + 1), ' ');
+        for (char& c : name)
+            do
+                c = static_cast<char>(byte());
+            while (c == 0 || c == NAME_END);
+        return name;
+    };
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        setPilotName(roster, slot, nameOf(PILOT_NAME_MAX));
+        setSquadronName(roster, slot, nameOf(SQUADRON_NAME_MAX));
+        for (int offset : {INSIGNIA_OFFSET, RANK_OFFSET, STATUS_OFFSET, ENEMY_QUALITY_OFFSET, FLIGHT_CONTROL_OFFSET,
+                           CPG_OFFSET, LANDINGS_OFFSET, AVOIDANCE_OFFSET, WIND_OFFSET, VISIBILITY_OFFSET, AREA_OFFSET,
+                           FLIGHT_CONFIG_OFFSET, PHOENIX_OFFSET})
+            setSlotByte(roster, slot, offset, byte());
+        setSlotWord(roster, slot, MISSION_WORD_OFFSET, static_cast<std::uint16_t>(random() & 0xFFFF));
+        for (int w = 0; w < static_cast<int>(WINGMAN_COUNT); ++w) {
+            setWingmanName(roster, slot, w, nameOf(WINGMAN_NAME_MAX));
+            setWingmanByte(roster, slot, w, WINGMAN_RANK_OFFSET, byte());
+            setWingmanByte(roster, slot, w, WINGMAN_FACE_OFFSET, byte());
+        }
+    }
+    return roster;
+}
+
+std::string modificationTime(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
+// A game folder holding a roster, and the commands run in it.
+struct RosterCommandRun : ::testing::Test {
+    TempFolder folder;
+    std::string roster = noiseRoster(21);
+
+    void SetUp() override {
+        setSlotWord(roster, SLOT, MISSION_WORD_OFFSET, MISSION_WORD);
+        setPilotName(roster, SLOT, "Kr\x81ger");
+        setSlotByte(roster, SLOT, RANK_OFFSET, 8);
+        writeRoster();
+    }
+    void writeRoster() const { writeFileBytes(folder / "roster.dat", roster); }
+    BinaryRun run(const std::vector<std::string>& arguments, const std::string& input = "") const {
+        return runBinary(folder.dir, input, arguments);
+    }
+    std::string onDisk() const { return readFileBytes(folder / "roster.dat"); }
+    bool backupMade() const { return std::filesystem::exists(folder / "roster.dat.bak"); }
+};
+
+} // namespace
+
+TEST_F(RosterCommandRun, ListAndShowPrintTheNamesAndTheReportInUtf8) {
+    BinaryRun list = run({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.errors, "");
+    EXPECT_EQ(list.output, "1  Pilot 1\n2  Kr\xc3\xbcger\n3  Pilot 3\n4  Pilot 4\n5  Pilot 5\n6  Pilot 6\n");
+
+    PilotRecord pilot;
+    WingmanTable wingmen;
+    loadPilot(GameFolder{folder.dir}, SLOT, pilot, wingmen);
+    std::string report = reportText(pilot, wingmen);
+    std::erase(report, '\r');
+    report.replace(report.find("Kr\x81ger"), 6, "Kr\xc3\xbcger");
+    BinaryRun show = run({"-C", folder.dir.string(), "show", "2"});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.errors, "");
+    EXPECT_EQ(show.output, report);
+}
+
+TEST_F(RosterCommandRun, DumpIsOneObjectPerPilotWithNestedMedalsAndWingmen) {
+    setSlotByte(roster, SLOT, RANK_OFFSET, 200);
+    setWingmanByte(roster, SLOT, 1, WINGMAN_FACE_OFFSET, 4);
+    setWingmanByte(roster, SLOT, 1, WINGMAN_MEDALS_OFFSET + 1, 77);
+    writeRoster();
+    BinaryRun dump = run({"dump", "2"});
+    EXPECT_EQ(dump.status, 0);
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(dump.output);
+    ASSERT_EQ(json.size(), 1u);
+    ASSERT_EQ(json.at("pilots").size(), 1u);
+    const auto& pilot = json["pilots"][0];
+    EXPECT_EQ(pilot.begin().key(), "slot");
+    EXPECT_EQ(pilot["slot"], 2);
+    EXPECT_EQ(pilot["name"], "Kr\xc3\xbcger");
+    EXPECT_EQ(pilot["rank"], "unknown code 200");
+    EXPECT_EQ(pilot["missions"], 7);
+    EXPECT_EQ(pilot["campaigns"], 3);
+    std::vector<std::string> medals;
+    for (const auto& [key, value] : pilot["medals"].items())
+        medals.push_back(key);
+    EXPECT_EQ(medals, (std::vector<std::string>{"CMOH", "DFC", "SS", "BSV", "ACV", "ACM", "PH", "NDS"}));
+    std::vector<std::string> letters;
+    for (const auto& [key, value] : pilot["wingmen"].items())
+        letters.push_back(key);
+    EXPECT_EQ(letters, (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(pilot["wingmen"]["B"]["face"], "forward  in cockpit");
+    EXPECT_EQ(pilot["wingmen"]["B"]["medals"]["DFC"], 77);
+    EXPECT_EQ(pilot["wingmen"]["B"]["name"], "WingB");
+}
+
+TEST_F(RosterCommandRun, DumpThenApplyChangesNoByteAndWritesNothing) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        roster = hostileRoster(seed);
+        writeRoster();
+        const std::string before = modificationTime(folder / "roster.dat");
+        BinaryRun dump = run(seed % 2 == 0 ? std::vector<std::string>{"dump"} : std::vector<std::string>{"dump", "5", "2"});
+        ASSERT_EQ(dump.status, 0) << dump.errors;
+        BinaryRun apply = run({"apply"}, dump.output);
+        EXPECT_EQ(apply.status, 0);
+        EXPECT_EQ(apply.errors, "");
+        EXPECT_EQ(onDisk(), roster);
+        EXPECT_EQ(modificationTime(folder / "roster.dat"), before);
+        EXPECT_FALSE(backupMade());
+    }
+    TempFolder elsewhere;
+    writeFileBytes(elsewhere / "pilots.json", run({"dump"}).output);
+    BinaryRun fromFile = run({"apply", (elsewhere / "pilots.json").string()});
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_EQ(onDisk(), roster);
+    EXPECT_FALSE(backupMade());
+}
+
+TEST_F(RosterCommandRun, SetWritesEachChangedFieldAtItsOffsetInEverySlotNamed) {
+    setSlotWord(roster, 3, MISSION_WORD_OFFSET, 4250);
+    writeRoster();
+    BinaryRun set = run({"set", "2", "4", "medals.DFC=3", "rank=cpt", "wingmen.B.name=Rook", "missions=12",
+                         "landings=  realistic ", "squadronName=Caf\xc3\xa9"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.errors, "");
+    EXPECT_EQ(set.output, "");
+    std::string expected = roster;
+    for (int slot : {SLOT, 3}) {
+        setSlotByte(expected, slot, MEDALS_OFFSET + 1, 3);
+        setSlotByte(expected, slot, RANK_OFFSET, 7);
+        setWingmanName(expected, slot, 1, "Rook");
+        setSlotByte(expected, slot, LANDINGS_OFFSET, 1);
+        setSquadronName(expected, slot, "Caf\x82");
+    }
+    setSlotWord(expected, SLOT, MISSION_WORD_OFFSET, 312);
+    setSlotWord(expected, 3, MISSION_WORD_OFFSET, 4212);
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), roster);
+}
+
+TEST_F(RosterCommandRun, AValueEqualToTheStoredOneIsTakenEvenWhereTheRangeWouldRefuseIt) {
+    setSlotWord(roster, SLOT, MISSION_WORD_OFFSET, 40000);
+    setSlotByte(roster, SLOT, RANK_OFFSET, 200);
+    setWingmanByte(roster, SLOT, 0, WINGMAN_FACE_OFFSET, 2);
+    writeRoster();
+    BinaryRun same = run({"set", "2", "campaigns=400", "missions=0", "rank=unknown code 200",
+                          "wingmen.A.face=left in cockpit"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.errors, "");
+    EXPECT_EQ(onDisk(), roster);
+    EXPECT_FALSE(backupMade());
+
+    BinaryRun more = run({"set", "2", "campaigns=401"});
+    EXPECT_EQ(more.status, 1);
+    EXPECT_EQ(more.errors, "varnok-roster: set: campaigns=401: must be 0 to 327\n");
+    EXPECT_EQ(onDisk(), roster);
+}
+
+TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
+    setSlotWord(roster, 2, MISSION_WORD_OFFSET, 99);
+    writeRoster();
+    struct Refused {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string error;
+    };
+    const std::string apply = "varnok-roster: apply: ";
+    const Refused cases[] = {
+        {{"set", "2", "medals.DFC=300"}, "", "varnok-roster: set: medals.DFC=300: must be 0 to 255"},
+        {{"set", "2", "rank=General"},
+         "",
+         "varnok-roster: set: rank=General: must be one of: \"WOC\", \"WO1\", \"WO2\", \"WO3\", \"WO4\", \"2LT\", "
+         "\"1LT\", \"CPT\", \"MAJ\", \"LTC\", \"COL\", \"BG \""},
+        {{"set", "2", "nmae=Rook"}, "", "varnok-roster: set: nmae=Rook: unknown key; the keys are name, squadronName,"},
+        {{"set", "2", "wingmen.A.name=Twelve chars"},
+         "",
+         "varnok-roster: set: wingmen.A.name=Twelve chars: must be at most 11 characters"},
+        {{"set", "2", "name=A\xe2\x98\xbb"}, "", "varnok-roster: set: name=A\xe2\x98\xbb: must hold no character"},
+        {{"set", "2", "name=\xe2\x82\xac"}, "", "varnok-roster: set: name=\xe2\x82\xac: holds a character that code page 437"},
+        {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be 0 to 99"},
+        {{"set", "2", "rank=CPT", "rank=MAJ"}, "", "varnok-roster: set: rank=MAJ: rank is given twice"},
+        {{"set", "2", "2", "rank=CPT"}, "", "varnok-roster: set: slot 2 is given twice"},
+        // Slot 2 could take the campaigns, slot 3 (99 missions) cannot: neither is written.
+        {{"set", "2", "3", "campaigns=327"},
+         "",
+         "varnok-roster: set: slot 3 missions and campaigns: campaigns x 100 + missions must be at most 32767"},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"medals\": {\"DFC\": \"3\"}}]}",
+         apply + "slot 2 medals.DFC=\"3\": must be a whole number"},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"rank\": 7}]}", apply + "slot 2 rank=7: must be a string"},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"rank\": \"CPT\", \"rank\": \"MAJ\"}]}",
+         apply + "the key \"rank\" is given twice in one object"},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 2}, {\"slot\": 2}]}", apply + "slot 2 is given twice"},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 7}]}", apply + "slot 7: must be a slot number, 1 to 6"},
+        {{"apply"}, "{\"pilots\": [{\"name\": \"Rook\"}]}", apply + "each pilot: must be an object with \"slot\""},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"name\": \"A\\u0000B\"}]}",
+         apply + "slot 2 name=\"A\\u0000B\": must hold no character that ends a name"},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"wingmen\": {\"E\": {\"name\": \"X\"}}}]}",
+         apply + "slot 2 wingmen.E.name=\"X\": unknown key"},
+        {{"apply"}, "{\"pilots\": [], \"extra\": 1}", apply + "\"extra\": unknown key"},
+        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"name\": \"Rook\"}, {\"slot\": 3, \"medals\": {\"DFC\": 256}}]}",
+         apply + "slot 3 medals.DFC=256: must be 0 to 255"},
+        {{"apply"}, "{\"pilots\": [", apply + "the input is no JSON: "},
+    };
+    for (const Refused& refused : cases) {
+        SCOPED_TRACE(refused.arguments.back() + refused.input);
+        BinaryRun result = run(refused.arguments, refused.input);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "");
+        EXPECT_TRUE(result.errors.starts_with(refused.error)) << result.errors;
+        EXPECT_TRUE(result.errors.ends_with("\n") && std::count(result.errors.begin(), result.errors.end(), '\n') == 1)
+            << result.errors;
+        EXPECT_EQ(onDisk(), roster);
+        EXPECT_FALSE(backupMade());
+    }
+}
+
+TEST_F(RosterCommandRun, ABackupThatCannotBeMadeRefusesTheWriteUnlessNoBackupIsGiven) {
+    std::filesystem::create_directories(folder / "roster.dat.bak" / "inside");
+    BinaryRun refused = run({"set", "2", "medals.DFC=3"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.errors.starts_with("varnok-roster: set: ./roster.dat.bak could not be written (")) << refused.errors;
+    EXPECT_EQ(onDisk(), roster);
+
+    BinaryRun written = run({"set", "--no-backup", "2", "medals.DFC=3"});
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.errors, "");
+    setSlotByte(roster, SLOT, MEDALS_OFFSET + 1, 3);
+    EXPECT_EQ(onDisk(), roster);
+}
+
+TEST_F(RosterCommandRun, ALockHeldPastTheBoundRefusesAWriteButNotARead) {
+    ForeignLock lock(folder / "roster.dat");
+    BinaryRun set = run({"set", "2", "medals.DFC=3"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.errors, "varnok-roster: set: ./roster.dat is locked by another program; nothing was written\n");
+    EXPECT_EQ(onDisk(), roster);
+    BinaryRun list = run({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_TRUE(list.output.starts_with("1  Pilot 1\n")) << list.output;
+}
+
+TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
+    BinaryRun same = run({"diff", "roster.dat"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+
+    setSlotByte(roster, 4, WINGMEN_OFFSET + WINGMAN_FACE_OFFSET, 4);
+    writeRoster();
+    ASSERT_EQ(run({"set", "2", "rank=1LT", "missions=99", "wingmen.B.name=Rook"}).status, 0);
+    std::string changed = onDisk();
+    setSlotByte(changed, 4, WINGMEN_OFFSET + WINGMAN_FACE_OFFSET, 27);
+    setSlotByte(changed, 5, SLOT_SIZE - 1, static_cast<std::uint8_t>(slotByte(changed, 5, SLOT_SIZE - 1) + 1));
+    writeFileBytes(folder / "roster.dat", changed);
+    BinaryRun diff = run({"diff"});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.errors, "");
+    EXPECT_EQ(diff.output, "slot 2 rank: \"MAJ\" -> \"1LT\"\n"
+                           "slot 2 missions: 7 -> 99\n"
+                           "slot 2 wingmen.B.name: \"WingB\" -> \"Rook\"\n"
+                           "slot 5 wingmen.A.face: \"forward  in cockpit\" (code 4) -> \"forward  in cockpit\" (code 27)\n"
+                           "slot 6: bytes outside the known fields differ\n");
+
+    BinaryRun missing = run({"diff", "nowhere.dat"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.output, "");
+    EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open nowhere.dat (No such file or directory)\n");
+}
+
+TEST_F(RosterCommandRun, ACommandAndTheFullScreenEditorOnOneRosterLoseNothing) {
+    PtySession editor(folder.dir);
+    ASSERT_TRUE(editor.waitForText("Q. quit.")) << editor.screenText();
+    editor.send("A\r2\r");
+    ASSERT_TRUE(editor.waitForText("What information do you wish to change?")) << editor.screenText();
+    // Another pilot changed by the command while the editor holds slot 2: both are kept.
+    ASSERT_EQ(run({"set", "4", "medals.DFC=9"}).status, 0);
+    editor.send("R\r8\rE\rY\r");
+    ASSERT_TRUE(editor.waitForText("Q. quit.")) << editor.screenText();
+    std::string expected = roster;
+    setSlotByte(expected, 3, MEDALS_OFFSET + 1, 9);
+    setSlotByte(expected, SLOT, RANK_OFFSET, 7);
+    EXPECT_EQ(onDisk(), expected);
+
+    // The editor's own pilot changed by the command: the save asks before it writes over it.
+    editor.send("A\r2\r");
+    ASSERT_TRUE(editor.waitForText("What information do you wish to change?")) << editor.screenText();
+    ASSERT_EQ(run({"set", "2", "medals.DFC=11"}).status, 0);
+    editor.send("R\r9\rE\rY\r");
+    ASSERT_TRUE(editor.waitForText("Do you want to overwrite it with this pilot record?")) << editor.screenText();
+    editor.send("N\rQ\rQ\r");
+    EXPECT_EQ(editor.waitForExit(), 0);
+    setSlotByte(expected, SLOT, MEDALS_OFFSET + 1, 11);
+    EXPECT_EQ(onDisk(), expected);
+}
