@@ -247,6 +247,13 @@ std::string commandName(CommandKind kind) {
     return {};
 }
 
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const CommandName& entry : COMMAND_NAMES)
+        names.emplace_back(entry.name);
+    return names;
+}
+
 std::string complaintLine(const std::string& complaint) { return std::string(PROGRAM_NAME) + ": " + complaint + "\n"; }
 
 std::string refusalText(const std::string& complaint) {

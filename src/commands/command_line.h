@@ -43,6 +43,8 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 inline constexpr const char* PROGRAM_NAME = "varnok-roster";
 // The name of a command, as typed.
 std::string commandName(CommandKind kind);
+// Every command's name, in the order the help lists them.
+std::vector<std::string> commandNames();
 // A line of complaint on standard error: the program name, then complaint.
 std::string complaintLine(const std::string& complaint);
 // The lines written to standard error when the command line is refused: the complaint, the

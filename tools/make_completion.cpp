@@ -1,0 +1,44 @@
+// Writes the bash completion script of varnok-roster from its template, with the commands and the
+// keys of the field catalogue filled in, so that the script never lists a key the program lacks.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "commands/command_line.h"
+#include "roster/pilot_fields.h"
+
+using namespace varnok;
+
+namespace {
+
+std::string joined(const auto& words) {
+    std::string line;
+    for (const auto& word : words)
+        line += (line.empty() ? "" : " ") + std::string(word);
+    return line;
+}
+
+void fillIn(std::string& text, const std::string& placeholder, const std::string& value) {
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+        text.replace(at, placeholder.size(), value);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::cerr << "usage: varnok-make-completion TEMPLATE\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in) {
+        std::cerr << "varnok-make-completion: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    fillIn(text, "@COMMANDS@", joined(commandNames()));
+    fillIn(text, "@KEYS@", joined(fieldKeys()));
+    std::cout << text;
+    return std::cout.flush() ? 0 : 1;
+}
