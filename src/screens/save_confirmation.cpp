@@ -40,15 +40,20 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
             return false;
         result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, ChangedSlot::overwrite);
     }
-    if (result.outcome == SaveOutcome::locked) {
+    switch (result.outcome) {
+    case SaveOutcome::saved:
+        return true;
+    case SaveOutcome::locked:
         tellAndWait(console, ROSTER_LOCKED);
         return false;
-    }
-    if (result.outcome == SaveOutcome::backupFailed) {
+    case SaveOutcome::backupFailed:
         tellAndWait(console, std::string(BACKUP_FAILED) + " (" + result.backupFault + ").");
         return false;
+    case SaveOutcome::changedOnDisk:
+        // An overwrite never finds the slot changed; a kept slot was answered above.
+        return false;
     }
-    return true;
+    return false;
 }
 
 } // namespace varnok
