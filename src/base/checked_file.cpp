@@ -63,6 +63,13 @@ std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, in
     return file;
 }
 
+CheckedFile openRegularFileToRead(const std::filesystem::path& path) {
+    std::optional<CheckedFile> file = openRegularFile(path, O_RDONLY);
+    if (!file)
+        failIo(EINVAL, "cannot read " + path.string() + ": it is no regular file");
+    return std::move(*file);
+}
+
 void closeFile(CheckedFile& file) {
     int fd = std::exchange(file.fd, -1);
     if (::close(fd) != 0)

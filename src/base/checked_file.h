@@ -33,6 +33,9 @@ CheckedFile openCheckedFile(const std::filesystem::path& path, int flags);
 // pipe, a device); a folder is the failure stop of reading one. Never waits: O_NONBLOCK keeps a
 // pipe from holding the editor until some other program opens its other end.
 std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, int flags);
+// Opens the regular file at path for reading; anything else (a pipe, a device) is the failure
+// stop, so that a command never waits on it.
+CheckedFile openRegularFileToRead(const std::filesystem::path& path);
 // Closes the file; a failing close is a failure.
 void closeFile(CheckedFile& file);
 

@@ -1,11 +1,9 @@
 #include "base/standard_streams.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <optional>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
@@ -47,11 +45,9 @@ void writeStandardOutput(std::string_view text) {
 std::string readStandardInput() { return readToEnd(STDIN_FILENO, "standard input"); }
 
 std::string readWholeFile(const std::filesystem::path& path) {
-    std::optional<CheckedFile> file = openRegularFile(path, O_RDONLY);
-    if (!file)
-        failIo(EINVAL, "cannot read " + path.string() + ": it is no regular file");
-    std::string text = readToEnd(file->fd, file->path);
-    closeFile(*file);
+    CheckedFile file = openRegularFileToRead(path);
+    std::string text = readToEnd(file.fd, file.path);
+    closeFile(file);
     return text;
 }
 

@@ -51,6 +51,8 @@ FieldChange textChange(const FieldRow& row, std::string_view utf8, std::string s
     const std::optional<std::string> text = utf8ToCp437Exactly(utf8);
     if (!text)
         throw CommandRefusal(shown + ": holds a character that code page 437 has no form for");
+    // A name's limits hold whatever is stored; ranges and labels are checked against the stored
+    // value, which is always taken back.
     if (row.kind == FieldKind::text)
         refuseIf(refusalOfText(row, *text, PilotRecord{}, WingmanTable{}), shown);
     return {.row = &row, .number = std::nullopt, .text = *text, .shown = std::move(shown)};

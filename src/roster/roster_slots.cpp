@@ -48,7 +48,7 @@ void writeSlots(const CheckedFile& file, const SlotChanges& changes) {
 } // namespace
 
 RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience) {
-    CheckedFile file = openCheckedFile(path, O_RDONLY);
+    CheckedFile file = openRegularFileToRead(path);
     RosterBytes roster{file.path, {}};
     roster.bytes = tryLockFile(file, FileLock::shared, lockPatience) ? readSlotsOnce(file) : readSlotsUnlocked(file);
     closeFile(file);

@@ -23,8 +23,8 @@ struct RosterBytes {
     std::vector<std::uint8_t> bytes;
 };
 
-// Reads the slots of the roster file at path. A writer's lock is waited for up to lockPatience;
-// then the file is read without it, twice, until two reads agree.
+// Reads the slots of the roster file at path, which must be a regular file. A writer's lock is
+// waited for up to lockPatience; then the file is read without it, twice, until two reads agree.
 RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // The bytes of slot (0 to 5) the editor owns; a roster too short to hold them is READ_PAST_END.

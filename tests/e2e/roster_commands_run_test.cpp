@@ -300,6 +300,12 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.output, "");
     EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open nowhere.dat (No such file or directory)\n");
+
+    // A pipe would hold the command until something wrote into it.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    BinaryRun pipe = run({"diff", "pipe"});
+    EXPECT_EQ(pipe.status, 2);
+    EXPECT_EQ(pipe.errors, "varnok-roster: diff: cannot read pipe: it is no regular file\n");
 }
 
 TEST_F(RosterCommandRun, ACommandAndTheFullScreenEditorOnOneRosterLoseNothing) {
