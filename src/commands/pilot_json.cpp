@@ -33,8 +33,7 @@ Json::json_pointer pointerOf(std::string_view key) {
 }
 
 Json pilotJson(const RosterBytes& roster, int slot) {
-    SlotRecords records;
-    decodeSlot(slotImageOf(roster, slot), records.pilot, records.wingmen);
+    const SlotRecords records = slotRecordsOf(roster, slot);
     Json pilot = {{SLOT_KEY, slot + 1}};
     for (const FieldRow& row : PILOT_FIELDS_TABLE)
         pilot[pointerOf(row.name())] = fieldJson(row, records);

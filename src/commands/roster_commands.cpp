@@ -1,10 +1,11 @@
 #include "commands/roster_commands.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "base/cp437.h"
-#include "base/standard_streams.h"
 #include "base/failure.h"
+#include "base/standard_streams.h"
 #include "commands/command_refusal.h"
 #include "commands/field_changes.h"
 #include "commands/pilot_json.h"
@@ -15,24 +16,13 @@
 namespace varnok {
 namespace {
 
-// Texts reach the terminal through the same encoder as the screens; only their line ends stay
-// line ends.
-void writeText(std::string_view cp437Text) {
+// Texts reach the terminal through the same encoder as the screens, a line at a time, so that a
+// line end stored in a name shows as its glyph instead of ending the line.
+void writeLines(const std::vector<std::string>& cp437Lines) {
     std::string text;
-    for (std::size_t start = 0; start < cp437Text.size();) {
-        const std::size_t end = std::min(cp437Text.find('\n', start), cp437Text.size());
-        text += cp437ToUtf8(cp437Text.substr(start, end - start));
-        if (end < cp437Text.size())
-            text += '\n';
-        start = end + 1;
-    }
+    for (const std::string& line : cp437Lines)
+        text += cp437ToUtf8(line) + "\n";
     writeStandardOutput(text);
-}
-
-SlotRecords loadSlot(const RosterBytes& roster, int slot) {
-    SlotRecords records;
-    decodeSlot(slotImageOf(roster, slot), records.pilot, records.wingmen);
-    return records;
 }
 
 // A stored name without the 0 byte that ends it.
@@ -44,25 +34,26 @@ std::string shownName(std::string stored) {
 
 int listSlots(const GameFolder& folder) {
     const StoredNames names = storedNamesOf(readRosterBytes(rosterPath(folder)));
-    std::string text;
+    std::vector<std::string> lines;
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
-        text += std::to_string(slot + 1) + "  " + shownName(names[static_cast<std::size_t>(slot)]) + "\n";
-    writeText(text);
+        lines.push_back(std::to_string(slot + 1) + "  " + shownName(names[static_cast<std::size_t>(slot)]));
+    writeLines(lines);
     return EXIT_SUCCESS;
 }
 
-// The report's lines end as lines do on this system.
-std::string withLineFeeds(const std::string& report) {
-    std::string text;
-    for (char c : report)
-        if (c != '\r')
-            text += c;
-    return text;
+// The report's lines, without the carriage returns that end them in the file.
+std::vector<std::string> reportLines(const std::string& report) {
+    constexpr std::string_view LINE_END = "\r\n";
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = report.find(LINE_END, start)) != std::string::npos;
+         start = end + LINE_END.size())
+        lines.push_back(report.substr(start, end - start));
+    return lines;
 }
 
 int showSlot(const GameFolder& folder, int slot) {
-    const SlotRecords records = loadSlot(readRosterBytes(rosterPath(folder)), slot);
-    writeText(withLineFeeds(reportText(records.pilot, records.wingmen)));
+    const SlotRecords records = slotRecordsOf(readRosterBytes(rosterPath(folder)), slot);
+    writeLines(reportLines(reportText(records.pilot, records.wingmen)));
     return EXIT_SUCCESS;
 }
 
@@ -107,10 +98,7 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command) {
     try {
         const std::vector<std::string> lines =
             rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        writeText(text);
+        writeLines(lines);
         return lines.empty() ? EXIT_SUCCESS : REFUSED_STATUS;
     } catch (const IoFailure& failure) {
         std::cerr << complaintLine("diff: " + std::string(failure.what())) << std::flush;

@@ -25,12 +25,6 @@ std::vector<std::uint8_t> slotBytes(const RosterBytes& roster, int slot) {
     return {roster.bytes.begin() + static_cast<long>(start), roster.bytes.begin() + static_cast<long>(end)};
 }
 
-SlotRecords recordsOf(const RosterBytes& roster, int slot) {
-    SlotRecords records;
-    decodeSlot(slotImageOf(roster, slot), records.pilot, records.wingmen);
-    return records;
-}
-
 std::set<int> differingOffsets(const SlotPair& pair) {
     std::set<int> offsets;
     for (std::size_t at = 0; at < std::max(pair.before.size(), pair.after.size()); ++at)
@@ -98,8 +92,8 @@ std::vector<std::string> rosterDifferences(const RosterBytes& before, const Rost
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         const SlotPair pair{.before = slotBytes(before, slot),
                             .after = slotBytes(after, slot),
-                            .beforeRecords = recordsOf(before, slot),
-                            .afterRecords = recordsOf(after, slot)};
+                            .beforeRecords = slotRecordsOf(before, slot),
+                            .afterRecords = slotRecordsOf(after, slot)};
         std::set<int> unexplained = differingOffsets(pair);
         for (std::size_t index = 0; index < fields.size(); ++index)
             if (std::optional<std::string> line = fieldLine(slot, index, fields, pair, unexplained))

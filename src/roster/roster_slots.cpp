@@ -80,6 +80,12 @@ SlotImage slotImageOf(const RosterBytes& roster, int slot) {
     return image;
 }
 
+SlotRecords slotRecordsOf(const RosterBytes& roster, int slot) {
+    SlotRecords records;
+    decodeSlot(slotImageOf(roster, slot), records.pilot, records.wingmen);
+    return records;
+}
+
 SlotsWritten writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
                                BackupChoice backup, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openCheckedFile(rosterPath(folder), O_RDWR);

@@ -37,6 +37,9 @@ using StoredNames = std::array<std::string, SLOT_COUNT>;
 // The six stored names of a roster; one that ends inside a name room is READ_PAST_END.
 StoredNames storedNamesOf(const RosterBytes& roster);
 
+// The pilot and wingmen of slot (0 to 5).
+SlotRecords slotRecordsOf(const RosterBytes& roster, int slot);
+
 // The six slot images of a roster.
 using SlotImages = std::array<SlotImage, SLOT_COUNT>;
 // New images for the slots a command changes, by slot (0 to 5).

@@ -82,10 +82,14 @@ struct RosterCommandRun : ::testing::Test {
 } // namespace
 
 TEST_F(RosterCommandRun, ListAndShowPrintTheNamesAndTheReportInUtf8) {
+    // A line end stored in a name is shown as its glyph, as on the screens.
+    setPilotName(roster, 2, "Line\nend");
+    writeRoster();
     BinaryRun list = run({"list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.errors, "");
-    EXPECT_EQ(list.output, "1  Pilot 1\n2  Kr\xc3\xbcger\n3  Pilot 3\n4  Pilot 4\n5  Pilot 5\n6  Pilot 6\n");
+    EXPECT_EQ(list.output,
+              "1  Pilot 1\n2  Kr\xc3\xbcger\n3  Line\xe2\x97\x99" "end\n4  Pilot 4\n5  Pilot 5\n6  Pilot 6\n");
 
     PilotRecord pilot;
     WingmanTable wingmen;
