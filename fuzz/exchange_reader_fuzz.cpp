@@ -21,8 +21,10 @@ namespace {
 
 // How many entries of each input are read in full.
 constexpr std::size_t ENTRIES_READ = 4;
-// The largest page listed from each input.
-constexpr std::size_t PAGE_MAX = 3;
+// The page sizes listed from each input, and how many pages of each are turned: every page reads a
+// chunk of the file, so a file of thousands of short entries is listed only in part.
+constexpr std::size_t PAGE_SIZES[] = {1, 16};
+constexpr std::size_t PAGES_TURNED = 8;
 
 void require(bool holds) {
     if (!holds)
@@ -74,16 +76,17 @@ std::vector<ExpectedLine> expectedLines(const std::uint8_t* data, std::size_t si
     return lines;
 }
 
-// Every entry of the file, turning pages of pageSize entries.
-std::vector<ListedEntry> listInPages(const GameFolder& folder, std::size_t pageSize) {
+// The entries of the file's first pages of pageSize entries, at most pageCount pages.
+std::vector<ListedEntry> listInPages(const GameFolder& folder, std::size_t pageSize, std::size_t pageCount) {
     NoInterrupts none;
     std::vector<ListedEntry> entries;
-    for (std::optional<long> from = 0; from;) {
-        const ExchangePage page = readExchangePage(folder, *from, pageSize, none);
-        require(page.entries.size() <= pageSize);
-        require(!page.next || page.entries.size() == pageSize);
-        entries.insert(entries.end(), page.entries.begin(), page.entries.end());
-        from = page.next;
+    std::optional<long> from = 0;
+    for (std::size_t page = 0; from && page < pageCount; ++page) {
+        const ExchangePage shown = readExchangePage(folder, *from, pageSize, none);
+        require(shown.entries.size() <= pageSize);
+        require(!shown.next || shown.entries.size() == pageSize);
+        entries.insert(entries.end(), shown.entries.begin(), shown.entries.end());
+        from = shown.next;
     }
     return entries;
 }
@@ -115,7 +118,7 @@ void checkImported(const WingmanRecord& wingman) {
     if (fault != ExportFault::none)
         return;
     WingmanTable back{};
-    const std::vector<ListedEntry> entries = listInPages(folder, 1);
+    const std::vector<ListedEntry> entries = listInPages(folder, 1, 2);
     require(entries.size() == 1);
     require(readWingman(folder, entries[0], back, 2, none).valid());
     require(back[2] == wingman);
@@ -129,14 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<ExpectedLine> lines = expectedLines(data, size);
     // Every entry is listed at the place its first line begins, whatever the size of the pages.
-    const std::vector<ListedEntry> entries = listInPages(folder, 1);
-    require(entries.size() == (lines.size() + EXCHANGE_ENTRY_LINES - 1) / EXCHANGE_ENTRY_LINES);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const ExpectedLine& first = lines[k * EXCHANGE_ENTRY_LINES];
-        require(entries[k] == ListedEntry{first.place, first.text.substr(0, LISTED_NAME_MAX)});
+    std::vector<ListedEntry> entries;
+    for (std::size_t k = 0; k < lines.size(); k += EXCHANGE_ENTRY_LINES)
+        entries.push_back({lines[k].place, lines[k].text.substr(0, LISTED_NAME_MAX)});
+    for (std::size_t pageSize : PAGE_SIZES) {
+        const std::vector<ListedEntry> listed = listInPages(folder, pageSize, PAGES_TURNED);
+        require(listed.size() == std::min(entries.size(), pageSize * PAGES_TURNED));
+        require(std::equal(listed.begin(), listed.end(), entries.begin()));
     }
-    for (std::size_t pageSize = 2; pageSize <= PAGE_MAX; ++pageSize)
-        require(listInPages(folder, pageSize) == entries);
 
     NoInterrupts none;
     std::vector<WingmanRecord> imported;

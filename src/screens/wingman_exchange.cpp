@@ -19,7 +19,7 @@ namespace {
 constexpr int EXCHANGE_FIRST_ROW = 3;
 
 constexpr std::string_view NOT_A_REGULAR_FILE = "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.";
-constexpr std::string_view CANNOT_CREATE = "Wingmen cannot be exchanged: vnokwing.dat could not be created";
+constexpr std::string_view CANNOT_CREATE = "Wingmen cannot be exchanged: vnokwing.dat could not be created:";
 constexpr std::string_view CHANGED_SINCE_LISTED = "Entry not imported: the exchange file has changed since it was listed.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 constexpr std::string_view WINGMAN_LETTERS = "ABCD";
@@ -215,10 +215,14 @@ bool refusedExchangeFile(Console& console, const GameFolder& folder) {
     if (access.block == ExchangeBlock::none)
         return false;
     startScreen(console.screen, EXCHANGE_FIRST_ROW);
-    if (access.block == ExchangeBlock::notRegularFile)
+    if (access.block == ExchangeBlock::notRegularFile) {
         tellAndWait(console, NOT_A_REGULAR_FILE);
-    else
-        tellAndWait(console, std::string(CANNOT_CREATE) + " (" + std::strerror(access.error) + ").");
+        return true;
+    }
+    // The system's reason on a row of its own: with it, the message would not fit one row.
+    setColour(console.screen, LABEL_COLOUR);
+    writeLine(console.screen, CANNOT_CREATE);
+    tellAndWait(console, std::string(std::strerror(access.error)) + ".");
     return true;
 }
 
