@@ -41,33 +41,58 @@ void startImport(PtySession& session) {
     answer(session, "i", "Which wingman do you want to replace?");
 }
 
+// From the main menu to a list being read, for wingman A of pilot 1; the read is let get going.
+void startListRead(PtySession& session) {
+    startImport(session);
+    session.send(std::string("a") + keys::ENTER);
+    session.settle(std::chrono::milliseconds{300});
+}
+
 struct ExchangeImportRun : ::testing::Test {
     TempFolder folder;
     std::string roster = noiseRoster(5);
     void SetUp() override { writeFileBytes(folder / "roster.dat", roster); }
     std::filesystem::path exchange() const { return folder / "vnokwing.dat"; }
+    // An exchange file whose first name line is a hole of `hole` zero bytes, and an entry after it.
+    void holeBeforeSecondEntry(off_t hole) const {
+        const std::string tail = "\r\n" + plainEntry("Second");
+        const int fd = ::open(exchange().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), hole), static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+    }
 };
 
 } // namespace
 
 TEST_F(ExchangeImportRun, CtrlCEndsTheProgramWhileAHugeExchangeFileIsRead) {
     // The first name line is a hole of 4 GB of zero bytes: reading past it takes many seconds.
-    constexpr off_t HOLE = 4L << 30;
-    const std::string tail = "\r\n" + plainEntry("Second");
-    {
-        const int fd = ::open(exchange().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), HOLE), static_cast<ssize_t>(tail.size()));
-        ::close(fd);
-    }
+    holeBeforeSecondEntry(4L << 30);
     PtySession session(folder.dir);
-    startImport(session);
-    session.send(std::string("a") + keys::ENTER);
-    session.settle(std::chrono::milliseconds{300});
+    startListRead(session);
     session.send(keys::CTRL_C);
     EXPECT_EQ(session.waitForExit(std::chrono::milliseconds{2000}), 130) << session.screenText();
     EXPECT_TRUE(session.terminalInLineMode());
     EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+}
+
+TEST_F(ExchangeImportRun, KeysTypedWhileAHugeExchangeFileIsReadAnswerTheListInTheirOrder) {
+    holeBeforeSecondEntry(512L << 20);
+    PtySession session(folder.dir);
+    startListRead(session);
+    // Quits the list as soon as it is shown; in another order, the Enter would come first.
+    session.send(std::string("q") + keys::ENTER);
+    // The replace question again, with nothing typed at its arrow yet.
+    ASSERT_TRUE(session.waitUntil([&] { return session.rowText(3) == "Which wingman do you want to replace?" &&
+                                               session.rowText(10) == "-->"; },
+                                  std::chrono::milliseconds{60000}))
+        << session.screenText();
+    EXPECT_EQ(session.rowHolding("import from disk"), 0) << session.screenText();
+    EXPECT_EQ(session.rowHolding("valid selection"), 0) << session.screenText();
+    session.send(std::string("q") + keys::ENTER);
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.send(std::string("q") + keys::ENTER);
+    EXPECT_EQ(session.waitForExit(), 0);
 }
 
 TEST_F(ExchangeImportRun, AnExchangeFileReplacedWhileItsListIsShownIsListedAgainBeforeAnImport) {
