@@ -1,15 +1,17 @@
-// libFuzzer target for the exchange file's reader: any bytes as "vnokwing.dat" are listed, and the
-// first entries read into a wingman table, without a failure stop and without an imported wingman
-// that the roster could not store or the file could not take back.
+// libFuzzer target for the exchange file's reader: any bytes as "vnokwing.dat" are listed a page at
+// a time, and the first entries read into a wingman table, without a failure stop and without an
+// imported wingman that the roster could not store or the file could not take back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "exchange/exchange_file.h"
 #include "roster/code_tables.h"
 
@@ -18,9 +20,11 @@ using namespace varnok;
 namespace {
 
 // How many entries of each input are read in full.
-constexpr int ENTRIES_READ = 4;
-// The largest first entry and count of the windows listed from each input.
-constexpr std::size_t WINDOW_MAX = 3;
+constexpr std::size_t ENTRIES_READ = 4;
+// The page sizes listed from each input, and how many pages of each are turned: every page reads a
+// chunk of the file, so a file of thousands of short entries is listed only in part.
+constexpr std::size_t PAGE_SIZES[] = {1, 16};
+constexpr std::size_t PAGES_TURNED = 8;
 
 void require(bool holds) {
     if (!holds)
@@ -43,27 +47,48 @@ void writeFile(const std::filesystem::path& path, const std::uint8_t* data, std:
     require(out.good());
 }
 
+// One line of the file as the reader should see it, and the byte it begins at.
+struct ExpectedLine {
+    std::string text;
+    long place = 0;
+};
+
 // The file's lines as the reader should see them: split at LF, one CR before it dropped, text after
 // the last LF one more line.
-std::vector<std::string> expectedLines(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> lines;
-    std::string line;
+std::vector<ExpectedLine> expectedLines(const std::uint8_t* data, std::size_t size) {
+    std::vector<ExpectedLine> lines;
+    ExpectedLine line;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] != '\n') {
-            line += static_cast<char>(data[i]);
+            line.text += static_cast<char>(data[i]);
             continue;
         }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.text.empty() && line.text.back() == '\r')
+            line.text.pop_back();
         lines.push_back(std::move(line));
-        line.clear();
+        line = {"", static_cast<long>(i + 1)};
     }
-    if (!line.empty()) {
-        if (line.back() == '\r')
-            line.pop_back();
+    if (!line.text.empty()) {
+        if (line.text.back() == '\r')
+            line.text.pop_back();
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+// The entries of the file's first pages of pageSize entries, at most pageCount pages.
+std::vector<ListedEntry> listInPages(const GameFolder& folder, std::size_t pageSize, std::size_t pageCount) {
+    NoInterrupts none;
+    std::vector<ListedEntry> entries;
+    std::optional<long> from = 0;
+    for (std::size_t page = 0; from && page < pageCount; ++page) {
+        const ExchangePage shown = readExchangePage(folder, *from, pageSize, none);
+        require(shown.entries.size() <= pageSize);
+        require(!shown.next || shown.entries.size() == pageSize);
+        entries.insert(entries.end(), shown.entries.begin(), shown.entries.end());
+        from = shown.next;
+    }
+    return entries;
 }
 
 WingmanRecord sentinel(char mark) {
@@ -87,12 +112,15 @@ void checkImported(const WingmanRecord& wingman) {
     writeFile(exchangePath(folder), nullptr, 0);
     WingmanTable table{};
     table[1] = wingman;
-    const ExportFault fault = appendWingman(folder, table, 1);
+    NoInterrupts none;
+    const ExportFault fault = appendWingman(folder, table, 1, none);
     require(fault == ExportFault::none || fault == ExportFault::lineEndInName);
     if (fault != ExportFault::none)
         return;
     WingmanTable back{};
-    require(readWingman(folder, 1, back, 2).valid());
+    const std::vector<ListedEntry> entries = listInPages(folder, 1, 2);
+    require(entries.size() == 1);
+    require(readWingman(folder, entries[0], back, 2, none).valid());
     require(back[2] == wingman);
 }
 
@@ -102,33 +130,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GameFolder& folder = fuzzFolder();
     writeFile(exchangePath(folder), data, size);
 
-    const std::vector<std::string> lines = expectedLines(data, size);
-    const ExchangeListing all = listExchangeNames(folder, 0, SIZE_MAX);
-    const std::vector<std::string>& names = all.names;
-    require(names.size() == (lines.size() + EXCHANGE_ENTRY_LINES - 1) / EXCHANGE_ENTRY_LINES);
-    require(all.entries == names.size());
-    for (std::size_t k = 0; k < names.size(); ++k)
-        require(names[k] == lines[k * EXCHANGE_ENTRY_LINES].substr(0, LISTED_NAME_MAX));
-    // Every window onto the entries is that part of the whole list, and counts all of them.
-    for (std::size_t first = 0; first <= WINDOW_MAX; ++first) {
-        for (std::size_t count = 0; count <= WINDOW_MAX; ++count) {
-            const ExchangeListing window = listExchangeNames(folder, first, count);
-            require(window.entries == names.size());
-            const std::size_t from = std::min(first, names.size());
-            const std::size_t to = std::min(first + count, names.size());
-            require(window.names == std::vector<std::string>(names.begin() + static_cast<long>(from),
-                                                             names.begin() + static_cast<long>(to)));
-        }
+    const std::vector<ExpectedLine> lines = expectedLines(data, size);
+    // Every entry is listed at the place its first line begins, whatever the size of the pages.
+    std::vector<ListedEntry> entries;
+    for (std::size_t k = 0; k < lines.size(); k += EXCHANGE_ENTRY_LINES)
+        entries.push_back({lines[k].place, lines[k].text.substr(0, LISTED_NAME_MAX)});
+    for (std::size_t pageSize : PAGE_SIZES) {
+        const std::vector<ListedEntry> listed = listInPages(folder, pageSize, PAGES_TURNED);
+        require(listed.size() == std::min(entries.size(), pageSize * PAGES_TURNED));
+        require(std::equal(listed.begin(), listed.end(), entries.begin()));
     }
 
+    NoInterrupts none;
     std::vector<WingmanRecord> imported;
-    for (int entry = 0; entry <= ENTRIES_READ + 1; ++entry) {
+    std::vector<ListedEntry> asked(entries.begin(), entries.begin() + static_cast<long>(std::min(entries.size(), ENTRIES_READ)));
+    // An entry the list no longer shows as it was, and one past the end of the file.
+    if (!entries.empty())
+        asked.push_back({entries[0].place, entries[0].name + "?"});
+    asked.push_back({static_cast<long>(size), ""});
+    for (std::size_t i = 0; i < asked.size(); ++i) {
         WingmanTable table = {sentinel('a'), sentinel('b'), sentinel('c'), sentinel('d')};
         const WingmanTable before = table;
-        const int wingman = entry % 4;
-        const EntryReading reading = readWingman(folder, entry, table, wingman);
-        const bool listed = entry >= 1 && static_cast<std::size_t>(entry) <= names.size();
-        require(listed || reading.fault == EntryFault::missing);
+        const int wingman = static_cast<int>(i % 4);
+        const EntryReading reading = readWingman(folder, asked[i], table, wingman, none);
+        if (i >= std::min(entries.size(), ENTRIES_READ))
+            require(reading.fault == (asked[i].place == static_cast<long>(size) ? EntryFault::missing : EntryFault::changed));
         for (int w = 0; w < 4; ++w)
             if (w != wingman || !reading.valid())
                 require(table[static_cast<std::size_t>(w)] == before[static_cast<std::size_t>(w)]);

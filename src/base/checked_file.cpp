@@ -1,5 +1,6 @@
 #include "base/checked_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "base/failure.h"
 
@@ -36,6 +38,17 @@ CheckedFile openCheckedFile(const std::filesystem::path& path, int flags) {
     if (fd < 0)
         failWithErrno((flags & O_CREAT) != 0 ? "create" : "open", name);
     return CheckedFile{fd, std::move(name)};
+}
+
+CheckedFile reopenFile(const CheckedFile& file, int flags) {
+    CheckedFile again = openCheckedFile(file.path, flags);
+    struct stat first {};
+    struct stat second {};
+    if (::fstat(file.fd, &first) != 0 || ::fstat(again.fd, &second) != 0)
+        failWithErrno("examine", file.path);
+    if (first.st_dev != second.st_dev || first.st_ino != second.st_ino)
+        failIo(ESTALE, file.path + " was replaced by another file while it was in use");
+    return again;
 }
 
 std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, int flags) {
@@ -136,6 +149,29 @@ void appendWhole(const CheckedFile& file, std::string_view bytes) {
     }
 }
 
+void replaceTailWhole(const CheckedFile& file, long position, std::string_view bytes) {
+    const long before = fileSize(file);
+    std::vector<std::uint8_t> formerTail(static_cast<std::size_t>(std::max(0L, before - position)));
+    readAt(file, position, formerTail);
+    ssize_t put = 0;
+    do {
+        errno = 0;
+        put = ::pwrite(file.fd, bytes.data(), bytes.size(), position);
+    } while (put < 0 && errno == EINTR);
+    if (put >= 0 && static_cast<std::size_t>(put) == bytes.size())
+        return;
+    const int error = errno;
+    if (put > 0) {
+        int ignored = ::ftruncate(file.fd, before);
+        ignored = static_cast<int>(::pwrite(file.fd, formerTail.data(), formerTail.size(), position));
+        (void)ignored;
+    }
+    errno = error;
+    if (put < 0)
+        failWithErrno("write", file.path);
+    failIo(WRITE_INCOMPLETE, "cannot write a whole entry to " + file.path);
+}
+
 void writeAll(const CheckedFile& file, std::string_view text) {
     while (!text.empty()) {
         ssize_t written = ::write(file.fd, text.data(), text.size());
@@ -158,6 +194,11 @@ void syncFile(const CheckedFile& file) {
 constexpr std::chrono::milliseconds LOCK_RETRY_PAUSE{50};
 
 bool tryLockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience) {
+    NoInterrupts none;
+    return tryLockFile(file, kind, none, patience);
+}
+
+bool tryLockFile(const CheckedFile& file, FileLock kind, InterruptSource& interrupts, std::chrono::milliseconds patience) {
     // A lock that is waited for without a bound would keep Ctrl-C and SIGTERM from ending the
     // editor for as long as another program holds the file: every try returns at once instead.
     const int operation = (kind == FileLock::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -171,6 +212,7 @@ bool tryLockFile(const CheckedFile& file, FileLock kind, std::chrono::millisecon
             failWithErrno("lock", file.path);
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
+        interrupts.checkInterrupt();
         std::this_thread::sleep_for(LOCK_RETRY_PAUSE);
     }
     return true;

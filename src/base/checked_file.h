@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/interruption.h"
+
 namespace varnok {
 
 // An open file and the path it was opened by; movable, closed quietly when it goes (a failure
@@ -29,6 +31,9 @@ struct CheckedFile {
 
 // Opens path with the open(2) flags (a file created gets mode 0666 less the umask).
 CheckedFile openCheckedFile(const std::filesystem::path& path, int flags);
+// Opens the file file was opened by once more, with other open(2) flags, as a second descriptor
+// of its own; a file that was put in its place meanwhile is a failure.
+CheckedFile reopenFile(const CheckedFile& file, int flags);
 // Opens path with the open(2) flags, or gives nothing when it is there but is no regular file (a
 // pipe, a device); a folder is the failure stop of reading one. Never waits: O_NONBLOCK keeps a
 // pipe from holding the editor until some other program opens its other end.
@@ -49,6 +54,10 @@ void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> byte
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
 // Appends bytes with one write; a write cut short is taken back so that nothing half-written stays.
 void appendWhole(const CheckedFile& file, std::string_view bytes);
+// Writes bytes at position, over the file's last bytes and on past its end, with one write; a
+// write cut short puts the bytes it wrote over back and cuts the file to its former end. Through a
+// descriptor without O_APPEND, which would put the bytes at the end instead.
+void replaceTailWhole(const CheckedFile& file, long position, std::string_view bytes);
 // Writes all of text at the current position, going on after partial writes.
 void writeAll(const CheckedFile& file, std::string_view text);
 // Flushes what was written to the disk.
@@ -61,6 +70,9 @@ constexpr std::chrono::milliseconds LOCK_PATIENCE{5000};
 // Waits up to patience for the lock; it holds until the file is closed. Returns false when another
 // program still holds it then. A file system that cannot lock at all leaves the file unlocked.
 bool tryLockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience = LOCK_PATIENCE);
+// The same, asking the player's interrupt source between the tries, so Ctrl-C acts while it waits.
+bool tryLockFile(const CheckedFile& file, FileLock kind, InterruptSource& interrupts,
+                 std::chrono::milliseconds patience = LOCK_PATIENCE);
 // The same, where a lock still held by another program is a failure with code EWOULDBLOCK.
 void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience = LOCK_PATIENCE);
 

@@ -4,13 +4,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
-#include "base/failure.h"
 #include "base/checked_file.h"
+#include "base/file_probes.h"
 #include "roster/code_tables.h"
 
 namespace varnok {
@@ -31,16 +29,22 @@ struct Line {
 
 // Hands out a file's lines one after another, a chunk of the file in memory at a time. A line ends
 // with CR LF, or with a bare LF in a file edited by hand; text after the last line end is one more
-// line.
+// line. The player may stop it between two chunks.
 struct LineReader {
     const CheckedFile& file;
-    std::vector<std::uint8_t> chunk = std::vector<std::uint8_t>(READ_CHUNK);
+    PacedInterrupts interrupts;
+    // Where in the file the chunk begins.
     long position = 0;
+    std::vector<std::uint8_t> chunk = std::vector<std::uint8_t>(READ_CHUNK);
     std::size_t at = 0;
     std::size_t filled = 0;
 };
 
+// The byte of the file the reader takes next.
+long place(const LineReader& reader) { return reader.position + static_cast<long>(reader.at); }
+
 bool refill(LineReader& reader) {
+    checkInterrupt(reader.interrupts);
     reader.position += static_cast<long>(reader.filled);
     reader.filled = readUpTo(reader.file, reader.position, reader.chunk);
     reader.at = 0;
@@ -101,21 +105,6 @@ bool skipLines(LineReader& reader, std::size_t count) {
     return true;
 }
 
-// How many lines are left from the reader's position, counted a chunk at a time without taking
-// any of them apart.
-std::size_t linesLeft(LineReader& reader) {
-    std::size_t lines = 0;
-    bool lastLineOpen = false;
-    while (reader.at < reader.filled || refill(reader)) {
-        const auto* begin = reader.chunk.data() + reader.at;
-        const auto* end = reader.chunk.data() + reader.filled;
-        lines += static_cast<std::size_t>(std::count(begin, end, std::uint8_t{'\n'}));
-        lastLineOpen = *(end - 1) != '\n';
-        reader.at = reader.filled;
-    }
-    return lines + (lastLineOpen ? 1 : 0);
-}
-
 char medalCharacter(std::int16_t count) { return static_cast<char>(MEDAL_CHARACTER_ZERO + count); }
 
 std::string entryText(const WingmanRecord& wingman) {
@@ -132,20 +121,47 @@ std::string entryText(const WingmanRecord& wingman) {
     return text;
 }
 
-// What must come before a new entry so that it starts on a line of its own: nothing after a line
-// end, the missing line feed after a carriage return, a whole line end after any other character.
-// None after TEXT_END: an entry behind it would be out of sight of the readers that stop there.
-std::optional<std::string_view> lineEndBefore(const CheckedFile& file) {
+// Where a new entry goes and what must come before it so that it starts on a line of its own:
+// nothing after a line end, the missing line feed after a carriage return, a whole line end after
+// any other character. An end-of-file mark that ends the file is written over, since readers that
+// stop at it would never see an entry behind it; none when the mark follows another mark.
+struct EntrySpot {
+    long at = 0;
+    std::string_view lineEnd;
+};
+
+std::string_view lineEndAfter(std::uint8_t last) {
+    if (last == '\n')
+        return "";
+    return last == '\r' ? LINE_END.substr(1) : LINE_END;
+}
+
+std::optional<EntrySpot> entrySpot(const CheckedFile& file) {
     const long size = fileSize(file);
     if (size == 0)
-        return "";
-    std::array<std::uint8_t, 1> last{};
-    readAt(file, size - 1, last);
-    if (last[0] == TEXT_END)
+        return EntrySpot{0, ""};
+    std::array<std::uint8_t, 2> last{};
+    const long from = std::max(0L, size - 2);
+    const std::span<std::uint8_t> tail(last.data(), static_cast<std::size_t>(size - from));
+    readAt(file, from, tail);
+    if (tail.back() != TEXT_END)
+        return EntrySpot{size, lineEndAfter(tail.back())};
+    if (tail.size() == 1)
+        return EntrySpot{0, ""};
+    if (tail.front() == TEXT_END)
         return std::nullopt;
-    if (last[0] == '\n')
-        return "";
-    return last[0] == '\r' ? LINE_END.substr(1) : LINE_END;
+    return EntrySpot{size - 1, lineEndAfter(tail.front())};
+}
+
+// Opens the exchange file for reading, or gives nothing when it is no regular file, and takes a
+// shared lock so that no export is half written while it is read. A writer that keeps its lock
+// longer than LOCK_PATIENCE is not waited for: what is read then is only shown, and an import
+// looks at its entry again.
+std::optional<CheckedFile> openForReading(const GameFolder& folder, InterruptSource& interrupts) {
+    std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), O_RDONLY);
+    if (file)
+        tryLockFile(*file, FileLock::shared, interrupts);
+    return file;
 }
 
 // The count a medal line stands for, or none when the line holds no medal character.
@@ -158,18 +174,37 @@ std::optional<std::int16_t> medalCount(const std::string& line) {
     return static_cast<std::int16_t>(code - MEDAL_CHARACTER_ZERO);
 }
 
-// Reads the eleven lines of the entry at the reader's position, all of them, so that a line too
-// long anywhere in the entry is seen before anything else is judged.
-EntryFault readEntryLines(LineReader& reader, std::array<std::string, EXCHANGE_ENTRY_LINES>& lines) {
+// The eleven lines of the entry at the reader's position, as many as the file holds, and whether
+// any of them is longer than EXCHANGE_LINE_MAX. All of them are read, so that a line too long
+// anywhere in the entry is seen before anything else is judged.
+struct EntryLines {
+    std::array<std::string, EXCHANGE_ENTRY_LINES> lines;
+    std::size_t count = 0;
     bool tooLong = false;
-    for (std::string& text : lines) {
+};
+
+EntryLines readEntryLines(LineReader& reader) {
+    EntryLines entry;
+    for (std::string& text : entry.lines) {
         std::optional<Line> line = nextLine(reader, LABEL_LINE_MAX);
         if (!line)
-            return &text == &lines.front() ? EntryFault::missing : EntryFault::cutShort;
-        tooLong = tooLong || line->length > EXCHANGE_LINE_MAX;
+            break;
+        ++entry.count;
+        entry.tooLong = entry.tooLong || line->length > EXCHANGE_LINE_MAX;
         text = std::move(line->kept);
     }
-    return tooLong ? EntryFault::lineTooLong : EntryFault::none;
+    return entry;
+}
+
+// What keeps the entry read for a listed one from being taken, before its lines are decoded.
+EntryFault listedEntryFault(const EntryLines& read, const ListedEntry& listed) {
+    if (read.count == 0)
+        return EntryFault::missing;
+    if (read.lines[0].substr(0, LISTED_NAME_MAX) != listed.name)
+        return EntryFault::changed;
+    if (read.count < EXCHANGE_ENTRY_LINES)
+        return EntryFault::cutShort;
+    return read.tooLong ? EntryFault::lineTooLong : EntryFault::none;
 }
 
 // Checks the eleven lines of one entry in file order and, when they are all good, fills wingman.
@@ -194,26 +229,20 @@ EntryReading decodeEntry(const std::array<std::string, EXCHANGE_ENTRY_LINES>& li
 
 } // namespace
 
-void ensureExchangeFile(const GameFolder& folder) {
-    const std::string path = exchangePath(folder).string();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        // Only a file that is not there is created: one that exists but cannot be read keeps its entries.
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            return;
-        if (fd < 0)
-            failWithErrno("create", path);
-    }
-    if (::close(fd) != 0)
-        failWithErrno("close", path);
+int ensureExchangeFile(const GameFolder& folder) {
+    const int error = createNewFile(exchangePath(folder));
+    return error == EEXIST ? 0 : error;
 }
 
-bool exchangeFileIsRegular(const GameFolder& folder) {
-    struct stat status {};
-    if (::stat(exchangePath(folder).c_str(), &status) != 0)
-        return true;
-    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+ExchangeAccess exchangeAccess(const GameFolder& folder) {
+    switch (fileKindAt(exchangePath(folder))) {
+    case FileKind::other: return {ExchangeBlock::notRegularFile};
+    case FileKind::missing:
+        if (const int error = ensureExchangeFile(folder); error != 0)
+            return {ExchangeBlock::cannotCreate, error};
+        return {};
+    default: return {};
+    }
 }
 
 ExportFault exportFault(const WingmanRecord& wingman) {
@@ -230,69 +259,72 @@ ExportFault exportFault(const WingmanRecord& wingman) {
     return ExportFault::none;
 }
 
-ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman) {
+ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
+                          InterruptSource& interrupts) {
     const WingmanRecord& record = wingmen.at(static_cast<std::size_t>(wingman));
     if (ExportFault fault = exportFault(record); fault != ExportFault::none)
         return fault;
     // No O_CREAT: the main loop has made sure of the file, and one gone since then is a failure.
-    // Read access too, where the file grants it, to see how the last line ends; a file that may
-    // only be written is appended to as it always was.
-    const bool readable = ::access(exchangePath(folder).c_str(), R_OK) == 0;
+    // Read access too, where the file grants it, to see how the file ends; a file that may only be
+    // written is appended to as it always was.
+    const bool readable = mayRead(exchangePath(folder));
     std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), (readable ? O_RDWR : O_WRONLY) | O_APPEND);
     if (!file)
         return ExportFault::notRegularFile;
-    const std::optional<std::string_view> lineEnd = readable ? lineEndBefore(*file) : "";
-    if (!lineEnd)
+    // The end is looked at and written in one locked step: another copy's entry written between
+    // the two would otherwise be taken for a last line without its line end.
+    if (!tryLockFile(*file, FileLock::exclusive, interrupts))
+        return ExportFault::locked;
+    const std::optional<EntrySpot> spot = readable ? entrySpot(*file) : EntrySpot{};
+    if (!spot)
         return ExportFault::endsWithTextEnd;
-    appendWhole(*file, std::string(*lineEnd) + entryText(record));
+    const std::string text = std::string(spot->lineEnd) + entryText(record);
+    if (readable && spot->at < fileSize(*file)) {
+        // A write through an O_APPEND descriptor goes to the end whatever its position: the mark
+        // is written over through a second one, still under the first one's lock.
+        CheckedFile overMark = reopenFile(*file, O_RDWR);
+        replaceTailWhole(overMark, spot->at, text);
+        closeFile(overMark);
+    } else {
+        appendWhole(*file, text);
+    }
     closeFile(*file);
     return ExportFault::none;
 }
 
-ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, std::size_t count) {
-    std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), O_RDONLY);
-    ExchangeListing listing;
+ExchangePage readExchangePage(const GameFolder& folder, long from, std::size_t count, InterruptSource& interrupts) {
+    ExchangePage page;
+    std::optional<CheckedFile> file = openForReading(folder, interrupts);
     if (!file)
-        return listing;
-    // One past the last entry listed; a count beyond the largest size lists to the end.
-    const std::size_t end = count > SIZE_MAX - first ? SIZE_MAX : first + count;
-    LineReader reader{*file};
-    while (listing.entries < end) {
-        if (listing.entries < first) {
-            if (!skipLines(reader, 1))
-                break;
-        } else {
-            std::optional<Line> name = nextLine(reader, LISTED_NAME_MAX);
-            if (!name)
-                break;
-            listing.names.push_back(std::move(name->kept));
-        }
-        ++listing.entries;
-        if (!skipLines(reader, EXCHANGE_ENTRY_LINES - 1)) {
-            closeFile(*file);
-            return listing;
-        }
+        return page;
+    LineReader reader{*file, {interrupts}, from};
+    bool goesOn = true;
+    while (goesOn && page.entries.size() < count) {
+        const long at = place(reader);
+        std::optional<Line> name = nextLine(reader, LISTED_NAME_MAX);
+        if (!name)
+            break;
+        page.entries.push_back({at, std::move(name->kept)});
+        goesOn = skipLines(reader, EXCHANGE_ENTRY_LINES - 1);
     }
-    // The reader stands at the start of an entry: whatever lines are left make up the entries after it.
-    listing.entries += (linesLeft(reader) + EXCHANGE_ENTRY_LINES - 1) / EXCHANGE_ENTRY_LINES;
+    // One more entry follows when the file goes on after the page's last entry, which is whole.
+    if (goesOn && page.entries.size() == count && (reader.at < reader.filled || refill(reader)))
+        page.next = place(reader);
     closeFile(*file);
-    return listing;
+    return page;
 }
 
-EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman) {
-    std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), O_RDONLY);
+EntryReading readWingman(const GameFolder& folder, const ListedEntry& entry, WingmanTable& wingmen, int wingman,
+                         InterruptSource& interrupts) {
+    std::optional<CheckedFile> file = openForReading(folder, interrupts);
     if (!file)
         return {EntryFault::notRegularFile};
-    if (entry < 1)
-        return {EntryFault::missing};
-    LineReader reader{*file};
-    const std::size_t before = static_cast<std::size_t>(entry - 1) * EXCHANGE_ENTRY_LINES;
-    std::array<std::string, EXCHANGE_ENTRY_LINES> lines;
-    const EntryFault fault = skipLines(reader, before) ? readEntryLines(reader, lines) : EntryFault::missing;
+    LineReader reader{*file, {interrupts}, entry.place};
+    const EntryLines read = readEntryLines(reader);
     closeFile(*file);
-    if (fault != EntryFault::none)
+    if (const EntryFault fault = listedEntryFault(read, entry); fault != EntryFault::none)
         return {fault};
-    return decodeEntry(lines, wingmen.at(static_cast<std::size_t>(wingman)));
+    return decodeEntry(read.lines, wingmen.at(static_cast<std::size_t>(wingman)));
 }
 
 } // namespace varnok

@@ -1,9 +1,11 @@
 #pragma once
 // "vnokwing.dat": the text file through which single wingmen move between pilots.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_layout.h"
@@ -24,13 +26,25 @@ constexpr std::size_t LISTED_NAME_MAX = 76;
 // Readers that take the file as text stop at this byte as at the end of the file.
 constexpr char TEXT_END = 26;
 
-// Creates the exchange file empty when there is none; an existing file is never read or changed.
-// Never waits: a pipe or a device of that name is left for the exchange screens to refuse.
-void ensureExchangeFile(const GameFolder& folder);
+// Creates the exchange file empty when there is none; one that is there is never opened. A probe:
+// returns 0, or the system's error number when the file is missing and cannot be made (as in a
+// game folder that may only be read), which the exchange screens then tell the player.
+int ensureExchangeFile(const GameFolder& folder);
 
-// Whether the exchange file is a regular file; a pipe or device is not. A folder, a file that is
-// not there, or one that cannot be examined counts as regular: using it is then the failure stop.
-bool exchangeFileIsRegular(const GameFolder& folder);
+// What keeps wingmen from being exchanged through the file at all.
+enum class ExchangeBlock { none, notRegularFile, cannotCreate };
+
+// Whether the exchange file can be used, and for a file that cannot be created, the system's
+// error number. A pipe or device is refused, since it would hold the editor or feed it without
+// end. A folder, or a file that cannot be examined, counts as usable: using it is then the
+// failure stop.
+struct ExchangeAccess {
+    ExchangeBlock block = ExchangeBlock::none;
+    int error = 0;
+};
+
+// Looks at the exchange file, and makes it when it is missing.
+ExchangeAccess exchangeAccess(const GameFolder& folder);
 
 // What keeps a wingman from being exported; `none` for one that can be.
 enum class ExportFault {
@@ -40,7 +54,8 @@ enum class ExportFault {
     unknownRank,
     unknownFace,
     notRegularFile,
-    endsWithTextEnd
+    endsWithTextEnd,
+    locked
 };
 
 // Whether the wingman can be read back from the file: every medal count has a character (0 to
@@ -49,22 +64,35 @@ enum class ExportFault {
 ExportFault exportFault(const WingmanRecord& wingman);
 
 // Appends wingman (0 to 3) as one whole entry at the end of the file, after a line end when a hand
-// edit left the last line without one. Without opening the file, returns the fault of a wingman
-// that does not fit it; a file that is not a regular one, or one that ends with TEXT_END, is not
-// written either.
-ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman);
+// edit left the last line without one, and in place of an end-of-file mark (TEXT_END) that ends
+// the file. Without opening the file, returns the fault of a wingman that does not fit it; a file
+// that is not a regular one is not written either. Copies of the editor exporting at the same time
+// take turns: each looks at the file's end and writes under an exclusive lock, waiting for it no
+// longer than LOCK_PATIENCE (`locked` then).
+ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
+                          InterruptSource& interrupts);
 
-// Some of the file's entries by their name lines, and how many entries the whole file holds.
-struct ExchangeListing {
-    std::vector<std::string> names;
-    std::size_t entries = 0;
+// An entry as the import list shows it: the byte where it begins, and its name line as listed.
+struct ListedEntry {
+    long place = 0;
+    std::string name;
+    bool operator==(const ListedEntry&) const = default;
 };
 
-// The name lines of the entries first (0 for the first entry) onwards, at most count of them, in
-// file order and cut to LISTED_NAME_MAX characters; an entry cut short still gives its name. The
-// other entries are only counted, so that memory stays the same whatever the file's size. A file
-// that is not a regular one lists nothing.
-ExchangeListing listExchangeNames(const GameFolder& folder, std::size_t first, std::size_t count);
+// One page of the import list.
+struct ExchangePage {
+    std::vector<ListedEntry> entries;
+    // Where the entry after the page begins, when the file holds one.
+    std::optional<long> next;
+    bool operator==(const ExchangePage&) const = default;
+};
+
+// The entries that begin at `from` (0, or a page's `next`), at most count of them, in file order,
+// their names cut to LISTED_NAME_MAX characters; an entry cut short still gives its name. Only
+// these entries are read, and whether a further one follows: a page costs the same whatever the
+// file's size. Waits for a writer's lock no longer than LOCK_PATIENCE, then reads without it. A
+// file that is not a regular one gives an empty page.
+ExchangePage readExchangePage(const GameFolder& folder, long from, std::size_t count, InterruptSource& interrupts);
 
 // What keeps an entry from being imported; `none` for one that can be.
 enum class EntryFault {
@@ -75,7 +103,8 @@ enum class EntryFault {
     unreadableMedal,
     unknownFace,
     lineTooLong,
-    notRegularFile
+    notRegularFile,
+    changed
 };
 
 // The outcome of reading one entry; for an unreadable medal line, which medal (0 to 7) it is.
@@ -86,10 +115,12 @@ struct EntryReading {
     bool operator==(const EntryReading&) const = default;
 };
 
-// Overwrites wingman (0 to 3) of the table with entry (1 or more) of the file, when that entry is
-// whole, none of its lines is longer than EXCHANGE_LINE_MAX, and its rank, face and medal lines can
-// be stored; otherwise the table is left alone and the reading says why. A name longer than
-// WINGMAN_NAME_MAX keeps its first characters.
-EntryReading readWingman(const GameFolder& folder, int entry, WingmanTable& wingmen, int wingman);
+// Overwrites wingman (0 to 3) of the table with the listed entry, when that entry still begins at
+// its place with the name the list showed (otherwise it is `missing` when the file now ends before
+// the place, and `changed`), is whole, has no line longer than EXCHANGE_LINE_MAX, and its rank,
+// face and medal lines can be stored; otherwise the table is left alone and the reading says why.
+// A name longer than WINGMAN_NAME_MAX keeps its first characters.
+EntryReading readWingman(const GameFolder& folder, const ListedEntry& entry, WingmanTable& wingmen, int wingman,
+                         InterruptSource& interrupts);
 
 } // namespace varnok

@@ -1,5 +1,6 @@
 #include "screens/wingman_exchange.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ namespace {
 constexpr int EXCHANGE_FIRST_ROW = 3;
 
 constexpr std::string_view NOT_A_REGULAR_FILE = "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.";
+constexpr std::string_view CANNOT_CREATE = "Wingmen cannot be exchanged: vnokwing.dat could not be created:";
+constexpr std::string_view CHANGED_SINCE_LISTED = "Entry not imported: the exchange file has changed since it was listed.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 constexpr std::string_view WINGMAN_LETTERS = "ABCD";
 
@@ -40,7 +43,9 @@ constexpr std::string_view exportMessage(ExportFault fault) {
     case ExportFault::notRegularFile:
         return NOT_A_REGULAR_FILE;
     case ExportFault::endsWithTextEnd:
-        return "Wingman not exported: vnokwing.dat ends with an end-of-file mark (byte 26).";
+        return "Wingman not exported: vnokwing.dat ends with end-of-file marks (byte 26).";
+    case ExportFault::locked:
+        return "Wingman not exported: vnokwing.dat is locked by another program.";
     }
     return {};
 }
@@ -52,7 +57,8 @@ constexpr std::string_view entryFaultText(EntryFault fault) {
     case EntryFault::none:
         return {};
     case EntryFault::missing:
-        return "Entry not imported: the exchange file has no such entry.";
+    case EntryFault::changed:
+        return CHANGED_SINCE_LISTED;
     case EntryFault::cutShort:
         return "Entry not imported: it is cut short by the end of the exchange file.";
     case EntryFault::unknownRank:
@@ -97,64 +103,86 @@ std::string faultMessage(const EntryReading& reading) {
     return text;
 }
 
-int pageCount(std::size_t entries) {
-    return static_cast<int>((entries + ENTRIES_PER_PAGE - 1) / ENTRIES_PER_PAGE);
-}
-
-// The rows of one page of entries, the row of Q and, when there are more pages, the page key's row.
-// Returns the answers the page accepts.
-std::string writeEntryPage(Screen& screen, const ExchangeListing& listing, int page) {
-    const int pages = pageCount(listing.entries);
+// The rows of one page of entries, the row of Q and, when the list has more than one page, the
+// page key's row. Returns the answers the page accepts.
+std::string writeEntryPage(Screen& screen, const ExchangePage& shown, std::size_t page, bool paged) {
     std::string accepted;
-    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+    for (std::size_t i = 0; i < shown.entries.size(); ++i) {
         const char label = static_cast<char>('A' + i);
         accepted += label;
         writeHotkey(screen, label);
         writeText(screen, ". ");
-        writeLine(screen, listing.names[i]);
+        writeLine(screen, shown.entries[i].name);
     }
     writeHotkey(screen, 'Q');
     writeLine(screen, "uit");
     accepted += 'Q';
-    if (pages > 1) {
+    if (paged) {
+        // No total: counting the pages would mean reading the whole file.
         writeHotkey(screen, NEXT_PAGE_KEY);
-        writeLine(screen, ". Next page of entries (this is page " + std::to_string(page + 1) + " of " +
-                              std::to_string(pages) + ")");
+        writeLine(screen, ". Next page of entries (this is page " + std::to_string(page + 1) + ")");
         accepted += NEXT_PAGE_KEY;
     }
     return accepted;
 }
 
-// The names of one page's entries, read from the file as the page is shown, so that no more than a
-// page of names is ever held.
-ExchangeListing readEntryPage(const GameFolder& folder, int page) {
-    return listExchangeNames(folder, static_cast<std::size_t>(page) * ENTRIES_PER_PAGE, ENTRIES_PER_PAGE);
+// The import list as far as the player has turned its pages: where each page seen begins, so
+// that turning on never reads the file from its start again.
+struct EntryPages {
+    std::vector<long> starts{0};
+    std::size_t page = 0;
+    ExchangePage shown{};
+};
+
+ExchangePage readPage(Console& console, const GameFolder& folder, long start) {
+    return readExchangePage(folder, start, ENTRIES_PER_PAGE, console.terminal);
 }
 
-// Lists the exchange file's entries a page at a time and returns the number of the one picked, or
-// nothing when the player quits or the file holds no entry. The first page follows on under the
-// replace question; every later page has a screen of its own.
-std::optional<int> chooseEntry(Console& console, const GameFolder& folder) {
-    Screen& screen = console.screen;
-    setColour(screen, LABEL_COLOUR);
-    writeLineEnd(screen);
-    ExchangeListing listing = readEntryPage(folder, 0);
-    if (listing.entries == 0) {
-        tellAndWait(console, NOTHING_TO_IMPORT);
-        return std::nullopt;
+// Turns to the next page, or from the last one back to the first. A page that comes out empty
+// (the file was cut short meanwhile) also leads back to the first.
+void turnPage(Console& console, const GameFolder& folder, EntryPages& pages) {
+    if (pages.shown.next) {
+        ++pages.page;
+        if (pages.page == pages.starts.size())
+            pages.starts.push_back(*pages.shown.next);
+    } else {
+        pages.page = 0;
     }
-    for (int page = 0;;) {
+    pages.shown = readPage(console, folder, pages.starts[pages.page]);
+    if (pages.shown.entries.empty() && pages.page != 0) {
+        pages.page = 0;
+        pages.shown = readPage(console, folder, 0);
+    }
+}
+
+// Lists the exchange file's entries a page at a time and returns the one picked, or nothing when
+// the player quits or the file holds no entry. The list follows on under the replace question, or
+// has a screen of its own, as every later page has.
+std::optional<ListedEntry> chooseEntry(Console& console, const GameFolder& folder, bool followsOn) {
+    Screen& screen = console.screen;
+    if (followsOn) {
+        setColour(screen, LABEL_COLOUR);
+        writeLineEnd(screen);
+    } else {
+        startScreen(screen, EXCHANGE_FIRST_ROW);
+    }
+    EntryPages pages{.shown = readPage(console, folder, 0)};
+    for (;;) {
+        if (pages.shown.entries.empty()) {
+            tellAndWait(console, NOTHING_TO_IMPORT);
+            return std::nullopt;
+        }
         writeLine(screen, "Which wingman do you want to import from disk?");
         writeLine(screen, "Wingmen names:");
-        const std::string accepted = writeEntryPage(screen, listing, page);
+        const bool paged = pages.page > 0 || pages.shown.next;
+        const std::string accepted = writeEntryPage(screen, pages.shown, pages.page, paged);
         writeLineEnd(screen);
         const char answer = readChoice(console, "--> ", accepted);
         if (answer == 'Q')
             return std::nullopt;
         if (answer != NEXT_PAGE_KEY)
-            return page * ENTRIES_PER_PAGE + (answer - 'A') + 1;
-        page = (page + 1) % pageCount(listing.entries);
-        listing = readEntryPage(folder, page);
+            return pages.shown.entries.at(static_cast<std::size_t>(answer - 'A'));
+        turnPage(console, folder, pages);
         startScreen(screen, EXCHANGE_FIRST_ROW);
     }
 }
@@ -190,14 +218,32 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
     return answer - 'A';
 }
 
-// A pipe or device in place of the exchange file would hold the editor or feed it without end: the
-// player is told so on a screen of its own. Returns whether that happened.
+// A pipe or device in place of the exchange file would hold the editor or feed it without end,
+// and a game folder that may only be read cannot take the missing file: the player is told so on
+// a screen of its own. Returns whether that happened.
 bool refusedExchangeFile(Console& console, const GameFolder& folder) {
-    if (exchangeFileIsRegular(folder))
+    const ExchangeAccess access = exchangeAccess(folder);
+    switch (access.block) {
+    case ExchangeBlock::none:
         return false;
-    startScreen(console.screen, EXCHANGE_FIRST_ROW);
-    tellAndWait(console, NOT_A_REGULAR_FILE);
-    return true;
+    case ExchangeBlock::notRegularFile:
+        startScreen(console.screen, EXCHANGE_FIRST_ROW);
+        tellAndWait(console, NOT_A_REGULAR_FILE);
+        return true;
+    case ExchangeBlock::cannotCreate:
+        startScreen(console.screen, EXCHANGE_FIRST_ROW);
+        // The system's reason on a row of its own: with it, the message would not fit one row.
+        setColour(console.screen, LABEL_COLOUR);
+        writeLine(console.screen, CANNOT_CREATE);
+        tellAndWait(console, std::string(std::strerror(access.error)) + ".");
+        return true;
+    }
+    return false;
+}
+
+// Whether the entry read is no longer the one the list showed: the list is then shown again.
+bool entryMovedOn(const EntryReading& reading) {
+    return reading.fault == EntryFault::changed || reading.fault == EntryFault::missing;
 }
 
 } // namespace
@@ -207,7 +253,7 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
         return;
     while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
         setColour(console.screen, LABEL_COLOUR);
-        const ExportFault fault = appendWingman(folder, wingmen, *wingman);
+        const ExportFault fault = appendWingman(folder, wingmen, *wingman, console.terminal);
         tellAndWait(console, exportMessage(fault));
         if (fault == ExportFault::notRegularFile)
             return;
@@ -219,10 +265,14 @@ void importWingmen(Console& console, const GameFolder& folder, const PilotRecord
     if (refusedExchangeFile(console, folder))
         return;
     while (std::optional<int> wingman = chooseWingman(console, wingmen, REPLACE_QUESTION)) {
-        std::optional<int> entry = chooseEntry(console, folder);
+        std::optional<ListedEntry> entry = chooseEntry(console, folder, true);
+        EntryReading reading;
+        while (entry && entryMovedOn(reading = readWingman(folder, *entry, wingmen, *wingman, console.terminal))) {
+            tellAndWait(console, faultMessage(reading));
+            entry = chooseEntry(console, folder, false);
+        }
         if (!entry)
             continue;
-        const EntryReading reading = readWingman(folder, *entry, wingmen, *wingman);
         if (reading.fault == EntryFault::notRegularFile) {
             tellAndWait(console, NOT_A_REGULAR_FILE);
             return;

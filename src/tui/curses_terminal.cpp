@@ -1,5 +1,7 @@
 #include "tui/curses_terminal.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -12,6 +14,7 @@
 #include <pthread.h>
 #include <ncurses.h>
 #include <term.h>
+#include <unistd.h>
 
 #include "base/cp437.h"
 #include "base/failure.h"
@@ -25,6 +28,9 @@ constexpr wint_t CTRL_D = 4;
 constexpr wint_t CTRL_H = 8;
 constexpr wint_t CTRL_L = 12;
 constexpr wint_t CTRL_U = 21;
+// The most bytes typed ahead that the looks for Ctrl-C during one long read keep: well within what
+// curses can take back. Ctrl-C behind more keys than that waits for the next answer.
+constexpr std::size_t TYPED_AHEAD_MAX = 64;
 constexpr wint_t DEL = 127;
 
 // How one cell is drawn: a terminal colour number (-1: the terminal's own), its curses colour pair
@@ -389,6 +395,7 @@ CursesTerminal::CursesTerminal(SCREEN* screen, TerminalLook terminalLook)
 CursesTerminal::~CursesTerminal() { restore(); }
 
 std::string CursesTerminal::readLine(const Screen& screen) {
+    handBackTypedAhead();
     EditedLine line;
     for (;;) {
         if (terminalTooSmall())
@@ -423,6 +430,32 @@ std::string CursesTerminal::readLine(const Screen& screen) {
             typeCharacter(line, key);
         }
     }
+}
+
+void CursesTerminal::handBackTypedAhead() {
+    // Curses hands back the key taken back last first.
+    for (auto byte = typedAhead.rbegin(); byte != typedAhead.rend(); ++byte)
+        ungetch(static_cast<unsigned char>(*byte));
+    typedAhead.clear();
+}
+
+void CursesTerminal::checkInterrupt() {
+    if (endRequest != 0)
+        endForRequest(endRequest);
+    pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0)
+        return;
+    // Ctrl-C is a byte among the keys typed ahead: they are taken as bytes and kept, to be handed
+    // back to curses when the next answer is read.
+    std::array<unsigned char, TYPED_AHEAD_MAX> typed{};
+    const std::size_t room = TYPED_AHEAD_MAX - std::min(TYPED_AHEAD_MAX, typedAhead.size());
+    const ssize_t got = room == 0 ? 0 : ::read(STDIN_FILENO, typed.data(), room);
+    if (got <= 0)
+        return;
+    const auto end = typed.begin() + got;
+    if (std::find(typed.begin(), end, CTRL_C) != end)
+        throw Interrupted{};
+    typedAhead.append(typed.begin(), end);
 }
 
 void CursesTerminal::showFinal(const Screen& screen) {

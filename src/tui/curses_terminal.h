@@ -33,6 +33,9 @@ public:
     CursesTerminal& operator=(const CursesTerminal&) = delete;
 
     std::string readLine(const Screen& screen) override;
+    // Throws as readLine would for a termination request, or for Ctrl-C among the keys typed since
+    // the last read; the other keys are kept for the next read, in their order.
+    void checkInterrupt() override;
     // Shows the final screen and keeps it to leave it in the shell when the terminal is restored.
     void showFinal(const Screen& screen) override;
     // Gives the terminal back to the shell; the final screen's non-empty rows, if there is one, are
@@ -46,6 +49,10 @@ private:
     TerminalLook look;
     bool active = true;
     std::optional<Screen> finalScreen;
+    // Keys taken while looking for Ctrl-C during a long read, in the order they came.
+    std::string typedAhead;
+
+    void handBackTypedAhead();
 };
 
 // The screen row a terminal of terminalRows rows shows on its first row, given the screen with the

@@ -2,6 +2,7 @@
 // The seam between the program and whatever shows its screen and takes its keyboard lines.
 #include <string>
 
+#include "base/interruption.h"
 #include "tui/screen.h"
 
 namespace varnok {
@@ -9,8 +10,9 @@ namespace varnok {
 // Longest answer line the keyboard takes.
 constexpr std::size_t ANSWER_MAX = 255;
 
-// A place that shows the Screen and reads the player's lines: a real terminal, a pipe, or a test script.
-struct Terminal {
+// A place that shows the Screen and reads the player's lines: a real terminal, a pipe, or a test
+// script. It is also where a long read learns that the player wants to stop.
+struct Terminal : InterruptSource {
     virtual ~Terminal() = default;
     // Shows the screen and reads one line typed at its cursor, as code page 437 bytes without the
     // line end (at most ANSWER_MAX bytes). The caller echoes the line into the screen.
@@ -18,6 +20,8 @@ struct Terminal {
     virtual std::string readLine(const Screen& screen) = 0;
     // Shows the screen as the program leaves it.
     virtual void showFinal(const Screen& screen) = 0;
+    // Nothing to look at where Ctrl-C is a signal that ends the program by itself.
+    void checkInterrupt() override {}
 };
 
 // The screen being drawn and the terminal that shows it and reads the answers.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -48,4 +49,33 @@ TEST(ExchangeFileKindRun, APipeOrADeviceAsTheExchangeFileIsRefusedAndNothingWait
         EXPECT_EQ(dumps[4], dumps[0]) << kind << ": the main menu again";
         EXPECT_FALSE(std::filesystem::is_regular_file(folder / "vnokwing.dat")) << kind;
     }
+}
+
+TEST(ExchangeFileKindRun, AGameFolderThatMayOnlyBeReadReachesTheMainMenuAndTheExchangeSaysWhy) {
+    TempFolder folder;
+    writeFileBytes(folder / "roster.dat", noiseRoster(5));
+    namespace fs = std::filesystem;
+    fs::permissions(folder / "roster.dat", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(folder.dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // Root may write in any folder: the editor runs as an unprivileged user then.
+    std::string runAs;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no setpriv to run the editor as an unprivileged user";
+        runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nQ\\n' | timeout 30 " + runAs +
+                                "'" VARNOK_BINARY "' >'" + (folder / "stdout.txt").string() + "' 2>'" +
+                                (folder / "stderr.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(readFileBytes(folder / "stderr.txt"), "");
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> dumps = screenDumps(readFileBytes(folder / "stdout.txt"));
+    ASSERT_EQ(dumps.size(), 6u);
+    EXPECT_EQ(dumps[3], dumpOf({"", "", "Wingmen cannot be exchanged: vnokwing.dat could not be created:",
+                                "Permission denied.", "Please hit <Enter> to continue..."}));
+    EXPECT_EQ(dumps[4], dumps[0]) << "the main menu again";
+    EXPECT_FALSE(fs::exists(folder / "vnokwing.dat"));
 }

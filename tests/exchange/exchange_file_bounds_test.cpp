@@ -72,11 +72,17 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
         {"Old\n", "Old\n" + PLAIN_ENTRY},
         {"Old", "Old\r\n" + PLAIN_ENTRY},
         {"Old\r", "Old\r\n" + PLAIN_ENTRY},
-        {"Old\r\n\x1A", "Old\r\n\x1A"},
+        // An end-of-file mark is written over, so that readers which stop at it see the entry.
+        {"Old\r\n\x1A", "Old\r\n" + PLAIN_ENTRY},
+        {"Old\x1A", "Old\r\n" + PLAIN_ENTRY},
+        {"Old\r\x1A", "Old\r\n" + PLAIN_ENTRY},
+        {"\x1A", PLAIN_ENTRY},
+        // Behind the first of two marks the entry would still be out of their sight.
+        {"Old\r\n\x1A\x1A", "Old\r\n\x1A\x1A"},
     };
     for (const auto& c : cases) {
         holds(c.before);
-        const ExportFault fault = c.before.ends_with('\x1A') ? ExportFault::endsWithTextEnd : ExportFault::none;
+        const ExportFault fault = c.before.ends_with("\x1A\x1A") ? ExportFault::endsWithTextEnd : ExportFault::none;
         ASSERT_EQ(appendWingman(game, PLAIN, 0), fault) << c.before;
         EXPECT_EQ(readFileBytes(path()), c.after) << c.before;
     }
@@ -86,17 +92,20 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
 }
 
 TEST_F(ExchangeBounds, AnAppendCutShortTakesBackItsLineEndAsWellAsTheEntry) {
-    holds("Old");
-    const std::string said = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        // Room for the line end and a few bytes of the entry, not for all of it.
-        const rlimit limit{.rlim_cur = 10, .rlim_max = RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        appendWingman(game, PLAIN, 0);
-        return std::string("appended");
-    });
-    EXPECT_EQ(said, "IoFailure " + std::to_string(WRITE_INCOMPLETE));
-    EXPECT_EQ(readFileBytes(path()), "Old");
+    // Behind a last line without its line end, and in place of an end-of-file mark.
+    for (const std::string before : {"Old", "Old\x1A"}) {
+        holds(before);
+        const std::string said = inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            // Room for the line end and a few bytes of the entry, not for all of it.
+            const rlimit limit{.rlim_cur = 10, .rlim_max = RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            appendWingman(game, PLAIN, 0);
+            return std::string("appended");
+        });
+        EXPECT_EQ(said, "IoFailure " + std::to_string(WRITE_INCOMPLETE)) << before;
+        EXPECT_EQ(readFileBytes(path()), before);
+    }
 }
 
 TEST_F(ExchangeBounds, AFileThatMayOnlyBeWrittenIsStillAppendedTo) {

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/failure.h"
 #include "exchange/exchange_file.h"
 #include "support/exchange_entry.h"
 #include "support/failure_code.h"
+#include "support/foreign_lock.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
@@ -159,4 +161,24 @@ TEST_F(ExchangeFile, AnEntryThatCannotBeStoredLeavesTheTableAlone) {
         EXPECT_EQ(readWingman(game, c.number, table, 2), c.reading) << c.file;
         EXPECT_EQ(table, before) << c.file;
     }
+}
+
+TEST_F(ExchangeFile, AnotherProgramsLockIsWaitedForAsLongAsTheRostersThenTheExportIsRefusedAndTheListReadAnyway) {
+    holds(entry(MAJOR));
+    WingmanTable table{};
+    table[0] = wingman("Waited", "WOC", {}, "This is your picture");
+    {
+        ForeignLock brief(path());
+        brief.releaseLater([] {});
+        EXPECT_EQ(appendWingman(game, table, 0), ExportFault::none);
+        EXPECT_TRUE(brief.released);
+    }
+    ForeignLock held(path());
+    ExportFault fault = ExportFault::none;
+    std::thread exporter([&] { fault = appendWingman(game, table, 0); });
+    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Imported", "Waited"}));
+    exporter.join();
+    EXPECT_EQ(fault, ExportFault::locked);
+    const std::string file = readFileBytes(path());
+    EXPECT_EQ(file.find("Waited"), file.rfind("Waited")) << "written once";
 }

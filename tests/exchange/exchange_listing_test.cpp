@@ -1,11 +1,12 @@
-// The import list read a window of entries at a time: the names of the entries asked for, and the
-// number of entries in the whole file.
+// The import list read a page at a time: the names of a page's entries, where each begins, and
+// where the entry after the page begins.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "exchange/exchange_file.h"
 #include "support/exchange_entry.h"
 #include "support/scripted_session.h"
@@ -16,47 +17,53 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// Entries "E0" onwards, each with ten empty lines after its name.
+// Entries "E10" onwards, each with ten empty lines after its name: ENTRY_SIZE bytes each.
+constexpr long ENTRY_SIZE = 3 + 11 * 2;
 std::string namedEntries(int count) {
     std::string file;
-    for (int k = 0; k < count; ++k)
+    for (int k = 10; k < 10 + count; ++k)
         file += entry({"E" + std::to_string(k), "", "", "", "", "", "", "", "", "", ""});
     return file;
 }
 
 } // namespace
 
-TEST(ExchangeListing, AWindowHoldsOnlyItsOwnNamesAndCountsEveryEntry) {
+TEST(ExchangeListing, APageHoldsItsOwnEntriesAndWhereTheNextOneBegins) {
     const std::string forty = namedEntries(40);
     const std::string elevenLines(11, '\n');
     const struct {
         std::string file;
-        std::size_t first;
+        long from;
         std::size_t count;
         Names names;
-        std::size_t entries;
+        std::optional<long> next;
     } cases[] = {
-        {forty + "Cut\r\nWOC", 0, 3, {"E0", "E1", "E2"}, 41},
-        {forty + "Cut\r\nWOC", 16, 2, {"E16", "E17"}, 41},
-        {forty + "Cut\r\nWOC", 38, 16, {"E38", "E39", "Cut"}, 41},
-        {forty + "Cut\r\nWOC", 41, 16, {}, 41},
-        {forty + "Cut\r\nWOC", 500, 16, {}, 41},
-        {forty, 39, SIZE_MAX, {"E39"}, 40},
-        // Counted only: the line ends of hand-edited files.
-        {"", 0, 0, {}, 0},
-        {elevenLines, 0, 0, {}, 1},
-        {elevenLines + "x", 0, 0, {}, 2},
-        {elevenLines + "\r", 0, 0, {}, 2},
-        {elevenLines + elevenLines, 0, 0, {}, 2},
-        {elevenLines + elevenLines, 1, 0, {}, 2},
-        {std::string(12, 'x'), 0, 0, {}, 1},
-        {forty, 3, 0, {}, 40},
+        {forty + "Cut\r\nWOC", 0, 3, {"E10", "E11", "E12"}, 3 * ENTRY_SIZE},
+        {forty + "Cut\r\nWOC", 16 * ENTRY_SIZE, 2, {"E26", "E27"}, 18 * ENTRY_SIZE},
+        {forty + "Cut\r\nWOC", 38 * ENTRY_SIZE, 16, {"E48", "E49", "Cut"}, std::nullopt},
+        {forty + "Cut\r\nWOC", 39 * ENTRY_SIZE, 1, {"E49"}, 40 * ENTRY_SIZE},
+        {forty + "Cut\r\nWOC", 40 * ENTRY_SIZE, 1, {"Cut"}, std::nullopt},
+        {forty + "Cut\r\nWOC", 40 * ENTRY_SIZE + 10, 16, {}, std::nullopt},
+        {forty + "Cut\r\nWOC", 500 * ENTRY_SIZE, 16, {}, std::nullopt},
+        {forty, 39 * ENTRY_SIZE, 1, {"E49"}, std::nullopt},
+        // The line ends of hand-edited files.
+        {"", 0, 16, {}, std::nullopt},
+        {elevenLines, 0, 1, {""}, std::nullopt},
+        {elevenLines + "x", 0, 1, {""}, 11},
+        {elevenLines + "\r", 11, 1, {""}, std::nullopt},
+        {std::string(12, 'x'), 0, 2, {"xxxxxxxxxxxx"}, std::nullopt},
     };
     for (const auto& c : cases) {
         TempFolder folder;
         writeFileBytes(folder / "vnokwing.dat", c.file);
-        const ExchangeListing listing = listExchangeNames(GameFolder{folder.dir}, c.first, c.count);
-        EXPECT_EQ(listing.names, c.names) << c.file.size() << " bytes from " << c.first;
-        EXPECT_EQ(listing.entries, c.entries) << c.file.size() << " bytes from " << c.first;
+        NoInterrupts none;
+        const ExchangePage page = readExchangePage(GameFolder{folder.dir}, c.from, c.count, none);
+        Names names;
+        for (const ListedEntry& listed : page.entries) {
+            names.push_back(listed.name);
+            EXPECT_EQ(c.file.substr(static_cast<std::size_t>(listed.place), listed.name.size()), listed.name);
+        }
+        EXPECT_EQ(names, c.names) << c.file.size() << " bytes from " << c.from;
+        EXPECT_EQ(page.next, c.next) << c.file.size() << " bytes from " << c.from;
     }
 }

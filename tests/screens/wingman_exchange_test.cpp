@@ -290,14 +290,14 @@ TEST_F(WingmanExchange, EntriesPastTheSixteenthArePagedAndCanBePicked) {
     Rows firstPage = {"", "--> a", "", "Which wingman do you want to import from disk?", "Wingmen names:"};
     for (int k = 1; k <= 16; ++k)
         firstPage.push_back(std::string(1, static_cast<char>('A' + k - 1)) + ". Entry " + std::to_string(k));
-    firstPage.insert(firstPage.end(), {"Quit", "+. Next page of entries (this is page 1 of 2)", "", "-->"});
+    firstPage.insert(firstPage.end(), {"Quit", "+. Next page of entries (this is page 1)", "", "-->"});
     EXPECT_EQ(screenRows(session.afterTyping(4)), firstPage);
     EXPECT_EQ(coloursAt(session.afterTyping(4), 1, 23, 2), "VL");
 
     Rows secondPage = {"", "", "Which wingman do you want to import from disk?", "Wingmen names:"};
     for (int k = 17; k <= 30; ++k)
         secondPage.push_back(std::string(1, static_cast<char>('A' + k - 17)) + ". Entry " + std::to_string(k));
-    secondPage.insert(secondPage.end(), {"Quit", "+. Next page of entries (this is page 2 of 2)", "", "-->"});
+    secondPage.insert(secondPage.end(), {"Quit", "+. Next page of entries (this is page 2)", "", "-->"});
     EXPECT_EQ(screenRows(session.afterTyping(5)), secondPage);
     EXPECT_EQ(session.afterTyping(5).row, 22);
 
@@ -306,7 +306,7 @@ TEST_F(WingmanExchange, EntriesPastTheSixteenthArePagedAndCanBePicked) {
     EXPECT_EQ(rowText(again, 3), "Which wingman do you want to import from disk?");
     EXPECT_EQ(rowText(again, 5), "A. Entry 1");
     EXPECT_EQ(rowText(again, 20), "P. Entry 16");
-    EXPECT_EQ(rowText(again, 22), "+. Next page of entries (this is page 1 of 2)");
+    EXPECT_EQ(rowText(again, 22), "+. Next page of entries (this is page 1)");
 
     // The second page has no O; L is its twelfth entry, entry 28.
     EXPECT_EQ(rowText(session.afterTyping(8), 23), "Please type in a valid selection.");

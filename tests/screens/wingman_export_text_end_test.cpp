@@ -1,30 +1,57 @@
-// An exchange file left ending with an end-of-file mark takes no entry: readers that stop at the
-// mark would never see it.
+// An exchange file left ending with an end-of-file mark takes the exported entry in place of the
+// mark, so that readers that stop at the mark see it.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "roster/roster_layout.h"
+#include "support/exchange_entry.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
 
-TEST(WingmanExportTextEnd, AnExchangeFileEndingWithAnEndOfFileMarkIsLeftAsItWasAndThePlayerIsTold) {
+namespace {
+
+const std::string BEFORE = entry({"Before", "CPT", "@", "@", "@", "@", "@", "@", "@", "@", "This is your picture"});
+
+// Exports wingman D of pilot 1 onto an exchange file holding `file`; returns the session run.
+struct ExportOnto {
     ScriptedSession session;
     std::string roster = noiseRoster(11);
-    for (int m = 0; m < 8; ++m)
-        setWingmanByte(roster, 0, 3, WINGMAN_MEDALS_OFFSET + m, 0);
-    writeFileBytes(session.folder / "roster.dat", roster);
-    writeFileBytes(session.folder / "vnokwing.dat", "Old\r\n\x1A");
-    session.type({"b", "1", "e", "d", "", "q", "q"});
-    EXPECT_EQ(session.run(), 0);
+    explicit ExportOnto(const std::string& file) {
+        for (int m = 0; m < 8; ++m)
+            setWingmanByte(roster, 0, 3, WINGMAN_MEDALS_OFFSET + m, 0);
+        writeFileBytes(session.folder / "roster.dat", roster);
+        writeFileBytes(session.folder / "vnokwing.dat", file);
+        session.type({"b", "1", "e", "d", "", "q", "q"});
+        EXPECT_EQ(session.run(), 0);
+        EXPECT_EQ(readFileBytes(session.folder / "roster.dat"), roster);
+    }
+};
 
-    const Screen& refused = session.afterTyping(4);
+} // namespace
+
+TEST(WingmanExportTextEnd, TheEntryTakesThePlaceOfTheEndOfFileMark) {
+    ExportOnto run(BEFORE + "\x1A");
+    EXPECT_EQ(rowText(run.session.afterTyping(4), 13), "Wingman exported...");
+    const std::string file = readFileBytes(run.session.folder / "vnokwing.dat");
+    EXPECT_TRUE(file.starts_with(BEFORE)) << file;
+    EXPECT_EQ(file.find('\x1A'), std::string::npos) << file;
+    const GameFolder& game = run.session.program.folder;
+    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Before", nameText(run.session.program.wingmen[3].name)}));
+    WingmanTable back{};
+    ASSERT_TRUE(readWingman(game, 2, back, 0).valid());
+    EXPECT_EQ(back[0], run.session.program.wingmen[3]);
+}
+
+TEST(WingmanExportTextEnd, BehindTwoMarksNoEntryIsWrittenAndThePlayerIsTold) {
+    ExportOnto run(BEFORE + "\x1A\x1A");
+    const Screen& refused = run.session.afterTyping(4);
     EXPECT_EQ(rowText(refused, 12), "---> d");
-    EXPECT_EQ(rowText(refused, 13), "Wingman not exported: vnokwing.dat ends with an end-of-file mark (byte 26).");
+    EXPECT_EQ(rowText(refused, 13), "Wingman not exported: vnokwing.dat ends with end-of-file marks (byte 26).");
     EXPECT_EQ(rowText(refused, 14), "Please hit <Enter> to continue...");
-    EXPECT_EQ(rowText(session.afterTyping(5), 11), "Which wingman do you want to export?");
-    EXPECT_EQ(readFileBytes(session.folder / "vnokwing.dat"), "Old\r\n\x1A");
-    EXPECT_EQ(readFileBytes(session.folder / "roster.dat"), roster);
+    EXPECT_EQ(rowText(run.session.afterTyping(5), 11), "Which wingman do you want to export?");
+    EXPECT_EQ(readFileBytes(run.session.folder / "vnokwing.dat"), BEFORE + "\x1A\x1A");
 }
