@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -166,21 +167,82 @@ void replaceTailWhole(const CheckedFile& file, long position, std::string_view b
 }
 
 void writeAll(const CheckedFile& file, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = ::write(file.fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            failWithErrno("write", file.path);
-        if (written == 0)
-            failIo(WRITE_INCOMPLETE, "cannot write " + file.path);
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!tryWriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+        failWithErrno("write", file.path);
 }
 
 void syncFile(const CheckedFile& file) {
-    if (::fsync(file.fd) != 0)
+    if (!trySyncFile(file))
         failWithErrno("flush", file.path);
+}
+
+bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = 0;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool trySyncFile(const CheckedFile& file) { return ::fsync(file.fd) == 0; }
+
+bool tryCloseFile(CheckedFile& file) { return ::close(std::exchange(file.fd, -1)) == 0; }
+
+bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file) {
+    struct stat status {};
+    return ::fstat(model.fd, &status) == 0 && ::fchmod(file.fd, status.st_mode & 0777) == 0;
+}
+
+bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool trySyncFolder(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix) {
+    std::string name = (dir / (std::string(prefix) + "XXXXXX")).string();
+    // mkostemp adds O_CREAT|O_EXCL and tries other names while one is taken.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    return CheckedFile{fd, std::move(name)};
+}
+
+void removeQuietly(const std::filesystem::path& path) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+}
+
+FileIdentity identityOf(const CheckedFile& file) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        failWithErrno("examine", file.path);
+    return {.device = status.st_dev, .inode = status.st_ino};
+}
+
+std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links) {
+    struct stat status {};
+    const int result = links == Links::follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+    if (result != 0)
+        return std::nullopt;
+    return FileIdentity{.device = status.st_dev, .inode = status.st_ino};
 }
 
 // How long lockFile sleeps between two tries at a lock another program holds.

@@ -60,6 +60,37 @@ void writeAll(const CheckedFile& file, std::string_view text);
 // Flushes what was written to the disk.
 void syncFile(const CheckedFile& file);
 
+// The non-throwing twins, for callers that go on after a failure: each returns false and leaves
+// the system's error number in errno (0 for a write that took no bytes).
+bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes);
+bool trySyncFile(const CheckedFile& file);
+bool tryCloseFile(CheckedFile& file);
+// Gives file the permission bits of model.
+bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file);
+// Renames from over to: to is replaced at once, never missing in between.
+bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Flushes a folder's list of names to the disk, so that a rename in it lasts.
+bool trySyncFolder(const std::filesystem::path& dir);
+// Creates a new file in dir named prefix and six random characters, made with
+// O_CREAT|O_EXCL|O_NOFOLLOW (so nothing that stands under a name is ever opened through) and
+// mode 0600; a name in use is passed over for another. Nothing when no file could be made.
+std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix);
+// Removes the name path; a failure is forgotten.
+void removeQuietly(const std::filesystem::path& path);
+
+// What tells one file from another whatever names it has: its device and inode.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(const CheckedFile& file);
+// Whether a path's last name is followed when it is a symbolic link.
+enum class Links { follow, noFollow };
+// The identity of what path names; nothing when it names nothing (a probe: the failure is
+// forgotten).
+std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links);
+
 // An advisory lock on a whole file: many readers, or one writer.
 enum class FileLock { shared, exclusive };
 // How long lockFile waits for a lock another program holds before it gives up.

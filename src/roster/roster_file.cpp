@@ -73,7 +73,8 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
 }
 
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed, std::chrono::milliseconds lockPatience) {
+                             SaveGuard& guard, ChangedSlot changed, WithoutBackup withoutBackup,
+                             std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     // The edits are still on the screen: a roster held too long by another program is no reason
     // to stop and lose them.
@@ -81,17 +82,17 @@ SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotReco
         closeFile(file);
         return {.outcome = SaveOutcome::locked, .backupFault = {}};
     }
-    SlotImage image = readSlotToWrite(file, slot);
-    if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
-        closeFile(file);
-        return {.outcome = SaveOutcome::changedOnDisk, .backupFault = {}};
-    }
-    if (!guard.backupMade) {
+    if (!guard.backupMade && withoutBackup == WithoutBackup::refuse) {
         if (std::optional<std::string> fault = replaceRosterBackup(folder, file)) {
             closeFile(file);
             return {.outcome = SaveOutcome::backupFailed, .backupFault = *fault};
         }
         guard.backupMade = true;
+    }
+    SlotImage image = readSlotToWrite(file, slot);
+    if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
+        closeFile(file);
+        return {.outcome = SaveOutcome::changedOnDisk, .backupFault = {}};
     }
     encodeSlot(pilot, wingmen, image);
     writeSlot(file, slot, image);

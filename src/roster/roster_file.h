@@ -42,23 +42,27 @@ struct SaveGuard {
 
 // Whether a save may write over a slot whose bytes changed on disk since they were loaded.
 enum class ChangedSlot { keep, overwrite };
+// Whether a save whose backup is still to be made goes on without it.
+enum class WithoutBackup { refuse, allow };
 
 // Whether a guarded save wrote the slot, and if not, why not.
 enum class SaveOutcome { saved, changedOnDisk, backupFailed, locked };
-// How a guarded save ended; backupFault says why the backup could not be written.
+// How a guarded save ended; backupFault says why the backup could not be written, naming the file.
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::saved;
     std::string backupFault;
 };
 
-// writePilot, under one exclusive lock from the read to the write, and only when it is safe: a slot
-// whose bytes differ from guard.slotOnDisk is left alone (changedOnDisk) unless changed says to
-// overwrite it; the run's first save first replaces "roster.dat.bak" with the whole file, and a
-// backup that cannot be written leaves the roster untouched (backupFailed). A save remembers what it
-// wrote in guard. A lock another program holds longer than lockPatience leaves the roster
-// untouched too (locked).
+// writePilot, under one exclusive lock, and only when it is safe. The run's first save first
+// replaces "roster.dat.bak" with the whole file; a backup that cannot be written leaves the roster
+// untouched (backupFailed) unless withoutBackup allows the save to go on without it, and a later
+// save tries it again. Only then is the slot read and compared with guard.slotOnDisk, so that
+// nothing the backup takes its time over lies between the comparison and the write: a slot whose
+// bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save
+// remembers what it wrote in guard. A lock another program holds longer than lockPatience leaves
+// the roster untouched too (locked).
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed,
+                             SaveGuard& guard, ChangedSlot changed, WithoutBackup withoutBackup = WithoutBackup::refuse,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 } // namespace varnok

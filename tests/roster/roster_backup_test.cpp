@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "roster/roster_file.h"
 #include "support/roster_builder.h"
@@ -49,29 +51,40 @@ struct BackedUpSave : SavedSlot {
 
 } // namespace
 
-TEST_F(BackedUpSave, WhatStandsUnderTheTemporaryNameIsReplacedNeverWrittenThrough) {
-    const auto temporary = folder / "roster.dat.bak.tmp";
-    struct Case { const char* name; std::function<void()> leave; };
-    const Case cases[] = {
-        {"symbolic link", [&] { std::filesystem::create_symlink("varnok.dat", temporary); }},
-        {"dangling symbolic link", [&] { std::filesystem::create_symlink("missing.dat", temporary); }},
-        {"hard link", [&] { std::filesystem::create_hard_link(folder / "varnok.dat", temporary); }},
-        {"FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0); }},
-    };
-    for (const Case& c : cases) {
-        rewrite(original);
-        std::filesystem::remove(folder / "roster.dat.bak");
-        c.leave();
-        EXPECT_TRUE(saveWithinSeconds(5)) << c.name;
-        EXPECT_EQ(readFileBytes(folder / "varnok.dat"), simulation) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(folder / "missing.dat")) << c.name;
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "roster.dat.bak")))
-            << c.name;
-        EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), original) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << c.name;
-        EXPECT_EQ(roster(), savedRoster()) << c.name;
-        std::filesystem::remove(temporary);
+TEST_F(BackedUpSave, WhatStandsBesideTheBackupIsNeverOpenedRemovedOrInTheWay) {
+    // The name the temporary file once had, and one of the temporary files' own pattern.
+    for (const char* name : {"roster.dat.bak.tmp", ".roster.dat.bak.XXXXXX"}) {
+        const auto stranger = folder / name;
+        struct Case { const char* kind; std::function<void()> leave; };
+        const Case cases[] = {
+            {"symbolic link", [&] { std::filesystem::create_symlink("varnok.dat", stranger); }},
+            {"dangling symbolic link", [&] { std::filesystem::create_symlink("missing.dat", stranger); }},
+            {"hard link", [&] { std::filesystem::create_hard_link(folder / "varnok.dat", stranger); }},
+            {"FIFO", [&] { ASSERT_EQ(::mkfifo(stranger.c_str(), 0600), 0); }},
+            {"folder", [&] { std::filesystem::create_directories(stranger / "in the way"); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.kind);
+            rewrite(original);
+            std::filesystem::remove(folder / "roster.dat.bak");
+            guard.backupMade = false;
+            c.leave();
+            const auto before = std::filesystem::symlink_status(stranger).type();
+            EXPECT_TRUE(saveWithinSeconds(5));
+            EXPECT_EQ(readFileBytes(folder / "varnok.dat"), simulation);
+            EXPECT_FALSE(std::filesystem::exists(folder / "missing.dat"));
+            EXPECT_EQ(std::filesystem::symlink_status(stranger).type(), before);
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "roster.dat.bak")));
+            EXPECT_TRUE(readFileBytes(folder / "roster.dat.bak") == original);
+            EXPECT_TRUE(roster() == savedRoster());
+            std::filesystem::remove_all(stranger);
+        }
     }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"roster.dat", "roster.dat.bak", "varnok.dat"}));
 }
 
 TEST_F(BackedUpSave, ARosterOfManyCopyChunksIsBackedUpWhole) {
