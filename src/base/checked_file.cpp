@@ -216,12 +216,26 @@ bool trySyncFolder(const std::filesystem::path& dir) {
 }
 
 std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix) {
-    std::string name = (dir / (std::string(prefix) + "XXXXXX")).string();
+    std::string name = (dir / (std::string(prefix) + std::string(UNIQUE_SUFFIX_SIZE, 'X'))).string();
     // mkostemp adds O_CREAT|O_EXCL and tries other names while one is taken.
     const int fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return std::nullopt;
     return CheckedFile{fd, std::move(name)};
+}
+
+bool opensWith(const std::filesystem::path& path, int flags) { return sizeWhenOpened(path, flags).has_value(); }
+
+std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    const bool examined = ::fstat(fd, &status) == 0;
+    ::close(fd);
+    if (!examined)
+        return std::nullopt;
+    return static_cast<long>(status.st_size);
 }
 
 void removeQuietly(const std::filesystem::path& path) {

@@ -71,10 +71,17 @@ bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file);
 bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to);
 // Flushes a folder's list of names to the disk, so that a rename in it lasts.
 bool trySyncFolder(const std::filesystem::path& dir);
-// Creates a new file in dir named prefix and six random characters, made with
+// How many random characters end the name of a file tryCreateUniqueFile makes.
+constexpr std::size_t UNIQUE_SUFFIX_SIZE = 6;
+// Creates a new file in dir named prefix and UNIQUE_SUFFIX_SIZE random characters, made with
 // O_CREAT|O_EXCL|O_NOFOLLOW (so nothing that stands under a name is ever opened through) and
 // mode 0600; a name in use is passed over for another. Nothing when no file could be made.
 std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix);
+// Whether path can be opened with the open(2) flags: a probe, its failure forgotten.
+bool opensWith(const std::filesystem::path& path, int flags);
+// The size of the file at path opened with the open(2) flags; nothing when it cannot be opened
+// (a probe, its failure forgotten).
+std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags);
 // Removes the name path; a failure is forgotten.
 void removeQuietly(const std::filesystem::path& path);
 

@@ -60,10 +60,10 @@ std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const C
     // would go into a file no name leads to any more.
     if (identityAt(backup, Links::noFollow) == identityOf(roster))
         return nameOf(backup) + " is the same file as " + nameOf(rosterPath(folder)) + ".";
-    const std::string prefix = "." + nameOf(backup) + ".";
+    const std::string prefix = backupTemporaryPrefix(folder);
     std::optional<CheckedFile> copy = tryCreateUniqueFile(folder.dir, prefix);
     if (!copy)
-        return fault(prefix + "XXXXXX", "created");
+        return fault(prefix + std::string(UNIQUE_SUFFIX_SIZE, 'X'), "created");
     TemporaryName temporary(copy->path);
     // Private until it has the roster's own permissions: a roster kept from other users keeps its
     // backup from them too.
