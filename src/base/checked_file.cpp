@@ -108,7 +108,29 @@ std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint
 void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
     std::size_t got = readUpTo(file, position, bytes);
     if (got < bytes.size())
-        failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(position + static_cast<long>(got)));
+        failReadPastEnd(file, position, got);
+}
+
+void failReadPastEnd(const CheckedFile& file, long position, std::size_t got) {
+    failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(position + static_cast<long>(got)));
+}
+
+// How often, and how far apart, readUpToSteady reads a file that keeps changing.
+constexpr int STEADY_READ_TRIES = 50;
+constexpr std::chrono::milliseconds STEADY_READ_PAUSE{10};
+
+std::size_t readUpToSteady(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
+    std::size_t got = readUpTo(file, position, bytes);
+    std::vector<std::uint8_t> again(bytes.size());
+    for (int tries = 0; tries < STEADY_READ_TRIES; ++tries) {
+        const std::size_t gotAgain = readUpTo(file, position, again);
+        if (gotAgain == got && std::equal(again.begin(), again.begin() + static_cast<long>(got), bytes.begin()))
+            return got;
+        std::copy(again.begin(), again.end(), bytes.begin());
+        got = gotAgain;
+        std::this_thread::sleep_for(STEADY_READ_PAUSE);
+    }
+    failIo(EAGAIN, file.path + " keeps changing while it is read");
 }
 
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {

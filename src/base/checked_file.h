@@ -47,6 +47,12 @@ long fileSize(const CheckedFile& file);
 std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
 // Reads exactly bytes.size() bytes at position; the end of the file first is READ_PAST_END.
 void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
+// Reads as readUpTo does, again and again until two reads in a row give the same bytes: a read
+// is not atomic against another program's write, which it may meet half done. A file that keeps
+// changing for as long as that is tried is a failure with code EAGAIN.
+std::size_t readUpToSteady(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
+// The failure of a read that met the end of the file got bytes after position.
+[[noreturn]] void failReadPastEnd(const CheckedFile& file, long position, std::size_t got);
 // Writes all of bytes at position; a write that cannot be completed is WRITE_INCOMPLETE.
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
 // Appends bytes with one write; a write cut short is taken back so that nothing half-written stays.

@@ -25,6 +25,15 @@ SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
     return image;
 }
 
+// Reads bytes at position under a shared lock, or, when another program holds the roster past
+// lockPatience, without it, until two reads agree. Returns how many bytes came.
+std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
+                       std::chrono::milliseconds lockPatience) {
+    if (tryLockFile(file, FileLock::shared, lockPatience))
+        return readUpTo(file, position, bytes);
+    return readUpToSteady(file, position, bytes);
+}
+
 void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
     writeAt(file, slotStart(slot), image);
     syncFile(file);
@@ -33,11 +42,10 @@ void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
 
 } // namespace
 
-StoredNames listPilotNames(const GameFolder& folder) {
+StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::shared);
     std::array<std::uint8_t, NAME_ROOMS_SIZE> bytes{};
-    const long got = static_cast<long>(readUpTo(file, 0, bytes));
+    const long got = static_cast<long>(readShared(file, 0, bytes, lockPatience));
     closeFile(file);
     StoredNames names;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
@@ -54,11 +62,12 @@ StoredNames listPilotNames(const GameFolder& folder) {
     return names;
 }
 
-SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen) {
+SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen,
+                    std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::shared);
     SlotImage image{};
-    readAt(file, slotStart(slot), image);
+    if (const std::size_t got = readShared(file, slotStart(slot), image, lockPatience); got < image.size())
+        failReadPastEnd(file, slotStart(slot), got);
     closeFile(file);
     decodeSlot(image, pilot, wingmen);
     return image;

@@ -2,7 +2,8 @@
 // "roster.dat" on disk: the six stored names, and one slot loaded or written as a whole image.
 // Every access opens the file for reading and writing, transfers what it needs in one positional
 // read (and one write) and closes it again. Reads hold a shared advisory lock and saves an
-// exclusive one, so that two copies of the editor never interleave a save with a load.
+// exclusive one, so that two copies of the editor never interleave a save with a load; a read
+// whose lock another program holds too long reads without it.
 #include <array>
 #include <chrono>
 #include <string>
@@ -20,11 +21,14 @@ namespace varnok {
 using StoredNames = std::array<std::string, SLOT_COUNT>;
 
 // Reads the six name rooms in one read. A file that ends inside a name is READ_PAST_END.
-StoredNames listPilotNames(const GameFolder& folder);
+// Like loadPilot, it waits up to lockPatience for another program's save and then reads without
+// the lock: it only reads, and the simulation itself never locks.
+StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Decodes slot (0 to 5) of "roster.dat" into pilot and wingmen, from one read of its bytes, and
 // returns those bytes: what a later save compares the disk with.
-SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen);
+SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen,
+                    std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Writes every field the editor owns into slot (0 to 5), and nothing else: the slot's bytes are
 // read, the records encoded into them, and the image written back in one write, then flushed to
