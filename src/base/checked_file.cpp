@@ -226,6 +226,17 @@ bool tryRename(const std::filesystem::path& from, const std::filesystem::path& t
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool tryLink(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<CheckedFile> tryOpenFile(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::nullopt;
+    return CheckedFile{fd, path.string()};
+}
+
 bool trySyncFolder(const std::filesystem::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -258,6 +269,11 @@ std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags)
     if (!examined)
         return std::nullopt;
     return static_cast<long>(status.st_size);
+}
+
+bool isRegularFileAt(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 void removeQuietly(const std::filesystem::path& path) {

@@ -75,6 +75,10 @@ bool tryCloseFile(CheckedFile& file);
 bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file);
 // Renames from over to: to is replaced at once, never missing in between.
 bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives the file at from the second name to (a hard link); to must not be there yet.
+bool tryLink(const std::filesystem::path& from, const std::filesystem::path& to);
+// Opens path with the open(2) flags; nothing when it cannot be opened.
+std::optional<CheckedFile> tryOpenFile(const std::filesystem::path& path, int flags);
 // Flushes a folder's list of names to the disk, so that a rename in it lasts.
 bool trySyncFolder(const std::filesystem::path& dir);
 // How many random characters end the name of a file tryCreateUniqueFile makes.
@@ -88,6 +92,8 @@ bool opensWith(const std::filesystem::path& path, int flags);
 // The size of the file at path opened with the open(2) flags; nothing when it cannot be opened
 // (a probe, its failure forgotten).
 std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags);
+// Whether path itself (not what a link leads to) is a regular file: a probe, its failure forgotten.
+bool isRegularFileAt(const std::filesystem::path& path);
 // Removes the name path; a failure is forgotten.
 void removeQuietly(const std::filesystem::path& path);
 

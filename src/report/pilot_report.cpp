@@ -49,13 +49,15 @@ std::string printable(std::string line) {
     return line;
 }
 
-// Whether the open file is roster.dat, vnokwing.dat, varnok.dat or the roster's backup in the
+// Whether the open file is roster.dat, vnokwing.dat, varnok.dat or a backup of the roster in the
 // folder; one of them that is not there is no match.
 bool isGameFile(const GameFolder& folder, const CheckedFile& file) {
     const FileIdentity identity = identityOf(file);
-    for (const std::filesystem::path& game :
-         {rosterPath(folder), exchangePath(folder), simulationPath(folder), rosterBackupPath(folder)})
+    for (const std::filesystem::path& game : {rosterPath(folder), exchangePath(folder), simulationPath(folder)})
         if (identityAt(game, Links::follow) == identity)
+            return true;
+    for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
+        if (identityAt(rosterBackupPath(folder, generation), Links::follow) == identity)
             return true;
     return false;
 }

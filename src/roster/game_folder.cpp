@@ -8,9 +8,11 @@ namespace varnok {
 
 bool isRosterBackupName(std::string_view name) {
     const GameFolder anywhere{};
+    for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
+        if (name == rosterBackupPath(anywhere, generation).filename().string())
+            return true;
     const std::string temporaryPrefix = backupTemporaryPrefix(anywhere);
-    return name == rosterBackupPath(anywhere).filename().string() ||
-           (name.starts_with(temporaryPrefix) && name.size() == temporaryPrefix.size() + UNIQUE_SUFFIX_SIZE);
+    return name.starts_with(temporaryPrefix) && name.size() == temporaryPrefix.size() + UNIQUE_SUFFIX_SIZE;
 }
 
 bool opensForReadWrite(const std::filesystem::path& path) { return opensWith(path, O_RDWR); }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <span>
 #include <vector>
 
@@ -13,27 +14,28 @@ namespace {
 // The roster goes to its backup this many bytes at a time, whatever its size.
 constexpr std::size_t COPY_CHUNK = 64 * 1024;
 
-// The name of a temporary backup file, removed again unless it has been renamed into place.
+// The name of a temporary backup file, once there is one; removed again unless it has been
+// renamed into place.
 struct TemporaryName {
     std::filesystem::path path;
     bool renamed = false;
 
-    explicit TemporaryName(std::filesystem::path name) : path(std::move(name)) {}
+    TemporaryName() = default;
     TemporaryName(const TemporaryName&) = delete;
     TemporaryName& operator=(const TemporaryName&) = delete;
     ~TemporaryName() {
-        if (!renamed)
+        if (!path.empty() && !renamed)
             removeQuietly(path);
     }
 };
 
-// Copies as many bytes as the roster holds, a chunk at a time.
-bool copyRoster(const CheckedFile& roster, const CheckedFile& copy) {
+// Copies as many bytes as source holds, a chunk at a time.
+bool copyWhole(const CheckedFile& source, const CheckedFile& copy) {
     std::vector<std::uint8_t> chunk(COPY_CHUNK);
-    const long size = fileSize(roster);
+    const long size = fileSize(source);
     for (long position = 0; position < size;) {
         const std::size_t wanted = std::min(chunk.size(), static_cast<std::size_t>(size - position));
-        const std::size_t got = readUpTo(roster, position, std::span(chunk).first(wanted));
+        const std::size_t got = readUpTo(source, position, std::span(chunk).first(wanted));
         if (!tryWriteAll(copy, std::span<const std::uint8_t>(chunk).first(got)))
             return false;
         if (got < wanted)
@@ -52,28 +54,85 @@ std::string fault(const std::string& name, const char* what) {
 
 std::string nameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
-} // namespace
-
-std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
-    const std::filesystem::path backup = rosterBackupPath(folder);
-    // A backup renamed over the roster's own file would take the roster's place, and the save
-    // would go into a file no name leads to any more.
-    if (identityAt(backup, Links::noFollow) == identityOf(roster))
-        return nameOf(backup) + " is the same file as " + nameOf(rosterPath(folder)) + ".";
+// Copies source into a new temporary file beside the backup, with source's permissions, flushed
+// to the disk; temporary names it.
+std::optional<std::string> writeTemporaryCopy(const GameFolder& folder, const CheckedFile& source,
+                                              TemporaryName& temporary) {
     const std::string prefix = backupTemporaryPrefix(folder);
     std::optional<CheckedFile> copy = tryCreateUniqueFile(folder.dir, prefix);
     if (!copy)
         return fault(prefix + std::string(UNIQUE_SUFFIX_SIZE, 'X'), "created");
-    TemporaryName temporary(copy->path);
+    temporary.path = copy->path;
     // Private until it has the roster's own permissions: a roster kept from other users keeps its
     // backup from them too.
-    if (!tryCopyPermissions(roster, *copy) || !copyRoster(roster, *copy) || !trySyncFile(*copy) ||
-        !tryCloseFile(*copy))
+    if (!tryCopyPermissions(source, *copy) || !copyWhole(source, *copy) || !trySyncFile(*copy) || !tryCloseFile(*copy))
         return fault(nameOf(temporary.path), "written");
-    if (!tryRename(temporary.path, backup))
-        return fault(nameOf(backup), "replaced");
+    return std::nullopt;
+}
+
+// Renames temporary over the file at to.
+std::optional<std::string> renameInto(TemporaryName& temporary, const std::filesystem::path& to) {
+    if (!tryRename(temporary.path, to))
+        return fault(nameOf(to), "replaced");
     temporary.renamed = true;
-    // The rename is only lasting once the folder's own list of names has reached the disk.
+    return std::nullopt;
+}
+
+// Gives generation 1 the newest backup as well: a second name for it where the file system has
+// them, a copy where it has not.
+std::optional<std::string> keepNewestAsGeneration1(const GameFolder& folder) {
+    const std::filesystem::path newest = rosterBackupPath(folder);
+    if (tryLink(newest, rosterBackupPath(folder, 1)))
+        return std::nullopt;
+    std::optional<CheckedFile> source = tryOpenFile(newest, O_RDONLY | O_NOFOLLOW);
+    if (!source)
+        return fault(nameOf(newest), "read");
+    TemporaryName temporary;
+    if (std::optional<std::string> failed = writeTemporaryCopy(folder, *source, temporary))
+        return failed;
+    return renameInto(temporary, rosterBackupPath(folder, 1));
+}
+
+// Moves each older backup one generation on, the oldest dropped, and the newest to generation 1
+// while it still stands as the newest: whatever moment a crash comes, a whole newest backup is
+// there, and at most the oldest generation is lost.
+std::optional<std::string> shiftGenerations(const GameFolder& folder) {
+    for (int generation = BACKUP_GENERATIONS - 2; generation >= 1; --generation) {
+        const std::filesystem::path older = rosterBackupPath(folder, generation + 1);
+        if (identityAt(rosterBackupPath(folder, generation), Links::noFollow) &&
+            !tryRename(rosterBackupPath(folder, generation), older))
+            return fault(nameOf(older), "replaced");
+    }
+    // No backup yet, or something in its place that the rename over it will refuse.
+    if (!isRegularFileAt(rosterBackupPath(folder)))
+        return std::nullopt;
+    return keepNewestAsGeneration1(folder);
+}
+
+// Whether any backup name is the roster's own file (a link): replacing or moving it would take
+// the roster's place, and the save would go into a file no name leads to any more.
+std::optional<std::string> rosterAmongBackups(const GameFolder& folder, const CheckedFile& roster) {
+    const FileIdentity identity = identityOf(roster);
+    for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
+        if (identityAt(rosterBackupPath(folder, generation), Links::noFollow) == identity)
+            return nameOf(rosterBackupPath(folder, generation)) + " is the same file as " +
+                   nameOf(rosterPath(folder)) + ".";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
+    if (std::optional<std::string> same = rosterAmongBackups(folder, roster))
+        return same;
+    TemporaryName temporary;
+    if (std::optional<std::string> failed = writeTemporaryCopy(folder, roster, temporary))
+        return failed;
+    if (std::optional<std::string> failed = shiftGenerations(folder))
+        return failed;
+    if (std::optional<std::string> failed = renameInto(temporary, rosterBackupPath(folder)))
+        return failed;
+    // The renames are only lasting once the folder's own list of names has reached the disk.
     if (!trySyncFolder(folder.dir))
         return fault("the game folder", "flushed to the disk");
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <optional>
+#include <vector>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
@@ -107,6 +108,25 @@ SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotReco
     writeSlot(file, slot, image);
     guard.slotOnDisk = image;
     return {.outcome = SaveOutcome::saved, .backupFault = {}};
+}
+
+RestoreResult restoreRosterBackup(const GameFolder& folder, int generation, std::chrono::milliseconds lockPatience) {
+    CheckedFile backup = openCheckedFile(rosterBackupPath(folder, generation), O_RDONLY);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize(backup)));
+    readAt(backup, 0, bytes);
+    closeFile(backup);
+
+    CheckedFile file = openRoster(folder);
+    if (!tryLockFile(file, FileLock::exclusive, lockPatience))
+        return {.outcome = RestoreOutcome::locked, .backupFault = {}};
+    if (fileSize(file) != static_cast<long>(bytes.size()))
+        return {.outcome = RestoreOutcome::otherSize, .backupFault = {}};
+    if (std::optional<std::string> fault = replaceRosterBackup(folder, file))
+        return {.outcome = RestoreOutcome::backupFailed, .backupFault = *fault};
+    writeAt(file, 0, bytes);
+    syncFile(file);
+    closeFile(file);
+    return {.outcome = RestoreOutcome::restored, .backupFault = {}};
 }
 
 } // namespace varnok

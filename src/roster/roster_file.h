@@ -69,4 +69,22 @@ SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotReco
                              SaveGuard& guard, ChangedSlot changed, WithoutBackup withoutBackup = WithoutBackup::refuse,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
+// Whether a restore put the backup's bytes into the roster, and if not, why not.
+enum class RestoreOutcome { restored, otherSize, backupFailed, locked };
+// How a restore ended; backupFault says why the replaced roster could not be backed up.
+struct RestoreResult {
+    RestoreOutcome outcome = RestoreOutcome::restored;
+    std::string backupFault;
+};
+
+// Puts backup generation (0, the newest, to BACKUP_GENERATIONS - 1) back into "roster.dat": the
+// backup is read whole first; then, under the exclusive lock, the roster as it stands becomes the
+// newest backup (so that a second restore undoes the first) and the backup's bytes are written
+// over it in place, in one write flushed to the disk. The roster is never created, truncated or
+// extended: a backup of another size is refused (otherSize), as is a restore whose own backup
+// cannot be made (backupFailed), or whose lock another program holds past lockPatience (locked);
+// the roster is then left as it was. A backup that cannot be read is a failure.
+RestoreResult restoreRosterBackup(const GameFolder& folder, int generation,
+                                  std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+
 } // namespace varnok

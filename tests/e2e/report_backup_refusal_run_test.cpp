@@ -21,6 +21,7 @@ TEST(ReportBackupRefusalRun, EveryBackupFileIsRefusedByNameOrByWhatItIs) {
         {"./roster.dat.bak", true},
         {"roster.dat.bak", false},
         {".roster.dat.bak.Zz9Yy8", false},
+        {"roster.dat.bak.9", false},
         {"link-to-backup.txt", true},
         {"hard-link-to-backup.txt", true},
         {"dangling-link.txt", false},

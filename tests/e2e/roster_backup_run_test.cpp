@@ -111,6 +111,7 @@ TEST_F(BackupRun, ARosterLinkedToABackupNameIsSavedIntoAndNeverReplaced) {
     };
     const Case cases[] = {
         {"roster.dat.bak", "Y\n", false},
+        {"roster.dat.bak.3", "Y\n", false},
         {"roster.dat.bak.tmp", "", true},
         {".roster.dat.bak.A1b2C3", "", true},
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "roster/roster_file.h"
+#include "support/foreign_lock.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
 
@@ -108,4 +109,67 @@ TEST_F(BackedUpSave, TheBackupHasTheRostersOwnPermissions) {
         ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite).outcome, SaveOutcome::saved);
         EXPECT_EQ(fs::status(folder / "roster.dat.bak").permissions(), mode);
     }
+}
+
+namespace {
+
+// What a run that saves once does to a roster the simulation left as `found`.
+struct RunsThatSave : SavedSlot {
+    void runAndSave(const std::string& found) {
+        rewrite(found);
+        guard = SaveGuard{};
+        load(1);
+        pilot.bestScore = 40000;
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep).outcome, SaveOutcome::saved);
+    }
+    std::string generation(int n) const { return readFileBytes(rosterBackupPath(game, n)); }
+    void putGeneration(int n, const std::string& bytes) const { writeFileBytes(rosterBackupPath(game, n), bytes); }
+};
+
+} // namespace
+
+TEST_F(RunsThatSave, TheRostersOfTheLastTenRunsAreKeptNewestFirst) {
+    for (unsigned run = 0; run <= BACKUP_GENERATIONS; ++run)
+        runAndSave(noiseRoster(100 + run));
+    for (int n = 0; n < BACKUP_GENERATIONS; ++n)
+        EXPECT_TRUE(generation(n) == noiseRoster(100 + BACKUP_GENERATIONS - static_cast<unsigned>(n))) << n;
+    EXPECT_FALSE(std::filesystem::exists(folder / ("roster.dat.bak." + std::to_string(BACKUP_GENERATIONS))));
+}
+
+TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
+    const std::string roster = noiseRoster(120);
+    const std::string newest = noiseRoster(121);
+    const std::string second = noiseRoster(122);
+    rewrite(roster);
+    putGeneration(0, newest);
+    putGeneration(2, second);
+
+    ASSERT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::restored);
+    EXPECT_TRUE(this->roster() == second);
+    EXPECT_TRUE(generation(0) == roster);
+    EXPECT_TRUE(generation(1) == newest);
+    EXPECT_TRUE(generation(3) == second);
+
+    ASSERT_EQ(restoreRosterBackup(game, 0).outcome, RestoreOutcome::restored);
+    EXPECT_TRUE(this->roster() == roster);
+    EXPECT_TRUE(generation(0) == second);
+}
+
+TEST_F(RunsThatSave, ARestoreThatCannotBeWholeOrSafeLeavesTheRosterAsItWas) {
+    const std::string roster = noiseRoster(123);
+    rewrite(roster);
+    putGeneration(0, "newest");
+    putGeneration(1, noiseRoster(124, roster.size() + 1));
+    EXPECT_EQ(restoreRosterBackup(game, 1).outcome, RestoreOutcome::otherSize);
+    putGeneration(2, noiseRoster(125));
+    // The oldest generation cannot be replaced: a folder is in its place.
+    putGeneration(BACKUP_GENERATIONS - 2, "older");
+    std::filesystem::create_directories(rosterBackupPath(game, BACKUP_GENERATIONS - 1) / "in the way");
+    EXPECT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::backupFailed);
+    {
+        ForeignLock other(folder / "roster.dat");
+        EXPECT_EQ(restoreRosterBackup(game, 2, std::chrono::milliseconds(100)).outcome, RestoreOutcome::locked);
+    }
+    EXPECT_TRUE(this->roster() == roster);
+    EXPECT_EQ(generation(0), "newest");
 }
