@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -114,7 +115,29 @@ std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint
 void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
     std::size_t got = readUpTo(file, position, bytes);
     if (got < bytes.size())
-        failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(position + static_cast<long>(got)));
+        failReadPastEnd(file, position, got);
+}
+
+void failReadPastEnd(const CheckedFile& file, long position, std::size_t got) {
+    failIo(READ_PAST_END, file.path + " ends before byte " + std::to_string(position + static_cast<long>(got)));
+}
+
+// How often, and how far apart, readUpToSteady reads a file that keeps changing.
+constexpr int STEADY_READ_TRIES = 50;
+constexpr std::chrono::milliseconds STEADY_READ_PAUSE{10};
+
+std::size_t readUpToSteady(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
+    std::size_t got = readUpTo(file, position, bytes);
+    std::vector<std::uint8_t> again(bytes.size());
+    for (int tries = 0; tries < STEADY_READ_TRIES; ++tries) {
+        const std::size_t gotAgain = readUpTo(file, position, again);
+        if (gotAgain == got && std::equal(again.begin(), again.begin() + static_cast<long>(got), bytes.begin()))
+            return got;
+        std::copy(again.begin(), again.end(), bytes.begin());
+        got = gotAgain;
+        std::this_thread::sleep_for(STEADY_READ_PAUSE);
+    }
+    failIo(EAGAIN, file.path + " keeps changing while it is read");
 }
 
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
@@ -173,21 +196,112 @@ void replaceTailWhole(const CheckedFile& file, long position, std::string_view b
 }
 
 void writeAll(const CheckedFile& file, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = ::write(file.fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            failWithErrno("write", file.path);
-        if (written == 0)
-            failIo(WRITE_INCOMPLETE, "cannot write " + file.path);
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!tryWriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+        failWithErrno("write", file.path);
 }
 
 void syncFile(const CheckedFile& file) {
-    if (::fsync(file.fd) != 0)
+    if (!trySyncFile(file))
         failWithErrno("flush", file.path);
+}
+
+bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = 0;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool trySyncFile(const CheckedFile& file) { return ::fsync(file.fd) == 0; }
+
+bool tryCloseFile(CheckedFile& file) { return ::close(std::exchange(file.fd, -1)) == 0; }
+
+bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file) {
+    struct stat status {};
+    return ::fstat(model.fd, &status) == 0 && ::fchmod(file.fd, status.st_mode & 0777) == 0;
+}
+
+bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool tryLink(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<CheckedFile> tryOpenFile(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::nullopt;
+    return CheckedFile{fd, path.string()};
+}
+
+bool trySyncFolder(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix) {
+    std::string name = (dir / (std::string(prefix) + std::string(UNIQUE_SUFFIX_SIZE, 'X'))).string();
+    // mkostemp adds O_CREAT|O_EXCL and tries other names while one is taken.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    return CheckedFile{fd, std::move(name)};
+}
+
+bool opensWith(const std::filesystem::path& path, int flags) { return sizeWhenOpened(path, flags).has_value(); }
+
+std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    const bool examined = ::fstat(fd, &status) == 0;
+    ::close(fd);
+    if (!examined)
+        return std::nullopt;
+    return static_cast<long>(status.st_size);
+}
+
+bool isRegularFileAt(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void removeQuietly(const std::filesystem::path& path) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+}
+
+FileIdentity identityOf(const CheckedFile& file) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        failWithErrno("examine", file.path);
+    return {.device = status.st_dev, .inode = status.st_ino};
+}
+
+std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links) {
+    struct stat status {};
+    const int result = links == Links::follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+    if (result != 0)
+        return std::nullopt;
+    return FileIdentity{.device = status.st_dev, .inode = status.st_ino};
 }
 
 // How long lockFile sleeps between two tries at a lock another program holds.

@@ -50,6 +50,12 @@ long fileSize(const CheckedFile& file);
 std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
 // Reads exactly bytes.size() bytes at position; the end of the file first is READ_PAST_END.
 void readAt(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
+// Reads as readUpTo does, again and again until two reads in a row give the same bytes: a read
+// is not atomic against another program's write, which it may meet half done. A file that keeps
+// changing for as long as that is tried is a failure with code EAGAIN.
+std::size_t readUpToSteady(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
+// The failure of a read that met the end of the file got bytes after position.
+[[noreturn]] void failReadPastEnd(const CheckedFile& file, long position, std::size_t got);
 // Writes all of bytes at position; a write that cannot be completed is WRITE_INCOMPLETE.
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
 // Appends bytes with one write; a write cut short is taken back so that nothing half-written stays.
@@ -62,6 +68,50 @@ void replaceTailWhole(const CheckedFile& file, long position, std::string_view b
 void writeAll(const CheckedFile& file, std::string_view text);
 // Flushes what was written to the disk.
 void syncFile(const CheckedFile& file);
+
+// The non-throwing twins, for callers that go on after a failure: each returns false and leaves
+// the system's error number in errno (0 for a write that took no bytes).
+bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes);
+bool trySyncFile(const CheckedFile& file);
+bool tryCloseFile(CheckedFile& file);
+// Gives file the permission bits of model.
+bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file);
+// Renames from over to: to is replaced at once, never missing in between.
+bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives the file at from the second name to (a hard link); to must not be there yet.
+bool tryLink(const std::filesystem::path& from, const std::filesystem::path& to);
+// Opens path with the open(2) flags; nothing when it cannot be opened.
+std::optional<CheckedFile> tryOpenFile(const std::filesystem::path& path, int flags);
+// Flushes a folder's list of names to the disk, so that a rename in it lasts.
+bool trySyncFolder(const std::filesystem::path& dir);
+// How many random characters end the name of a file tryCreateUniqueFile makes.
+constexpr std::size_t UNIQUE_SUFFIX_SIZE = 6;
+// Creates a new file in dir named prefix and UNIQUE_SUFFIX_SIZE random characters, made with
+// O_CREAT|O_EXCL|O_NOFOLLOW (so nothing that stands under a name is ever opened through) and
+// mode 0600; a name in use is passed over for another. Nothing when no file could be made.
+std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix);
+// Whether path can be opened with the open(2) flags: a probe, its failure forgotten.
+bool opensWith(const std::filesystem::path& path, int flags);
+// The size of the file at path opened with the open(2) flags; nothing when it cannot be opened
+// (a probe, its failure forgotten).
+std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags);
+// Whether path itself (not what a link leads to) is a regular file: a probe, its failure forgotten.
+bool isRegularFileAt(const std::filesystem::path& path);
+// Removes the name path; a failure is forgotten.
+void removeQuietly(const std::filesystem::path& path);
+
+// What tells one file from another whatever names it has: its device and inode.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(const CheckedFile& file);
+// Whether a path's last name is followed when it is a symbolic link.
+enum class Links { follow, noFollow };
+// The identity of what path names; nothing when it names nothing (a probe: the failure is
+// forgotten).
+std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links);
 
 // An advisory lock on a whole file: many readers, or one writer.
 enum class FileLock { shared, exclusive };

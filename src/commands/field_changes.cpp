@@ -99,9 +99,12 @@ void writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bo
         return;
     case SlotsOutcome::locked:
         throw CommandRefusal(rosterPath(folder).string() + " is locked by another program; nothing was written");
-    case SlotsOutcome::backupFailed:
-        throw CommandRefusal(rosterBackupPath(folder).string() + " could not be written (" + written.backupFault +
-                             "); nothing was written (--no-backup writes without it)");
+    case SlotsOutcome::backupFailed: {
+        std::string fault = written.backupFault;
+        if (fault.ends_with('.'))
+            fault.pop_back();
+        throw CommandRefusal(fault + "; nothing was written (--no-backup writes without it)");
+    }
     }
 }
 

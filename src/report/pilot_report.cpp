@@ -51,16 +51,16 @@ std::string printable(std::string line) {
     return line;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Whether the open file is roster.dat, vnokwing.dat or varnok.dat of the folder; one of them that
-// is not there is no match.
-bool isGameFile(const GameFolder& folder, const struct stat& file) {
-    for (const std::filesystem::path& game : {rosterPath(folder), exchangePath(folder), simulationPath(folder)}) {
-        struct stat status {};
-        if (::stat(game.c_str(), &status) == 0 && sameFile(status, file))
+// Whether the open file is roster.dat, vnokwing.dat, varnok.dat or a backup of the roster in the
+// folder; one of them that is not there is no match.
+bool isGameFile(const GameFolder& folder, const CheckedFile& file) {
+    const FileIdentity identity = identityOf(file);
+    for (const std::filesystem::path& game : {rosterPath(folder), exchangePath(folder), simulationPath(folder)})
+        if (identityAt(game, Links::follow) == identity)
             return true;
-    }
+    for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
+        if (identityAt(rosterBackupPath(folder, generation), Links::follow) == identity)
+            return true;
     return false;
 }
 
@@ -81,6 +81,16 @@ std::filesystem::path creationTarget(std::filesystem::path path) {
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return path;
+}
+
+// Whether path leads, through any links, to a name in the game folder that a backup of the roster
+// has or will have: a backup's temporary file lives too briefly to be told by what it is.
+bool namesRosterBackup(const GameFolder& folder, const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(creationTarget(path), error), error);
+    return !error && isRosterBackupName(target.filename().string()) &&
+           identityAt(target.parent_path(), Links::follow) == identityAt(folder.dir, Links::follow);
 }
 
 // A new, empty report file at path. O_EXCL: a file that appeared meanwhile is never taken over
@@ -120,14 +130,13 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
 ReportRefusal writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen) {
     const std::string text = reportText(pilot, wingmen);
+    if (namesRosterBackup(folder, path))
+        return ReportRefusal::gameFile;
     const bool created = !pathExists(path);
     std::optional<CheckedFile> file = created ? createReportFile(path) : openRegularFile(path, O_WRONLY);
     if (!file)
         return ReportRefusal::notRegularFile;
-    struct stat status {};
-    if (::fstat(file->fd, &status) != 0)
-        failWithErrno("examine", file->path);
-    if (isGameFile(folder, status)) {
+    if (isGameFile(folder, *file)) {
         // Only a game file that was not there can have been created: it goes again, as nothing was written.
         if (created && ::unlink(file->path.c_str()) != 0)
             failWithErrno("remove", file->path);

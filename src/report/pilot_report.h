@@ -17,9 +17,9 @@ enum class ReportRefusal { none, gameFile, notRegularFile };
 
 // Writes the report into the file at path (taken from the current directory when relative),
 // creating it or replacing what it held. Refuses, leaving the file as it was (or not there, as it
-// was), when path names one of the game's own files in folder, there or not yet (however it is
-// spelt: other folders, links), or something other than a regular file, such as a pipe or a
-// device; it never waits for a pipe's reader.
+// was), when path names one of the game's own files in folder or a backup of the roster, there
+// or not yet (however it is spelt: other folders, links), or something other than a regular file,
+// such as a pipe or a device; it never waits for a pipe's reader.
 ReportRefusal writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen);
 

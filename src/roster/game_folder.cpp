@@ -1,27 +1,25 @@
 #include "roster/game_folder.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "base/checked_file.h"
 
 namespace varnok {
 
-bool opensForReadWrite(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+bool isRosterBackupName(std::string_view name) {
+    const GameFolder anywhere{};
+    for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
+        if (name == rosterBackupPath(anywhere, generation).filename().string())
+            return true;
+    const std::string temporaryPrefix = backupTemporaryPrefix(anywhere);
+    return name.starts_with(temporaryPrefix) && name.size() == temporaryPrefix.size() + UNIQUE_SUFFIX_SIZE;
 }
 
+bool opensForReadWrite(const std::filesystem::path& path) { return opensWith(path, O_RDWR); }
+
 bool phoenixLineShown(const GameFolder& folder) {
-    int fd = ::open(simulationPath(folder).c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    bool shown = ::fstat(fd, &status) == 0 && status.st_size > PHOENIX_PROBE_SIZE;
-    ::close(fd);
-    return shown;
+    const std::optional<long> size = sizeWhenOpened(simulationPath(folder), O_RDWR);
+    return size && *size > PHOENIX_PROBE_SIZE;
 }
 
 } // namespace varnok

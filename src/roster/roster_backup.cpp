@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <span>
-#include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace varnok {
@@ -17,66 +14,29 @@ namespace {
 // The roster goes to its backup this many bytes at a time, whatever its size.
 constexpr std::size_t COPY_CHUNK = 64 * 1024;
 
-// The temporary file of a backup while it is written: removed again, should the backup fail or a
-// failure unwind, unless it has been renamed into place.
-struct TemporaryBackup {
-    std::string path;
-    int fd = -1;
-    bool created = false;
+// The name of a temporary backup file, once there is one; removed again unless it has been
+// renamed into place.
+struct TemporaryName {
+    std::filesystem::path path;
     bool renamed = false;
 
-    explicit TemporaryBackup(std::string name) : path(std::move(name)) {}
-    TemporaryBackup(const TemporaryBackup&) = delete;
-    TemporaryBackup& operator=(const TemporaryBackup&) = delete;
-    ~TemporaryBackup() {
-        if (fd >= 0)
-            ::close(fd);
-        if (created && !renamed)
-            ::unlink(path.c_str());
+    TemporaryName() = default;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() {
+        if (!path.empty() && !renamed)
+            removeQuietly(path);
     }
 };
 
-// A symbolic or hard link left under the temporary name would have the backup written into the
-// file it leads to, and a FIFO would hold the save for ever: the name is cleared and the file made
-// new, failing rather than opening anything that appears there in between.
-bool createFresh(TemporaryBackup& temporary) {
-    ::unlink(temporary.path.c_str());
-    // Private until it has the roster's own permissions: a roster kept from other users keeps its
-    // backup from them too.
-    temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    temporary.created = temporary.fd >= 0;
-    return temporary.created;
-}
-
-bool takePermissionsOf(const CheckedFile& roster, int fd) {
-    struct stat status {};
-    return ::fstat(roster.fd, &status) == 0 && ::fchmod(fd, status.st_mode & 0777) == 0;
-}
-
-// A backup that cannot be made stops the save, not the run: every step reports instead of failing.
-bool writeWhole(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// Copies as many bytes as the roster holds, a chunk at a time.
-bool copyRoster(const CheckedFile& roster, int fd) {
+// Copies as many bytes as source holds, a chunk at a time.
+bool copyWhole(const CheckedFile& source, const CheckedFile& copy) {
     std::vector<std::uint8_t> chunk(COPY_CHUNK);
-    const long size = fileSize(roster);
+    const long size = fileSize(source);
     for (long position = 0; position < size;) {
         const std::size_t wanted = std::min(chunk.size(), static_cast<std::size_t>(size - position));
-        const std::size_t got = readUpTo(roster, position, std::span(chunk).first(wanted));
-        if (!writeWhole(fd, std::span<const std::uint8_t>(chunk).first(got)))
+        const std::size_t got = readUpTo(source, position, std::span(chunk).first(wanted));
+        if (!tryWriteAll(copy, std::span<const std::uint8_t>(chunk).first(got)))
             return false;
         if (got < wanted)
             return true;
@@ -85,36 +45,96 @@ bool copyRoster(const CheckedFile& roster, int fd) {
     return true;
 }
 
-bool closeFlushed(TemporaryBackup& temporary) {
-    const bool synced = ::fsync(temporary.fd) == 0;
-    const int reason = errno;
-    const bool closed = ::close(std::exchange(temporary.fd, -1)) == 0;
-    if (!synced)
-        errno = reason;
-    return synced && closed;
+// What the player is told: which file failed, in what, and the system's reason.
+std::string fault(const std::string& name, const char* what) {
+    const int error = errno;
+    return name + " could not be " + what + " (" +
+           (error != 0 ? std::string(std::strerror(error)) : std::string("the disk took no more bytes")) + ").";
 }
 
-// The rename is only lasting once the folder's own entry list has reached the disk.
-bool syncFolder(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+std::string nameOf(const std::filesystem::path& path) { return path.filename().string(); }
+
+// Copies source into a new temporary file beside the backup, with source's permissions, flushed
+// to the disk; temporary names it.
+std::optional<std::string> writeTemporaryCopy(const GameFolder& folder, const CheckedFile& source,
+                                              TemporaryName& temporary) {
+    const std::string prefix = backupTemporaryPrefix(folder);
+    std::optional<CheckedFile> copy = tryCreateUniqueFile(folder.dir, prefix);
+    if (!copy)
+        return fault(prefix + std::string(UNIQUE_SUFFIX_SIZE, 'X'), "created");
+    temporary.path = copy->path;
+    // Private until it has the roster's own permissions: a roster kept from other users keeps its
+    // backup from them too.
+    if (!tryCopyPermissions(source, *copy) || !copyWhole(source, *copy) || !trySyncFile(*copy) || !tryCloseFile(*copy))
+        return fault(nameOf(temporary.path), "written");
+    return std::nullopt;
+}
+
+// Renames temporary over the file at to.
+std::optional<std::string> renameInto(TemporaryName& temporary, const std::filesystem::path& to) {
+    if (!tryRename(temporary.path, to))
+        return fault(nameOf(to), "replaced");
+    temporary.renamed = true;
+    return std::nullopt;
+}
+
+// Gives generation 1 the newest backup as well: a second name for it where the file system has
+// them, a copy where it has not.
+std::optional<std::string> keepNewestAsGeneration1(const GameFolder& folder) {
+    const std::filesystem::path newest = rosterBackupPath(folder);
+    if (tryLink(newest, rosterBackupPath(folder, 1)))
+        return std::nullopt;
+    std::optional<CheckedFile> source = tryOpenFile(newest, O_RDONLY | O_NOFOLLOW);
+    if (!source)
+        return fault(nameOf(newest), "read");
+    TemporaryName temporary;
+    if (std::optional<std::string> failed = writeTemporaryCopy(folder, *source, temporary))
+        return failed;
+    return renameInto(temporary, rosterBackupPath(folder, 1));
+}
+
+// Moves each older backup one generation on, the oldest dropped, and the newest to generation 1
+// while it still stands as the newest: whatever moment a crash comes, a whole newest backup is
+// there, and at most the oldest generation is lost.
+std::optional<std::string> shiftGenerations(const GameFolder& folder) {
+    for (int generation = BACKUP_GENERATIONS - 2; generation >= 1; --generation) {
+        const std::filesystem::path older = rosterBackupPath(folder, generation + 1);
+        if (identityAt(rosterBackupPath(folder, generation), Links::noFollow) &&
+            !tryRename(rosterBackupPath(folder, generation), older))
+            return fault(nameOf(older), "replaced");
+    }
+    // No backup yet, or something in its place that the rename over it will refuse.
+    if (!isRegularFileAt(rosterBackupPath(folder)))
+        return std::nullopt;
+    return keepNewestAsGeneration1(folder);
+}
+
+// Whether any backup name is the roster's own file (a link): replacing or moving it would take
+// the roster's place, and the save would go into a file no name leads to any more.
+std::optional<std::string> rosterAmongBackups(const GameFolder& folder, const CheckedFile& roster) {
+    const FileIdentity identity = identityOf(roster);
+    for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
+        if (identityAt(rosterBackupPath(folder, generation), Links::noFollow) == identity)
+            return nameOf(rosterBackupPath(folder, generation)) + " is the same file as " +
+                   nameOf(rosterPath(folder)) + ".";
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
-    const std::string backup = rosterBackupPath(folder).string();
-    TemporaryBackup temporary(backup + ".tmp");
-    if (!createFresh(temporary) || !takePermissionsOf(roster, temporary.fd) || !copyRoster(roster, temporary.fd) ||
-        !closeFlushed(temporary) || ::rename(temporary.path.c_str(), backup.c_str()) != 0)
-        return std::string(std::strerror(errno));
-    temporary.renamed = true;
-    if (!syncFolder(folder.dir))
-        return std::string(std::strerror(errno));
+    if (std::optional<std::string> same = rosterAmongBackups(folder, roster))
+        return same;
+    TemporaryName temporary;
+    if (std::optional<std::string> failed = writeTemporaryCopy(folder, roster, temporary))
+        return failed;
+    if (std::optional<std::string> failed = shiftGenerations(folder))
+        return failed;
+    if (std::optional<std::string> failed = renameInto(temporary, rosterBackupPath(folder)))
+        return failed;
+    // The renames are only lasting once the folder's own list of names has reached the disk.
+    if (!trySyncFolder(folder.dir))
+        return fault("the game folder", "flushed to the disk");
     return std::nullopt;
 }
 

@@ -9,11 +9,13 @@
 
 namespace varnok {
 
-// Replaces "roster.dat.bak" with a copy of the open roster: it goes to a temporary file beside it,
-// made new (whatever stood under that name is removed first, never written through), is flushed
-// to the disk and only then renamed over the old backup, so that at every moment one whole backup
-// stands. Returns the system's reason when that cannot be done; nothing of the attempt is left
-// behind then. A roster that cannot be read is a failure.
+// Replaces "roster.dat.bak" with a copy of the open roster: it goes to a new temporary file of a
+// fresh name beside it (".roster.dat.bak." and six random characters), is flushed to the disk and
+// only then renamed over the old backup, so that at every moment one whole backup stands. Nothing
+// that stands under any name is opened, written through or removed, and a backup name that is the
+// roster itself (a link) is never replaced. Returns, when that cannot be done, a sentence naming
+// the file that failed and why; nothing of the attempt is left behind then. A roster that cannot
+// be read is a failure.
 std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster);
 
 } // namespace varnok

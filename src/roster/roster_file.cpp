@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <optional>
+#include <vector>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
@@ -26,6 +27,15 @@ SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
     return image;
 }
 
+// Reads bytes at position under a shared lock, or, when another program holds the roster past
+// lockPatience, without it, until two reads agree. Returns how many bytes came.
+std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
+                       std::chrono::milliseconds lockPatience) {
+    if (tryLockFile(file, FileLock::shared, lockPatience))
+        return readUpTo(file, position, bytes);
+    return readUpToSteady(file, position, bytes);
+}
+
 void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
     writeAt(file, slotStart(slot), image);
     syncFile(file);
@@ -34,21 +44,21 @@ void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
 
 } // namespace
 
-StoredNames listPilotNames(const GameFolder& folder) {
+StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::shared);
     RosterBytes roster{file.path, {}};
     roster.bytes.resize(NAME_ROOMS_SIZE);
-    roster.bytes.resize(readUpTo(file, 0, roster.bytes));
+    roster.bytes.resize(readShared(file, 0, roster.bytes, lockPatience));
     closeFile(file);
     return storedNamesOf(roster);
 }
 
-SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen) {
+SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen,
+                    std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::shared);
     SlotImage image{};
-    readAt(file, slotStart(slot), image);
+    if (const std::size_t got = readShared(file, slotStart(slot), image, lockPatience); got < image.size())
+        failReadPastEnd(file, slotStart(slot), got);
     closeFile(file);
     decodeSlot(image, pilot, wingmen);
     return image;
@@ -63,7 +73,8 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
 }
 
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed, std::chrono::milliseconds lockPatience) {
+                             SaveGuard& guard, ChangedSlot changed, WithoutBackup withoutBackup,
+                             std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     // The edits are still on the screen: a roster held too long by another program is no reason
     // to stop and lose them.
@@ -71,22 +82,41 @@ SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotReco
         closeFile(file);
         return {.outcome = SaveOutcome::locked, .backupFault = {}};
     }
-    SlotImage image = readSlotToWrite(file, slot);
-    if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
-        closeFile(file);
-        return {.outcome = SaveOutcome::changedOnDisk, .backupFault = {}};
-    }
-    if (!guard.backupMade) {
+    if (!guard.backupMade && withoutBackup == WithoutBackup::refuse) {
         if (std::optional<std::string> fault = replaceRosterBackup(folder, file)) {
             closeFile(file);
             return {.outcome = SaveOutcome::backupFailed, .backupFault = *fault};
         }
         guard.backupMade = true;
     }
+    SlotImage image = readSlotToWrite(file, slot);
+    if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
+        closeFile(file);
+        return {.outcome = SaveOutcome::changedOnDisk, .backupFault = {}};
+    }
     encodeSlot(pilot, wingmen, image);
     writeSlot(file, slot, image);
     guard.slotOnDisk = image;
     return {.outcome = SaveOutcome::saved, .backupFault = {}};
+}
+
+RestoreResult restoreRosterBackup(const GameFolder& folder, int generation, std::chrono::milliseconds lockPatience) {
+    CheckedFile backup = openCheckedFile(rosterBackupPath(folder, generation), O_RDONLY);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize(backup)));
+    readAt(backup, 0, bytes);
+    closeFile(backup);
+
+    CheckedFile file = openRoster(folder);
+    if (!tryLockFile(file, FileLock::exclusive, lockPatience))
+        return {.outcome = RestoreOutcome::locked, .backupFault = {}};
+    if (fileSize(file) != static_cast<long>(bytes.size()))
+        return {.outcome = RestoreOutcome::otherSize, .backupFault = {}};
+    if (std::optional<std::string> fault = replaceRosterBackup(folder, file))
+        return {.outcome = RestoreOutcome::backupFailed, .backupFault = *fault};
+    writeAt(file, 0, bytes);
+    syncFile(file);
+    closeFile(file);
+    return {.outcome = RestoreOutcome::restored, .backupFault = {}};
 }
 
 } // namespace varnok

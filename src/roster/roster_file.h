@@ -2,7 +2,8 @@
 // "roster.dat" on disk: the six stored names, and one slot loaded or written as a whole image.
 // Every access opens the file for reading and writing, transfers what it needs in one positional
 // read (and one write) and closes it again. Reads hold a shared advisory lock and saves an
-// exclusive one, so that two copies of the editor never interleave a save with a load.
+// exclusive one, so that two copies of the editor never interleave a save with a load; a read
+// whose lock another program holds too long reads without it.
 #include <array>
 #include <chrono>
 #include <string>
@@ -17,11 +18,14 @@
 namespace varnok {
 
 // Reads the six name rooms in one read. A file that ends inside a name is READ_PAST_END.
-StoredNames listPilotNames(const GameFolder& folder);
+// Like loadPilot, it waits up to lockPatience for another program's save and then reads without
+// the lock: it only reads, and the simulation itself never locks.
+StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Decodes slot (0 to 5) of "roster.dat" into pilot and wingmen, from one read of its bytes, and
 // returns those bytes: what a later save compares the disk with.
-SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen);
+SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen,
+                    std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Writes every field the editor owns into slot (0 to 5), and nothing else: the slot's bytes are
 // read, the records encoded into them, and the image written back in one write, then flushed to
@@ -39,23 +43,45 @@ struct SaveGuard {
 
 // Whether a save may write over a slot whose bytes changed on disk since they were loaded.
 enum class ChangedSlot { keep, overwrite };
+// Whether a save whose backup is still to be made goes on without it.
+enum class WithoutBackup { refuse, allow };
 
 // Whether a guarded save wrote the slot, and if not, why not.
 enum class SaveOutcome { saved, changedOnDisk, backupFailed, locked };
-// How a guarded save ended; backupFault says why the backup could not be written.
+// How a guarded save ended; backupFault says why the backup could not be written, naming the file.
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::saved;
     std::string backupFault;
 };
 
-// writePilot, under one exclusive lock from the read to the write, and only when it is safe: a slot
-// whose bytes differ from guard.slotOnDisk is left alone (changedOnDisk) unless changed says to
-// overwrite it; the run's first save first replaces "roster.dat.bak" with the whole file, and a
-// backup that cannot be written leaves the roster untouched (backupFailed). A save remembers what it
-// wrote in guard. A lock another program holds longer than lockPatience leaves the roster
-// untouched too (locked).
+// writePilot, under one exclusive lock, and only when it is safe. The run's first save first
+// replaces "roster.dat.bak" with the whole file; a backup that cannot be written leaves the roster
+// untouched (backupFailed) unless withoutBackup allows the save to go on without it, and a later
+// save tries it again. Only then is the slot read and compared with guard.slotOnDisk, so that
+// nothing the backup takes its time over lies between the comparison and the write: a slot whose
+// bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save
+// remembers what it wrote in guard. A lock another program holds longer than lockPatience leaves
+// the roster untouched too (locked).
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed,
+                             SaveGuard& guard, ChangedSlot changed, WithoutBackup withoutBackup = WithoutBackup::refuse,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+
+// Whether a restore put the backup's bytes into the roster, and if not, why not.
+enum class RestoreOutcome { restored, otherSize, backupFailed, locked };
+// How a restore ended; backupFault says why the replaced roster could not be backed up.
+struct RestoreResult {
+    RestoreOutcome outcome = RestoreOutcome::restored;
+    std::string backupFault;
+};
+
+// Puts backup generation (0, the newest, to BACKUP_GENERATIONS - 1) back into "roster.dat": the
+// backup is read whole first; then, under the exclusive lock, the roster as it stands becomes the
+// newest backup (so that a second restore undoes the first) and the backup's bytes are written
+// over it in place, in one write flushed to the disk. The roster is never created, truncated or
+// extended: a backup of another size is refused (otherSize), as is a restore whose own backup
+// cannot be made (backupFailed), or whose lock another program holds past lockPatience (locked);
+// the roster is then left as it was. A backup that cannot be read is a failure.
+RestoreResult restoreRosterBackup(const GameFolder& folder, int generation,
+                                  std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 } // namespace varnok

@@ -11,8 +11,6 @@ namespace varnok {
 namespace {
 
 constexpr std::size_t ROSTER_SLOTS_SIZE = static_cast<std::size_t>(SLOT_COUNT) * SLOT_SIZE;
-// How often an unlocked read is repeated while a writer keeps changing the file under it.
-constexpr int UNLOCKED_READS_MAX = 100;
 
 std::vector<std::uint8_t> readSlotsOnce(const CheckedFile& file) {
     std::vector<std::uint8_t> bytes(ROSTER_SLOTS_SIZE);
@@ -20,16 +18,10 @@ std::vector<std::uint8_t> readSlotsOnce(const CheckedFile& file) {
     return bytes;
 }
 
-// A read that races a writer may see half of its write: two reads that agree saw none of it.
 std::vector<std::uint8_t> readSlotsUnlocked(const CheckedFile& file) {
-    std::vector<std::uint8_t> previous = readSlotsOnce(file);
-    for (int read = 1; read < UNLOCKED_READS_MAX; ++read) {
-        std::vector<std::uint8_t> bytes = readSlotsOnce(file);
-        if (bytes == previous)
-            return bytes;
-        previous = std::move(bytes);
-    }
-    failIo(EWOULDBLOCK, file.path + " keeps changing while it is read");
+    std::vector<std::uint8_t> bytes(ROSTER_SLOTS_SIZE);
+    bytes.resize(readUpToSteady(file, 0, bytes));
+    return bytes;
 }
 
 SlotImages slotImagesOf(const RosterBytes& roster) {

@@ -1,7 +1,5 @@
 #include "screens/save_confirmation.h"
 
-#include <string>
-
 #include "tui/answers.h"
 
 namespace varnok {
@@ -34,26 +32,26 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
                int slot, SaveGuard& saveGuard) {
     if (!askYesOrNo(console, "", "Are you sure you want to change this pilot record?"))
         return false;
-    SaveResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, ChangedSlot::keep);
-    if (result.outcome == SaveOutcome::changedOnDisk) {
-        if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION))
-            return false;
-        result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, ChangedSlot::overwrite);
+    ChangedSlot changed = ChangedSlot::keep;
+    WithoutBackup withoutBackup = WithoutBackup::refuse;
+    // Each answer settles one reason not to write, so the save is tried at most three times.
+    for (;;) {
+        const SaveResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, withoutBackup);
+        switch (result.outcome) {
+        case SaveOutcome::saved: return true;
+        case SaveOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return false;
+        case SaveOutcome::backupFailed:
+            if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP))
+                return false;
+            withoutBackup = WithoutBackup::allow;
+            break;
+        case SaveOutcome::changedOnDisk:
+            if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION))
+                return false;
+            changed = ChangedSlot::overwrite;
+            break;
+        }
     }
-    switch (result.outcome) {
-    case SaveOutcome::saved:
-        return true;
-    case SaveOutcome::locked:
-        tellAndWait(console, ROSTER_LOCKED);
-        return false;
-    case SaveOutcome::backupFailed:
-        tellAndWait(console, std::string(BACKUP_FAILED) + " (" + result.backupFault + ").");
-        return false;
-    case SaveOutcome::changedOnDisk:
-        // An overwrite never finds the slot changed; a kept slot was answered above.
-        return false;
-    }
-    return false;
 }
 
 } // namespace varnok

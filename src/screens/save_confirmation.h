@@ -12,11 +12,12 @@ namespace varnok {
 constexpr std::string_view CHANGED_ON_DISK = "roster.dat was changed by another program since this pilot was loaded.";
 constexpr std::string_view OVERWRITE_QUESTION = "Do you want to overwrite it with this pilot record?";
 constexpr std::string_view ROSTER_LOCKED = "Pilot not saved: roster.dat is locked by another program.";
-constexpr std::string_view BACKUP_FAILED = "Pilot not saved: roster.dat.bak could not be written";
+constexpr std::string_view SAVE_WITHOUT_BACKUP = "Save without a backup? (Y/N)";
 
 // Asks "Are you sure you want to change this pilot record?"; on Y writes the slot and returns true.
-// A slot changed on disk since saveGuard's load is only overwritten after a second yes; a backup
-// that cannot be made is told and nothing is written. Whatever is not saved stays in the records.
+// A backup that cannot be made is told, and the slot is only written without it after another
+// yes; a slot changed on disk since saveGuard's load is only overwritten after a yes too.
+// Whatever is not saved stays in the records.
 bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
                int slot, SaveGuard& saveGuard);
 

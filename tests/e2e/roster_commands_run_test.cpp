@@ -258,7 +258,8 @@ TEST_F(RosterCommandRun, ABackupThatCannotBeMadeRefusesTheWriteUnlessNoBackupIsG
     std::filesystem::create_directories(folder / "roster.dat.bak" / "inside");
     BinaryRun refused = run({"set", "2", "medals.DFC=3"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.errors.starts_with("varnok-roster: set: ./roster.dat.bak could not be written (")) << refused.errors;
+    EXPECT_TRUE(refused.errors.starts_with("varnok-roster: set: roster.dat.bak could not be ")) << refused.errors;
+    EXPECT_TRUE(refused.errors.ends_with("; nothing was written (--no-backup writes without it)\n")) << refused.errors;
     EXPECT_EQ(onDisk(), roster);
 
     BinaryRun written = run({"set", "--no-backup", "2", "medals.DFC=3"});

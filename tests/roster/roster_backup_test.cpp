@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "roster/roster_file.h"
+#include "support/foreign_lock.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
 
@@ -49,29 +52,40 @@ struct BackedUpSave : SavedSlot {
 
 } // namespace
 
-TEST_F(BackedUpSave, WhatStandsUnderTheTemporaryNameIsReplacedNeverWrittenThrough) {
-    const auto temporary = folder / "roster.dat.bak.tmp";
-    struct Case { const char* name; std::function<void()> leave; };
-    const Case cases[] = {
-        {"symbolic link", [&] { std::filesystem::create_symlink("varnok.dat", temporary); }},
-        {"dangling symbolic link", [&] { std::filesystem::create_symlink("missing.dat", temporary); }},
-        {"hard link", [&] { std::filesystem::create_hard_link(folder / "varnok.dat", temporary); }},
-        {"FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0); }},
-    };
-    for (const Case& c : cases) {
-        rewrite(original);
-        std::filesystem::remove(folder / "roster.dat.bak");
-        c.leave();
-        EXPECT_TRUE(saveWithinSeconds(5)) << c.name;
-        EXPECT_EQ(readFileBytes(folder / "varnok.dat"), simulation) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(folder / "missing.dat")) << c.name;
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "roster.dat.bak")))
-            << c.name;
-        EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), original) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << c.name;
-        EXPECT_EQ(roster(), savedRoster()) << c.name;
-        std::filesystem::remove(temporary);
+TEST_F(BackedUpSave, WhatStandsBesideTheBackupIsNeverOpenedRemovedOrInTheWay) {
+    // The name the temporary file once had, and one of the temporary files' own pattern.
+    for (const char* name : {"roster.dat.bak.tmp", ".roster.dat.bak.XXXXXX"}) {
+        const auto stranger = folder / name;
+        struct Case { const char* kind; std::function<void()> leave; };
+        const Case cases[] = {
+            {"symbolic link", [&] { std::filesystem::create_symlink("varnok.dat", stranger); }},
+            {"dangling symbolic link", [&] { std::filesystem::create_symlink("missing.dat", stranger); }},
+            {"hard link", [&] { std::filesystem::create_hard_link(folder / "varnok.dat", stranger); }},
+            {"FIFO", [&] { ASSERT_EQ(::mkfifo(stranger.c_str(), 0600), 0); }},
+            {"folder", [&] { std::filesystem::create_directories(stranger / "in the way"); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.kind);
+            rewrite(original);
+            std::filesystem::remove(folder / "roster.dat.bak");
+            guard.backupMade = false;
+            c.leave();
+            const auto before = std::filesystem::symlink_status(stranger).type();
+            EXPECT_TRUE(saveWithinSeconds(5));
+            EXPECT_EQ(readFileBytes(folder / "varnok.dat"), simulation);
+            EXPECT_FALSE(std::filesystem::exists(folder / "missing.dat"));
+            EXPECT_EQ(std::filesystem::symlink_status(stranger).type(), before);
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "roster.dat.bak")));
+            EXPECT_TRUE(readFileBytes(folder / "roster.dat.bak") == original);
+            EXPECT_TRUE(roster() == savedRoster());
+            std::filesystem::remove_all(stranger);
+        }
     }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"roster.dat", "roster.dat.bak", "varnok.dat"}));
 }
 
 TEST_F(BackedUpSave, ARosterOfManyCopyChunksIsBackedUpWhole) {
@@ -95,4 +109,67 @@ TEST_F(BackedUpSave, TheBackupHasTheRostersOwnPermissions) {
         ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite).outcome, SaveOutcome::saved);
         EXPECT_EQ(fs::status(folder / "roster.dat.bak").permissions(), mode);
     }
+}
+
+namespace {
+
+// What a run that saves once does to a roster the simulation left as `found`.
+struct RunsThatSave : SavedSlot {
+    void runAndSave(const std::string& found) {
+        rewrite(found);
+        guard = SaveGuard{};
+        load(1);
+        pilot.bestScore = 40000;
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep).outcome, SaveOutcome::saved);
+    }
+    std::string generation(int n) const { return readFileBytes(rosterBackupPath(game, n)); }
+    void putGeneration(int n, const std::string& bytes) const { writeFileBytes(rosterBackupPath(game, n), bytes); }
+};
+
+} // namespace
+
+TEST_F(RunsThatSave, TheRostersOfTheLastTenRunsAreKeptNewestFirst) {
+    for (unsigned run = 0; run <= BACKUP_GENERATIONS; ++run)
+        runAndSave(noiseRoster(100 + run));
+    for (int n = 0; n < BACKUP_GENERATIONS; ++n)
+        EXPECT_TRUE(generation(n) == noiseRoster(100 + BACKUP_GENERATIONS - static_cast<unsigned>(n))) << n;
+    EXPECT_FALSE(std::filesystem::exists(folder / ("roster.dat.bak." + std::to_string(BACKUP_GENERATIONS))));
+}
+
+TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
+    const std::string roster = noiseRoster(120);
+    const std::string newest = noiseRoster(121);
+    const std::string second = noiseRoster(122);
+    rewrite(roster);
+    putGeneration(0, newest);
+    putGeneration(2, second);
+
+    ASSERT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::restored);
+    EXPECT_TRUE(this->roster() == second);
+    EXPECT_TRUE(generation(0) == roster);
+    EXPECT_TRUE(generation(1) == newest);
+    EXPECT_TRUE(generation(3) == second);
+
+    ASSERT_EQ(restoreRosterBackup(game, 0).outcome, RestoreOutcome::restored);
+    EXPECT_TRUE(this->roster() == roster);
+    EXPECT_TRUE(generation(0) == second);
+}
+
+TEST_F(RunsThatSave, ARestoreThatCannotBeWholeOrSafeLeavesTheRosterAsItWas) {
+    const std::string roster = noiseRoster(123);
+    rewrite(roster);
+    putGeneration(0, "newest");
+    putGeneration(1, noiseRoster(124, roster.size() + 1));
+    EXPECT_EQ(restoreRosterBackup(game, 1).outcome, RestoreOutcome::otherSize);
+    putGeneration(2, noiseRoster(125));
+    // The oldest generation cannot be replaced: a folder is in its place.
+    putGeneration(BACKUP_GENERATIONS - 2, "older");
+    std::filesystem::create_directories(rosterBackupPath(game, BACKUP_GENERATIONS - 1) / "in the way");
+    EXPECT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::backupFailed);
+    {
+        ForeignLock other(folder / "roster.dat");
+        EXPECT_EQ(restoreRosterBackup(game, 2, std::chrono::milliseconds(100)).outcome, RestoreOutcome::locked);
+    }
+    EXPECT_TRUE(this->roster() == roster);
+    EXPECT_EQ(generation(0), "newest");
 }

@@ -83,7 +83,8 @@ TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
 TEST_F(LockedRoster, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
     ForeignLock other(folder / "roster.dat");
     const SaveResult result =
-        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, std::chrono::milliseconds(100));
+        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, WithoutBackup::refuse,
+                          std::chrono::milliseconds(100));
     EXPECT_EQ(result.outcome, SaveOutcome::locked);
     EXPECT_EQ(roster(), original);
     EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));

@@ -196,24 +196,31 @@ TEST_F(Confirmation, TheFirstSaveOfARunBacksUpTheRosterAndLaterSavesKeepThatBack
     EXPECT_EQ(backup(), beforeNextRun);
 }
 
-TEST_F(Confirmation, ABackupThatCannotBeWrittenIsToldAndNothingIsSaved) {
+TEST_F(Confirmation, ABackupThatCannotBeWrittenIsToldAndTheSaveGoesOnWithoutItOnlyAfterAYes) {
     std::filesystem::create_directory(folder / "roster.dat.bak");
     writeFileBytes(folder / "roster.dat.bak" / "in the way", "x");
-    answer({"y", ""});
+    answer({"y", "n"});
     EXPECT_FALSE(editDone);
     EXPECT_EQ(roster(), original);
-    EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak.tmp"));
     ASSERT_EQ(terminal.snapshots.size(), 2u);
-    const Screen& told = terminal.snapshots[1];
-    EXPECT_EQ(rowText(told, 16), "    --> y");
-    EXPECT_EQ(rowText(told, 17), "Pilot not saved: roster.dat.bak could not be written (Is a directory).");
-    EXPECT_EQ(rowText(told, 18), "Please hit <Enter> to continue...");
+    std::vector<std::string> expectedRows(13, "");
+    expectedRows.push_back("    roster.dat.bak could not be replaced (Is a directory).");
+    expectedRows.push_back("    Save without a backup? (Y/N)");
+    expectedRows.push_back("    -->");
+    EXPECT_EQ(screenRows(terminal.snapshots[1]), expectedRows);
+
+    // Yes writes the pilot all the same, and the backup is no more made than before.
+    EXPECT_TRUE(saveAs(pilot, wingmen, guard, {"y", "y"}));
+    EXPECT_EQ(slotByte(roster(), 1, RANK_OFFSET), 8);
+    EXPECT_FALSE(guard.backupMade);
 
     // Once the backup can be written, the same run makes it at its next save.
+    const std::string beforeBackup = roster();
     std::filesystem::remove_all(folder / "roster.dat.bak");
-    answer({"y"});
-    EXPECT_TRUE(editDone);
-    EXPECT_EQ(backup(), original);
+    pilot.rank = "CPT";
+    EXPECT_TRUE(saveAs(pilot, wingmen, guard, {"y"}));
+    EXPECT_EQ(terminal.snapshots.size(), 1u);
+    EXPECT_EQ(backup(), beforeBackup);
 }
 
 TEST_F(Confirmation, ARosterLockedByAnotherProgramIsToldAndTheEditsStay) {
