@@ -10,6 +10,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "base/charset.h"
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "command_line.h"
@@ -117,8 +118,9 @@ int main(int argc, char* argv[]) {
     if (std::string complaint = gameFolderComplaint(command.gameFolder); !complaint.empty())
         return refuse(complaintLine(withoutControlBytes(complaint)));
     GameFolder folder{command.gameFolder};
+    const Charset charset = localeCharset();
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-        if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal())
+        if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
             return runEditor(*curses, folder, [&] { curses->restore(); });
     }
     LineTerminal terminal(stdin, stdout);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/charset.h"
 #include "tui/terminal.h"
 
 struct screen;  // ncurses' SCREEN
@@ -20,6 +21,7 @@ struct TerminalLook {
 // Shows the Screen on the real terminal and reads answers there with line editing.
 // Keys while an answer is typed: printable characters, Backspace, Delete, Left, Right, Home, End,
 // Ctrl-U (erases what stands before the cursor), Ctrl-L (draws the whole screen again), Enter;
+// typed bytes are decoded in the charset, and one it cannot decode is refused with a beep at once;
 // Ctrl-C or SIGINT throws Interrupted; Ctrl-D on an empty line, a hang-up (SIGHUP) or the end of
 // input throws IoFailure(READ_PAST_END); SIGTERM throws Interrupted and is passed on by restore().
 // A terminal of 24 rows shows the 24 of the screen's 25 rows that matter: a blank edge row is left
@@ -27,7 +29,7 @@ struct TerminalLook {
 class CursesTerminal : public Terminal {
 public:
     // Takes over the terminal; use openCursesTerminal, which reports a terminal curses cannot drive.
-    CursesTerminal(screen* cursesScreen, TerminalLook look);
+    CursesTerminal(screen* cursesScreen, TerminalLook look, const Charset& charset);
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -47,6 +49,7 @@ public:
 private:
     screen* cursesScreen;
     TerminalLook look;
+    Charset charset;
     bool active = true;
     std::optional<Screen> finalScreen;
     // Keys taken while looking for Ctrl-C during a long read, in the order they came.
@@ -61,8 +64,9 @@ private:
 // row the echo ends on are never left out.
 int firstShownRow(const Screen& shown, int cursorRow, int terminalRows);
 
-// Starts curses on standard input and output; empty when the terminal type is unknown to curses or
-// cannot place the cursor (line mode serves those).
-std::unique_ptr<CursesTerminal> openCursesTerminal();
+// Starts curses on standard input and output, showing and reading text in charset, the set of the
+// locale curses runs in; empty when the terminal type is unknown to curses or cannot place the
+// cursor (line mode serves those).
+std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset);
 
 } // namespace varnok
