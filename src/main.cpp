@@ -102,6 +102,9 @@ int main(int argc, char* argv[]) {
     // A reader of the screen dumps that goes away makes the next write fail with EPIPE, which then
     // stops the program with its failure line, where the signal would end it without a word.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file grown past the size limit fails its write (EFBIG) the same way, where the signal would
+    // end the editor without restoring the terminal.
+    std::signal(SIGXFSZ, SIG_IGN);
     CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::showHelp:

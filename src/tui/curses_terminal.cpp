@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <vector>
 #include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
@@ -259,15 +259,23 @@ std::string screenForShell(const Screen& screen, const TerminalLook& look, const
     return text;
 }
 
-// The signal of a termination request (SIGTERM, SIGHUP or SIGINT), 0 while there is none. A signal
-// handler can only leave word in such a flag; the read of the next key acts on it.
+// The signal of a termination request, 0 while there is none. A signal handler can only leave
+// word in such a flag; the read of the next key acts on it.
 volatile std::sig_atomic_t endRequest = 0;
 
 void noteEndRequest(int signalNumber) { endRequest = signalNumber; }
 
-constexpr std::initializer_list<int> END_SIGNALS = {SIGTERM, SIGHUP, SIGINT};
+// Every signal whose default action ends the program, but for those that report a fault of the
+// program itself (SIGSEGV and its kind), SIGPIPE (ignored: the write fails instead) and SIGKILL.
+std::vector<int> endSignals() {
+    std::vector<int> signalNumbers = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2,
+                                      SIGPOLL, SIGPROF, SIGVTALRM, SIGSTKFLT, SIGPWR,  SIGXCPU};
+    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime)
+        signalNumbers.push_back(realTime);
+    return signalNumbers;
+}
 
-sigset_t signalSet(std::initializer_list<int> signalNumbers) {
+sigset_t signalSet(const std::vector<int>& signalNumbers) {
     sigset_t set;
     sigemptyset(&set);
     for (int signalNumber : signalNumbers)
@@ -283,17 +291,17 @@ void noteEndRequests() {
     action.sa_handler = noteEndRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a wait for a key is cut short
-    for (int signalNumber : END_SIGNALS)
+    for (int signalNumber : endSignals())
         sigaction(signalNumber, &action, nullptr);
 }
 
 void obeyEndRequests() {
-    for (int signalNumber : END_SIGNALS)
+    for (int signalNumber : endSignals())
         std::signal(signalNumber, SIG_DFL);
 }
 
-// A hang-up ends the program as lost input does; SIGINT as Ctrl-C; SIGTERM as Ctrl-C too, and
-// restore() passes it on once the terminal is given back.
+// A hang-up ends the program as lost input does; SIGINT as Ctrl-C; every other signal as Ctrl-C
+// too, and restore() passes it on once the terminal is given back.
 [[noreturn]] void endForRequest(int signalNumber) {
     if (signalNumber == SIGHUP)
         failIo(READ_PAST_END, "the terminal hung up");
@@ -305,7 +313,7 @@ void obeyEndRequests() {
 struct EndSignalsHeld {
     sigset_t before{};
     EndSignalsHeld() {
-        sigset_t held = signalSet(END_SIGNALS);
+        sigset_t held = signalSet(endSignals());
         pthread_sigmask(SIG_BLOCK, &held, &before);
     }
     ~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
@@ -494,11 +502,13 @@ void CursesTerminal::restore() {
     }
     std::fflush(stdout);
     delscreen(cursesScreen);
-    if (endRequest == SIGTERM) {
-        std::signal(SIGTERM, SIG_DFL);
-        sigset_t term = signalSet({SIGTERM});
-        pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
-        std::raise(SIGTERM);
+    // Only the hang-up and Ctrl-C have an ending of their own; any other signal ends the
+    // program now as it would have, so its parent learns what stopped it.
+    if (const int signalNumber = endRequest; signalNumber != 0 && signalNumber != SIGHUP && signalNumber != SIGINT) {
+        std::signal(signalNumber, SIG_DFL);
+        sigset_t ending = signalSet({signalNumber});
+        pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+        std::raise(signalNumber);
     }
 }
 

@@ -23,7 +23,8 @@ struct TerminalLook {
 // Ctrl-U (erases what stands before the cursor), Ctrl-L (draws the whole screen again), Enter;
 // typed bytes are decoded in the charset, and one it cannot decode is refused with a beep at once;
 // Ctrl-C or SIGINT throws Interrupted; Ctrl-D on an empty line, a hang-up (SIGHUP) or the end of
-// input throws IoFailure(READ_PAST_END); SIGTERM throws Interrupted and is passed on by restore().
+// input throws IoFailure(READ_PAST_END); SIGTERM, SIGQUIT and every other signal that would end the
+// program throw Interrupted and are passed on by restore().
 // A terminal of 24 rows shows the 24 of the screen's 25 rows that matter: a blank edge row is left
 // out, and the row the answer is typed on is always shown.
 class CursesTerminal : public Terminal {
@@ -42,8 +43,8 @@ public:
     void showFinal(const Screen& screen) override;
     // Gives the terminal back to the shell; the final screen's non-empty rows, if there is one, are
     // then printed in their colours so the last thing shown stays visible. Safe to call twice.
-    // From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM received earlier ends
-    // it now, as SIGTERM.
+    // From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM (or another ending
+    // signal) received earlier ends it now, as that signal.
     void restore();
 
 private:

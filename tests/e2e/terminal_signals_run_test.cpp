@@ -30,6 +30,12 @@ TEST_F(TerminalSignals, ATerminationSignalEndsTheProgramWithTheTerminalRestored)
         {.name = "SIGTERM", .signalNumber = SIGTERM, .status = 128 + SIGTERM, .lineLeft = nullptr},
         {.name = "SIGHUP", .signalNumber = SIGHUP, .status = 100, .lineLeft = "Runtime error 100: the terminal hung up"},
         {.name = "SIGINT", .signalNumber = SIGINT, .status = 130, .lineLeft = nullptr},
+        {.name = "SIGQUIT", .signalNumber = SIGQUIT, .status = 128 + SIGQUIT, .lineLeft = nullptr},
+        {.name = "SIGALRM", .signalNumber = SIGALRM, .status = 128 + SIGALRM, .lineLeft = nullptr},
+        {.name = "SIGUSR1", .signalNumber = SIGUSR1, .status = 128 + SIGUSR1, .lineLeft = nullptr},
+        {.name = "SIGUSR2", .signalNumber = SIGUSR2, .status = 128 + SIGUSR2, .lineLeft = nullptr},
+        {.name = "SIGVTALRM", .signalNumber = SIGVTALRM, .status = 128 + SIGVTALRM, .lineLeft = nullptr},
+        {.name = "SIGRTMIN", .signalNumber = SIGRTMIN, .status = 128 + SIGRTMIN, .lineLeft = nullptr},
     };
     for (const Case& c : cases) {
         PtySession session(folder.dir);
