@@ -2,7 +2,9 @@
 // shell always gets its terminal back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 
 #include "e2e/pty_session.h"
 #include "support/roster_builder.h"
@@ -78,4 +80,23 @@ TEST_F(TerminalSignals, CtrlZAndCtrlCWhileTheProgramEndsLeaveItEndingCleanly) {
                                                   << session.screenText();
         EXPECT_TRUE(session.terminalInLineMode()) << run;
     }
+}
+
+TEST_F(TerminalSignals, AWritePastTheFileSizeLimitFailsWithTheTerminalRestored) {
+    // The kernel answers such a write with SIGXFSZ, which would end the program on the spot.
+    const std::filesystem::path limited = folder / "limited.sh";
+    writeFileBytes(limited, "#!/bin/sh\nulimit -f 0\nexec '" VARNOK_BINARY "'\n");
+    std::filesystem::permissions(limited, std::filesystem::perms::owner_all);
+    PtySession session(folder.dir, {.binary = limited.string()});
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.send("c\r");
+    ASSERT_TRUE(session.waitForText("Which pilot")) << session.screenText();
+    session.send("1\r");
+    ASSERT_TRUE(session.waitForText("isk")) << session.screenText();
+    session.send("d\r");
+    ASSERT_TRUE(session.waitForText("Please type in a path")) << session.screenText();
+    session.send("record.txt\r");
+    EXPECT_EQ(session.waitForExit(), EFBIG) << session.screenText();
+    EXPECT_TRUE(session.terminalInLineMode());
+    EXPECT_NE(session.rowHolding("Runtime error 27"), 0) << session.screenText();
 }
