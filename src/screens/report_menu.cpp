@@ -90,10 +90,11 @@ std::string askReportPath(Console& console) {
 
 // Asks for a path until one takes the report. A relative path is taken from the folder the
 // editor was started in, which need not be the game's folder. The typed code page 437 bytes go
-// back to the characters the player typed for the file name.
+// back to the characters the player typed for the file name, in the terminal's character set.
 void reportToFile(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen) {
     for (;;) {
-        const ReportRefusal refusal = writeReportLines(folder, cp437ToUtf8(askReportPath(console)), pilot, wingmen);
+        const ReportRefusal refusal =
+            writeReportLines(folder, console.terminal.inTerminalCharset(askReportPath(console)), pilot, wingmen);
         if (refusal == ReportRefusal::none)
             return;
         for (const RefusedPathText& row : REFUSED_PATH_TEXTS)

@@ -487,6 +487,8 @@ void CursesTerminal::showFinal(const Screen& screen) {
     showEditedLine(screen, EditedLine{}, look, charset);
 }
 
+std::string CursesTerminal::inTerminalCharset(std::string_view cp437) const { return cp437ToCharset(charset, cp437); }
+
 void CursesTerminal::restore() {
     if (!active)
         return;

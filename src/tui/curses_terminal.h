@@ -41,6 +41,7 @@ public:
     void checkInterrupt() override;
     // Shows the final screen and keeps it to leave it in the shell when the terminal is restored.
     void showFinal(const Screen& screen) override;
+    std::string inTerminalCharset(std::string_view cp437) const override;
     // Gives the terminal back to the shell; the final screen's non-empty rows, if there is one, are
     // then printed in their colours so the last thing shown stays visible. Safe to call twice.
     // From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM (or another ending

@@ -1,6 +1,7 @@
 #pragma once
 // The seam between the program and whatever shows its screen and takes its keyboard lines.
 #include <string>
+#include <string_view>
 
 #include "base/interruption.h"
 #include "tui/screen.h"
@@ -22,6 +23,9 @@ struct Terminal : InterruptSource {
     virtual void showFinal(const Screen& screen) = 0;
     // Nothing to look at where Ctrl-C is a signal that ends the program by itself.
     void checkInterrupt() override {}
+    // A typed answer spelt again in the terminal's character set, as the player typed it: the form
+    // in which a typed file name is handed to the file system.
+    virtual std::string inTerminalCharset(std::string_view cp437) const = 0;
 };
 
 // The screen being drawn and the terminal that shows it and reads the answers.

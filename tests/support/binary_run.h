@@ -13,13 +13,18 @@ struct BinaryRun {
     int signal = 0;      // the signal that ended it, if one did
 };
 
-// Runs the built program in folder with arguments, input on its standard input (then closed),
-// and its standard output and error on pipes; waits for it to end.
-BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
-                    const std::vector<std::string>& arguments = {});
+// The locale the program runs in unless a test names another: the scripts type UTF-8.
+inline constexpr const char* DEFAULT_LOCALE = "LC_ALL=C.UTF-8";
 
-// Runs the built program in folder through the shell, its standard input given by redirection
-// (for example "<&-" for a closed one, "</dev/null"); for what a pipe cannot show.
+// Runs the built program in folder with arguments, input on its standard input (then closed),
+// and its standard output and error on pipes; waits for it to end. environment holds NAME=value
+// entries set for it (DEFAULT_LOCALE unless they name LC_ALL themselves).
+BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
+                    const std::vector<std::string>& arguments = {},
+                    const std::vector<std::string>& environment = {});
+
+// Runs the built program in folder through the shell, in DEFAULT_LOCALE, its standard input given
+// by redirection (for example "<&-" for a closed one, "</dev/null"); for what a pipe cannot show.
 BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection);
 
 // The screen dumps of a run's output, in order, each without its separator line.

@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> linesRead(const std::string& input) {
     std::FILE* in = ::fmemopen(const_cast<char*>(input.data()), input.size(), "r");
     std::FILE* out = std::fopen("/dev/null", "w");
-    LineTerminal terminal(in, out);
+    LineTerminal terminal(in, out, charsetNamed("UTF-8"));
     std::vector<std::string> lines;
     const Screen screen{};
     EXPECT_EQ(failureCode([&] {
