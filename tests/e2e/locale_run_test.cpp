@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "e2e/pty_answer.h"
 #include "e2e/pty_session.h"
 #include "screens/editor/editor_fixture.h"
 #include "support/binary_run.h"
@@ -77,13 +78,6 @@ struct LocaleRun : ::testing::Test {
         return name.substr(0, name.find('\0'));
     }
 };
-
-// Types a line and waits for the screen that follows it to show text.
-void answer(PtySession& session, const std::string& line, const std::string& nextText) {
-    session.send(line + keys::ENTER);
-    ASSERT_TRUE(session.waitForText(nextText)) << session.screenText();
-    session.settle(std::chrono::milliseconds{100});
-}
 
 } // namespace
 
