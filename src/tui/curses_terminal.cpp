@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <ncurses.h>
 #include <term.h>
 #include <unistd.h>
@@ -349,6 +349,17 @@ int readKey() {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at exit stops the program with SIGSTOP while it looks. The SIGCONT the kernel
+// sends a session leader whose terminal is closed would cancel that stop, and the check would then
+// wait for it for ever at full speed. The terminal, given back by now, is let go, so that its
+// closing sends nothing more.
+void releaseTerminalBeforeLeakCheck() {
+    if (::getsid(0) == ::getpid())
+        ::ioctl(STDIN_FILENO, TIOCNOTTY);
+}
+#endif
+
 // Whether the terminal type is known and can move the cursor to any cell; line mode serves others.
 bool terminalPlacesCursor() {
     int error = 0;
@@ -512,6 +523,9 @@ void CursesTerminal::restore() {
         pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
         std::raise(signalNumber);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    releaseTerminalBeforeLeakCheck();
+#endif
 }
 
 } // namespace varnok

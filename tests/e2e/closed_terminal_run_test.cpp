@@ -1,7 +1,9 @@
-// The real program whose terminal is closed while it draws: it ends at once, whatever the moment.
+// The real program whose terminal is closed while it draws or ends: it ends at once, whatever the
+// moment.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,9 +13,16 @@
 
 using namespace varnok;
 
-TEST(ClosedTerminal, ATerminalClosedDuringARedrawEndsTheProgramAsAHangUp) {
+namespace {
+
+struct ClosedTerminal : ::testing::Test {
     TempFolder folder;
-    writeFileBytes(folder / "roster.dat", noiseRoster(7));
+    void SetUp() override { writeFileBytes(folder / "roster.dat", noiseRoster(7)); }
+};
+
+} // namespace
+
+TEST_F(ClosedTerminal, ATerminalClosedDuringARedrawEndsTheProgramAsAHangUp) {
     // Each run closes the terminal a little later into a redraw: one Ctrl-L, a storm of them, or a
     // resize, so that the close falls before, within and after the screen's bytes.
     constexpr int RUNS = 30;
@@ -31,5 +40,20 @@ TEST(ClosedTerminal, ATerminalClosedDuringARedrawEndsTheProgramAsAHangUp) {
         std::this_thread::sleep_for(std::chrono::microseconds{(run * 137) % 3000});
         session.hangUp();
         EXPECT_EQ(session.waitForExit(std::chrono::seconds{5}), 100) << "run " << run;
+    }
+}
+
+TEST_F(ClosedTerminal, ATerminalClosedWhileTheProgramEndsLetsItEnd) {
+    // The close falls on the farewell, the terminal's restoring or the program's exit (where a
+    // sanitizer build checks for leaks); about one run in a hundred met the last of these.
+    constexpr int RUNS = 120;
+    for (int run = 0; run < RUNS; ++run) {
+        PtySession session(folder.dir);
+        ASSERT_TRUE(session.waitForText("Q. quit.")) << run << session.screenText();
+        session.send("q\r");
+        std::this_thread::sleep_for(std::chrono::microseconds{(run * 37) % 4000});
+        session.hangUp();
+        const std::optional<int> status = session.waitForExit(std::chrono::seconds{5});
+        EXPECT_TRUE(status == 0 || status == 100) << "run " << run << ": status " << status.value_or(-1);
     }
 }
