@@ -51,7 +51,7 @@ TEST_F(ClosedTerminal, ATerminalClosedWhileTheProgramEndsLetsItEnd) {
         PtySession session(folder.dir);
         ASSERT_TRUE(session.waitForText("Q. quit.")) << run << session.screenText();
         session.send("q\r");
-        std::this_thread::sleep_for(std::chrono::microseconds{(run * 37) % 4000});
+        std::this_thread::sleep_for(std::chrono::microseconds{(run * 173) % 20000});
         session.hangUp();
         const std::optional<int> status = session.waitForExit(std::chrono::seconds{5});
         EXPECT_TRUE(status == 0 || status == 100) << "run " << run << ": status " << status.value_or(-1);
