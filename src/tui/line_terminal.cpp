@@ -19,9 +19,12 @@ std::string screenAsText(const Screen& screen) {
 
 namespace {
 
-// The most bytes of a typed line that are kept: enough for ANSWER_MAX characters of four UTF-8
+// The most characters of a typed line that are passed on: one more than an answer holds tells
+// that the line was too long.
+constexpr std::size_t TYPED_LINE_MAX = ANSWER_MAX + 1;
+// The most bytes of a typed line that are kept: enough for TYPED_LINE_MAX characters of four UTF-8
 // bytes each.
-constexpr std::size_t RAW_LINE_MAX = 4 * ANSWER_MAX;
+constexpr std::size_t RAW_LINE_MAX = 4 * TYPED_LINE_MAX;
 
 void dumpScreen(std::FILE* out, const Screen& screen) {
     std::string text = screenAsText(screen) + SCREEN_DUMP_SEPARATOR + "\n";
@@ -50,8 +53,8 @@ std::string LineTerminal::readLine(const Screen& screen) {
     }
     raw.erase(std::remove(raw.begin(), raw.end(), '\r'), raw.end());
     std::string line = utf8ToCp437(raw);
-    if (line.size() > ANSWER_MAX)
-        line.resize(ANSWER_MAX);
+    if (line.size() > TYPED_LINE_MAX)
+        line.resize(TYPED_LINE_MAX);
     return line;
 }
 
