@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
 #include "base/cp437.h"
+#include "base/failure.h"
 #include "report/pilot_report.h"
 #include "report/printer.h"
 #include "roster/roster_file.h"
@@ -32,7 +35,7 @@ struct NoPrinterText {
     std::string_view remedy;
 };
 constexpr std::string_view PRINTER_MARK = "<printer>";
-constexpr std::array<NoPrinterText, 5> NO_PRINTER_TEXTS = {{
+constexpr std::array<NoPrinterText, 6> NO_PRINTER_TEXTS = {{
     {.outcome = PrintOutcome::noCupsLibrary,
      .what = "Printing needs the CUPS library (libcups2).",
      .remedy = "Please install it, for example with: apt-get install libcups2"},
@@ -48,7 +51,11 @@ constexpr std::array<NoPrinterText, 5> NO_PRINTER_TEXTS = {{
     {.outcome = PrintOutcome::noSuchPrinter,
      .what = "The record was not printed: there is no printer named <printer>.",
      .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."},
+    {.outcome = PrintOutcome::abandoned, .what = "The record was not printed.", .remedy = {}},
 }};
+
+// How often the wait for the print server looks at the keyboard for Ctrl-C.
+constexpr std::chrono::milliseconds PRINT_WATCH_STEP{100};
 
 constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
                                                 .messageRow = 5,
@@ -158,8 +165,28 @@ void showNotPrinted(Console& console, const PrintResult& result) {
         if (text.outcome != result.outcome)
             continue;
         startScreen(console.screen, REPORT_FIRST_ROW);
+        if (text.remedy.empty()) {
+            tellAndWait(console, text.what);
+            continue;
+        }
         writeLine(console.screen, withPrinterName(text.what, result.printer));
         tellAndWait(console, text.remedy);
+    }
+}
+
+// Prints text, giving the print up when the player presses Ctrl-C meanwhile. A termination
+// signal gives it up too, and is acted on again at the next read, which ends the program.
+PrintResult printUnlessInterrupted(Console& console, const PrinterSettings& printer, const std::string& text) {
+    PrintRequest request = startPrint(printer, PRINT_JOB_TITLE, text);
+    for (;;) {
+        if (std::optional<PrintResult> result = awaitPrint(request, PRINT_WATCH_STEP))
+            return *result;
+        try {
+            console.terminal.checkInterrupt();
+        } catch (const Interrupted&) {
+            abandonPrint(request);
+            return {.outcome = PrintOutcome::abandoned, .printer = {}};
+        }
     }
 }
 
@@ -168,7 +195,7 @@ void reportToPrinter(Console& console, const PrinterSettings& printer, const Pil
     startScreen(console.screen, REPORT_FIRST_ROW);
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
-    showNotPrinted(console, printRaw(printer, PRINT_JOB_TITLE, reportText(pilot, wingmen)));
+    showNotPrinted(console, printUnlessInterrupted(console, printer, reportText(pilot, wingmen)));
 }
 
 } // namespace
