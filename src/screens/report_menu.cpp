@@ -1,6 +1,7 @@
 #include "screens/report_menu.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -18,31 +19,36 @@ constexpr int REPORT_FIRST_ROW = 3;
 
 constexpr std::string_view PRINT_JOB_TITLE = "VARNOK pilot record";
 
-// What the player is told when the report was not printed, one row per outcome; PRINTER_MARK in a
-// row stands for the printer the player named.
+// What the player is told when the report was not printed, and what to do about it;
+// PRINTER_MARK in the first stands for the printer the player named. Nothing for a sent report.
 struct NoPrinterText {
-    PrintOutcome outcome;
     std::string_view what;
     std::string_view remedy;
 };
 constexpr std::string_view PRINTER_MARK = "<printer>";
-constexpr std::array<NoPrinterText, 5> NO_PRINTER_TEXTS = {{
-    {.outcome = PrintOutcome::noCupsLibrary,
-     .what = "Printing needs the CUPS library (libcups2).",
-     .remedy = "Please install it, for example with: apt-get install libcups2"},
-    {.outcome = PrintOutcome::noPrintServer,
-     .what = "The record was not printed: no print server answers.",
-     .remedy = "Please make sure the print service (CUPS) is running."},
-    {.outcome = PrintOutcome::serverSilent,
-     .what = "The record was not printed: the print server does not answer.",
-     .remedy = "Please make sure the print service (CUPS) works, then try again."},
-    {.outcome = PrintOutcome::noDefaultPrinter,
-     .what = "The record was not printed: there is no default printer.",
-     .remedy = "Please choose one, for example with: lpoptions -d <printer>"},
-    {.outcome = PrintOutcome::noSuchPrinter,
-     .what = "The record was not printed: there is no printer named <printer>.",
-     .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."},
-}};
+constexpr std::optional<NoPrinterText> noPrinterText(PrintOutcome outcome) {
+    switch (outcome) {
+    case PrintOutcome::sent:
+        return std::nullopt;
+    case PrintOutcome::noCupsLibrary:
+        return NoPrinterText{.what = "Printing needs the CUPS library (libcups2).",
+                             .remedy = "Please install it, for example with: apt-get install libcups2"};
+    case PrintOutcome::noPrintServer:
+        return NoPrinterText{.what = "The record was not printed: no print server answers.",
+                             .remedy = "Please make sure the print service (CUPS) is running."};
+    case PrintOutcome::serverSilent:
+        return NoPrinterText{.what = "The record was not printed: the print server does not answer.",
+                             .remedy = "Please make sure the print service (CUPS) works, then try again."};
+    case PrintOutcome::noDefaultPrinter:
+        return NoPrinterText{.what = "The record was not printed: there is no default printer.",
+                             .remedy = "Please choose one, for example with: lpoptions -d <printer>"};
+    case PrintOutcome::noSuchPrinter:
+        return NoPrinterText{
+            .what = "The record was not printed: there is no printer named <printer>.",
+            .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."};
+    }
+    return std::nullopt;
+}
 
 constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
                                                 .messageRow = 5,
@@ -66,15 +72,18 @@ char askDestination(Console& console) {
     return upperCase(askAgainOnFixedRows(console, readLetterAnswer(console), "DP", DESTINATION_REPROMPT));
 }
 
-// What the player is told when the typed path may not take the report, one row per refusal.
-struct RefusedPathText {
-    ReportRefusal refusal;
-    std::string_view text;
-};
-constexpr std::array<RefusedPathText, 2> REFUSED_PATH_TEXTS = {{
-    {.refusal = ReportRefusal::gameFile, .text = "Report not written: that path names one of the game's own files."},
-    {.refusal = ReportRefusal::notRegularFile, .text = "Report not written: that path names no regular file."},
-}};
+// What the player is told when the typed path may not take the report; nothing when it took it.
+constexpr std::string_view refusedPathText(ReportRefusal refusal) {
+    switch (refusal) {
+    case ReportRefusal::none:
+        return {};
+    case ReportRefusal::gameFile:
+        return "Report not written: that path names one of the game's own files.";
+    case ReportRefusal::notRegularFile:
+        return "Report not written: that path names no regular file.";
+    }
+    return {};
+}
 
 // Asks for the report's path until something is typed; the answer echoes in the label colour.
 std::string askReportPath(Console& console) {
@@ -97,9 +106,7 @@ void reportToFile(Console& console, const GameFolder& folder, const PilotRecord&
             writeReportLines(folder, console.terminal.inTerminalCharset(askReportPath(console)), pilot, wingmen);
         if (refusal == ReportRefusal::none)
             return;
-        for (const RefusedPathText& row : REFUSED_PATH_TEXTS)
-            if (row.refusal == refusal)
-                tellAndWait(console, row.text);
+        tellAndWait(console, refusedPathText(refusal));
     }
 }
 
@@ -112,12 +119,10 @@ std::string withPrinterName(std::string_view text, const std::string& printer) {
 }
 
 void showNotPrinted(Console& console, const PrintResult& result) {
-    for (const NoPrinterText& text : NO_PRINTER_TEXTS) {
-        if (text.outcome != result.outcome)
-            continue;
+    if (const auto text = noPrinterText(result.outcome)) {
         startScreen(console.screen, REPORT_FIRST_ROW);
-        writeLine(console.screen, withPrinterName(text.what, result.printer));
-        tellAndWait(console, text.remedy);
+        writeLine(console.screen, withPrinterName(text->what, result.printer));
+        tellAndWait(console, text->remedy);
     }
 }
 
