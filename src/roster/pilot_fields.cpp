@@ -77,6 +77,16 @@ std::string labelOfCode(CodeTable table, long code) {
     return "unknown code " + std::to_string(code);
 }
 
+std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns) {
+    std::string header;
+    for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {
+        const std::string_view name = MEDAL_NAMES[i].substr(0, MEDAL_NAMES[i].find(' '));
+        header.resize(std::max(header.size(), columns[i]), ' ');
+        header += name;
+    }
+    return header;
+}
+
 const FieldRow* findField(std::string_view key) {
     for (const FieldRow& row : PILOT_FIELDS_TABLE)
         if (row.name() == key)

@@ -75,6 +75,9 @@ inline constexpr std::array<std::string_view, 2> VISIBILITY_WORDS = {"Clear", "R
 // The label of a stored code, or "unknown code N" for a code in no row of the table.
 std::string labelOfCode(CodeTable table, long code);
 
+// A heading of the eight medal names without their padding, each starting at its column (from 0).
+std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns);
+
 namespace field_access {
 
 template <std::size_t N>
