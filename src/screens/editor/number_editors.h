@@ -18,11 +18,11 @@ struct NameEditor {
 };
 
 inline constexpr NameEditor PILOT_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = PILOT_NAME_MAX};
+    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("name").longest};
 inline constexpr NameEditor SQUADRON_NAME_EDITOR{
-    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = SQUADRON_NAME_MAX};
+    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = fieldNamed("squadronName").longest};
 inline constexpr NameEditor WINGMAN_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = WINGMAN_NAME_MAX};
+    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("wingmen.A.name").longest};
 
 // Shows the current name, reads a line and stores its first `most` characters as typed.
 template <std::size_t N>
