@@ -131,7 +131,7 @@ Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRec
             return refusalOfNumber(row, *value, pilot, wingmen);
         return rangeReason(row.fileRange);
     case FieldKind::label:
-        if (text == row.readText(pilot, wingmen) || matchLabel(row.labels, text))
+        if (labelShape(text) == labelShape(row.readText(pilot, wingmen)) || matchLabel(row.labels, text))
             return std::nullopt;
         return labelsReason(row.labels);
     }

@@ -319,7 +319,8 @@ std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typ
 
 // Why typed text cannot become the field's value (a number outside the file's range, a text too
 // long or holding a byte that ends a name, a word that is no label). A text equal to the field's
-// present value is always taken, so a loaded value the range refuses can be given back.
+// present value (a label matched as matchLabel does) is always taken, so a loaded value the range
+// refuses, or a code in no table, can be given back unchanged.
 Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRecord& pilot,
                       const WingmanTable& wingmen);
 // Sets the field from typed text when refusalOfText takes it; a label is stored as the table spells it.

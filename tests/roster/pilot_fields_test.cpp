@@ -109,6 +109,8 @@ TEST(PilotFields, TypedValuesLandInTheirFields) {
     EXPECT_EQ(p.set("rank", "  cpt "), std::nullopt);
     EXPECT_EQ(p.set("wingmen.B.rank", "bg"), std::nullopt);
     EXPECT_EQ(p.set("wingmen.C.face", "FORWARD IN   cockpit   moustache"), std::nullopt);
+    EXPECT_EQ(p.set("avoidance", " Unknown  code 5"), std::nullopt);
+    EXPECT_EQ(p.pilot.avoidance, 5);
     EXPECT_EQ(p.set("avoidance", "on"), std::nullopt);
     EXPECT_EQ(p.set("landings", "Realistic"), std::nullopt);
     EXPECT_EQ(p.set("medals.DFC", " 17"), std::nullopt);
