@@ -90,51 +90,42 @@ constexpr FieldKey joinKey(std::array<std::string_view, N> parts) {
     return key;
 }
 
-// The pilot itself, or wingman `wingman` of the pilot's table.
-template <typename Record>
-Record& recordOf([[maybe_unused]] PilotRecord& pilot, [[maybe_unused]] WingmanTable& wingmen, [[maybe_unused]] std::size_t wingman) {
-    if constexpr (std::is_same_v<Record, PilotRecord>)
+// Which record a row reaches: wingmen 0 to 3, or the pilot itself.
+inline constexpr std::size_t PILOT_ITSELF = WINGMAN_COUNT;
+
+template <std::size_t owner, typename Pilot, typename Wingmen>
+auto& ownerOf([[maybe_unused]] Pilot& pilot, [[maybe_unused]] Wingmen& wingmen) {
+    if constexpr (owner == PILOT_ITSELF)
         return pilot;
     else
-        return wingmen[wingman];
+        return wingmen[owner];
 }
 
-template <typename Record>
-const Record& recordOf([[maybe_unused]] const PilotRecord& pilot, [[maybe_unused]] const WingmanTable& wingmen,
-                       [[maybe_unused]] std::size_t wingman) {
-    if constexpr (std::is_same_v<Record, PilotRecord>)
-        return pilot;
-    else
-        return wingmen[wingman];
-}
-
-// The record type a member pointer belongs to.
-template <typename T>
-struct MemberRecord;
-template <typename Record, typename Value>
-struct MemberRecord<Value Record::*> {
-    using type = Record;
-};
-
-template <auto member, std::size_t wingman>
-using RecordOf = typename MemberRecord<decltype(member)>::type;
-
-template <auto member, std::size_t wingman, std::size_t longest>
+template <std::size_t owner, auto member>
 std::string readName(const PilotRecord& pilot, const WingmanTable& wingmen) {
-    return nameText(recordOf<RecordOf<member, wingman>>(pilot, wingmen, wingman).*member);
+    return nameText(ownerOf<owner>(pilot, wingmen).*member);
 }
-template <auto member, std::size_t wingman, std::size_t longest>
+template <std::size_t owner, auto member, std::size_t longest>
 void storeNameText(PilotRecord& pilot, WingmanTable& wingmen, std::string_view text) {
-    storeName(recordOf<RecordOf<member, wingman>>(pilot, wingmen, wingman).*member, text, longest);
+    storeName(ownerOf<owner>(pilot, wingmen).*member, text, longest);
 }
 
-template <auto member, std::size_t wingman>
+template <std::size_t owner, auto member>
 std::string readLabel(const PilotRecord& pilot, const WingmanTable& wingmen) {
-    return recordOf<RecordOf<member, wingman>>(pilot, wingmen, wingman).*member;
+    return ownerOf<owner>(pilot, wingmen).*member;
 }
-template <auto member, std::size_t wingman>
+template <std::size_t owner, auto member>
 void storeLabel(PilotRecord& pilot, WingmanTable& wingmen, std::string_view text) {
-    recordOf<RecordOf<member, wingman>>(pilot, wingmen, wingman).*member = std::string(text);
+    ownerOf<owner>(pilot, wingmen).*member = std::string(text);
+}
+
+template <std::size_t owner, std::size_t medal>
+long readMedal(const PilotRecord& pilot, const WingmanTable& wingmen) {
+    return ownerOf<owner>(pilot, wingmen).medals[medal];
+}
+template <std::size_t owner, std::size_t medal>
+void storeMedal(PilotRecord& pilot, WingmanTable& wingmen, long value) {
+    ownerOf<owner>(pilot, wingmen).medals[medal] = static_cast<std::int16_t>(value);
 }
 
 // A switch keeps its stored value as a number; its label is the word for that value.
@@ -158,35 +149,24 @@ void storePilotNumber(PilotRecord& pilot, WingmanTable&, long value) {
     pilot.*member = static_cast<std::remove_cvref_t<decltype(pilot.*member)>>(value);
 }
 
-// Medal `medal` of the pilot (wingman WINGMAN_COUNT) or of wingman `wingman`.
-template <std::size_t wingman, std::size_t medal>
-long readMedal(const PilotRecord& pilot, const WingmanTable& wingmen) {
-    return wingman < WINGMAN_COUNT ? wingmen[wingman % WINGMAN_COUNT].medals[medal] : pilot.medals[medal];
-}
-template <std::size_t wingman, std::size_t medal>
-void storeMedal(PilotRecord& pilot, WingmanTable& wingmen, long value) {
-    Medals& medals = wingman < WINGMAN_COUNT ? wingmen[wingman % WINGMAN_COUNT].medals : pilot.medals;
-    medals[medal] = static_cast<std::int16_t>(value);
-}
-
 constexpr NumberRange BYTE_RANGE{0, BYTE_MAX};
 
-template <auto member, std::size_t longest, std::size_t wingman = 0>
+template <auto member, std::size_t longest, std::size_t owner = PILOT_ITSELF>
 constexpr FieldRow textRow(FieldKey key) {
     return {.key = key,
             .kind = FieldKind::text,
             .longest = longest,
-            .readText = readName<member, wingman, longest>,
-            .storeText = storeNameText<member, wingman, longest>};
+            .readText = readName<owner, member>,
+            .storeText = storeNameText<owner, member, longest>};
 }
 
-template <auto member, const CodeTable* table, std::size_t wingman = 0>
+template <auto member, const CodeTable* table, std::size_t owner = PILOT_ITSELF>
 constexpr FieldRow labelRow(FieldKey key) {
     return {.key = key,
             .kind = FieldKind::label,
             .labels = *table,
-            .readText = readLabel<member, wingman>,
-            .storeText = storeLabel<member, wingman>};
+            .readText = readLabel<owner, member>,
+            .storeText = storeLabel<owner, member>};
 }
 
 template <auto member, const CodeTable* table>
@@ -208,21 +188,21 @@ constexpr FieldRow numberRow(std::string_view key, NumberRange fileRange, Number
             .storeNumber = storePilotNumber<member>};
 }
 
-template <std::size_t wingman, std::size_t medal>
+template <std::size_t owner, std::size_t medal>
 constexpr FieldRow medalRow(FieldKey key) {
     return {.key = key,
             .kind = FieldKind::number,
             .fileRange = BYTE_RANGE,
             .editorRange = BYTE_RANGE,
-            .readNumber = readMedal<wingman, medal>,
-            .storeNumber = storeMedal<wingman, medal>};
+            .readNumber = readMedal<owner, medal>,
+            .storeNumber = storeMedal<owner, medal>};
 }
 
 inline constexpr std::array<std::string_view, WINGMAN_COUNT> WINGMAN_LETTERS = {"A", "B", "C", "D"};
 
 template <std::size_t... medal>
 constexpr std::array<FieldRow, MEDAL_COUNT> pilotMedalRows(std::index_sequence<medal...>) {
-    return {medalRow<WINGMAN_COUNT, medal>(joinKey<2>({"medals.", MEDAL_NAMES[medal]}))...};
+    return {medalRow<PILOT_ITSELF, medal>(joinKey<2>({"medals.", MEDAL_NAMES[medal]}))...};
 }
 
 template <std::size_t wingman, std::size_t... medal>
