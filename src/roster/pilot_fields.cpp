@@ -179,7 +179,7 @@ NumberRange missionsRoom(const PilotRecord& pilot) {
 
 NumberRange campaignsRoom(const PilotRecord& pilot) {
     const long missions = std::max(static_cast<long>(pilot.missions), 0L);
-    return {0, std::max((MISSION_WORD_MAX - missions) / MISSIONS_PER_CAMPAIGN_WORD, -1L)};
+    return {0, (MISSION_WORD_MAX - missions) / MISSIONS_PER_CAMPAIGN_WORD};
 }
 
 Refusal refusalOfMissionWord(const PilotRecord& pilot, const PilotRecord& stored) {

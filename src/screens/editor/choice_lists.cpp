@@ -21,11 +21,7 @@ void drawChoiceList(Screen& screen, const ChoiceList& list, const std::string& f
     writeLine(screen, list.heading);
     if (list.blankAfterHeading)
         writeLineEnd(screen);
-    if (list.writtenLines.empty()) {
-        for (const std::string& line : choiceLines(list.labels, list.firstCode, list.columns))
-            writeLine(screen, line);
-    }
-    for (std::string_view line : list.writtenLines)
+    for (const std::string& line : choiceLines(list.labels, list.firstCode, list.columns, list.writtenLines))
         writeLine(screen, line);
     writeLineEnd(screen);
     writeText(screen, list.oldValueText);
@@ -102,7 +98,10 @@ constexpr PilotChoiceEditor AREA_EDITOR{
              .rePrompt = "New area of operation:       "},
     .field = &PilotRecord::area};
 
-std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns) {
+std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns,
+                                     std::span<const std::string_view> writtenLines) {
+    if (!writtenLines.empty())
+        return {writtenLines.begin(), writtenLines.end()};
     std::vector<std::string> lines;
     const int count = choicesFrom(labels, firstCode);
     for (int choice = 1; choice <= count; ++choice) {

@@ -23,8 +23,10 @@ struct ChoiceColumns {
     std::size_t labelWidth = 0;
 };
 
-// The rows of choices firstCode onwards of the labels, numbered from 1.
-std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns);
+// The rows of choices firstCode onwards of the labels, numbered from 1; the hand-written lines
+// instead where a list has them.
+std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns,
+                                     std::span<const std::string_view> writtenLines = {});
 
 // The texts and rows of one numbered-choice editor; choice n stores labels[n - 1 + firstCode].
 // Its choices are printed from the labels in `columns`, or as the hand-written `writtenLines`

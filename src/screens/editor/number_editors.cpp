@@ -27,13 +27,15 @@ void storeNumber(PilotRecord& pilot, std::int16_t value) {
 // One row per editor: the three scores, the missions, the campaigns and the phoenixes.
 template <auto member>
 constexpr NumberEditor numberEditor(std::string_view oldValueText, std::string_view prompt, std::string_view key,
-                                    NumberRange (*room)(const PilotRecord&) = nullptr) {
+                                    NumberRange (*room)(const PilotRecord&) = nullptr,
+                                    std::string_view noRoomText = {}) {
     return {.oldValueText = oldValueText,
             .prompt = prompt,
             .value = heldNumber<member>,
             .store = storeNumber<member>,
             .range = fieldNamed(key).editorRange,
-            .room = room};
+            .room = room,
+            .noRoomText = noRoomText};
 }
 
 constexpr NumberEditor TOTAL_SCORE_EDITOR = numberEditor<&PilotRecord::totalScore>(
@@ -42,17 +44,17 @@ constexpr NumberEditor BEST_SCORE_EDITOR =
     numberEditor<&PilotRecord::bestScore>("Old best mission score: ", "New best mission score: ", "bestScore");
 constexpr NumberEditor LAST_SCORE_EDITOR =
     numberEditor<&PilotRecord::lastScore>("Old last mission score: ", "New last mission score: ", "lastScore");
+// Campaigns loaded from a roster written elsewhere can fill the mission word: the missions then
+// wait until the campaigns are lowered.
 constexpr NumberEditor MISSIONS_EDITOR = numberEditor<&PilotRecord::missions>(
-    "Old number of missions : ", "What do you want the new number of missions to be : ", "missions", missionsRoom);
+    "Old number of missions : ", "What do you want the new number of missions to be : ", "missions", missionsRoom,
+    "The number of campaigns must be lowered before the missions.");
 constexpr NumberEditor CAMPAIGNS_EDITOR =
     numberEditor<&PilotRecord::campaigns>("Old number of campaigns : ",
                                           "What do you want the new number of campaigns to be : ", "campaigns",
                                           campaignsRoom);
 constexpr NumberEditor PHOENIXES_EDITOR = numberEditor<&PilotRecord::phoenixes>(
     "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", "phoenixes");
-
-// Said instead of asking for missions when the campaigns fill the mission word.
-constexpr std::string_view NO_ROOM_FOR_MISSIONS = "The number of campaigns must be lowered before the missions.";
 
 } // namespace
 
@@ -77,7 +79,7 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
     const long low = std::max(editor.range.low, room.low);
     const long high = std::min(editor.range.high, room.high);
     if (high < low) {
-        tellAndWait(console, NO_ROOM_FOR_MISSIONS);
+        tellAndWait(console, editor.noRoomText);
         return;
     }
     editor.store(pilot, askNumberInRange(console, editor.prompt, static_cast<int>(low), static_cast<int>(high)));

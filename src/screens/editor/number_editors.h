@@ -37,7 +37,7 @@ void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& nam
 
 // A number editor: its texts, where its number lives in the pilot, the range its field's row
 // gives the editor, and, for the two counts that share the mission word, the room the pilot's
-// other count leaves (none for the others).
+// other count leaves (none for the others) and what is said when it leaves none.
 struct NumberEditor {
     std::string_view oldValueText;
     std::string_view prompt;
@@ -45,6 +45,7 @@ struct NumberEditor {
     void (*store)(PilotRecord&, std::int16_t);
     NumberRange range;
     NumberRange (*room)(const PilotRecord&);
+    std::string_view noRoomText;
 };
 
 // Writes the prompt and reads a number; a non-number or one outside low to high is answered with

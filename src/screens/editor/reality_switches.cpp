@@ -74,12 +74,6 @@ NumberAnswer askSwitchChoice(Console& console, std::string_view heading, const s
     return readNumberAnswer(console);
 }
 
-std::vector<std::string> labelSwitchLines(const LabelSwitch& entry) {
-    if (entry.writtenLines.empty())
-        return choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS);
-    return {entry.writtenLines.begin(), entry.writtenLines.end()};
-}
-
 // "1 ", the word of 0, seven blanks, "2 " and the word of 1, unless written by hand.
 std::string settingsLine(const TwoValuedSwitch& entry) {
     if (!entry.writtenSettingsLine.empty())
@@ -150,7 +144,8 @@ void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pi
     std::string& field = pilot.*entry.field;
     startSwitchScreen(console.screen, entry.oldValueText);
     writeLine(console.screen, field);
-    NumberAnswer choice = askSwitchChoice(console, entry.heading, labelSwitchLines(entry), entry.prompt);
+    NumberAnswer choice = askSwitchChoice(console, entry.heading, choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines),
+                        entry.prompt);
     if (inRange(choice, 1, static_cast<int>(entry.labels.size())))
         field = std::string(entry.labels[static_cast<std::size_t>(*choice - 1)]);
 }
