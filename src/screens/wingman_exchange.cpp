@@ -223,18 +223,22 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
 // a screen of its own. Returns whether that happened.
 bool refusedExchangeFile(Console& console, const GameFolder& folder) {
     const ExchangeAccess access = exchangeAccess(folder);
-    if (access.block == ExchangeBlock::none)
+    switch (access.block) {
+    case ExchangeBlock::none:
         return false;
-    startScreen(console.screen, EXCHANGE_FIRST_ROW);
-    if (access.block == ExchangeBlock::notRegularFile) {
+    case ExchangeBlock::notRegularFile:
+        startScreen(console.screen, EXCHANGE_FIRST_ROW);
         tellAndWait(console, NOT_A_REGULAR_FILE);
         return true;
+    case ExchangeBlock::cannotCreate:
+        startScreen(console.screen, EXCHANGE_FIRST_ROW);
+        // The system's reason on a row of its own: with it, the message would not fit one row.
+        setColour(console.screen, LABEL_COLOUR);
+        writeLine(console.screen, CANNOT_CREATE);
+        tellAndWait(console, std::string(std::strerror(access.error)) + ".");
+        return true;
     }
-    // The system's reason on a row of its own: with it, the message would not fit one row.
-    setColour(console.screen, LABEL_COLOUR);
-    writeLine(console.screen, CANNOT_CREATE);
-    tellAndWait(console, std::string(std::strerror(access.error)) + ".");
-    return true;
+    return false;
 }
 
 // Whether the entry read is no longer the one the list showed: the list is then shown again.
