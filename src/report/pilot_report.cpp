@@ -3,18 +3,20 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
+#include "roster/pilot_fields.h"
 
 namespace varnok {
 namespace {
 
 constexpr std::string_view LINE_END = "\r\n";
-constexpr std::string_view MEDAL_HEADER =
-    "                              CMOH  DFC   SS  BSV  ACV  ACM  PH   NDS";
+// Where each medal's name begins in the report's header row.
+constexpr std::array<std::size_t, MEDAL_COUNT> MEDAL_HEADER_COLUMNS = {30, 36, 42, 46, 51, 56, 61, 66};
 // Names are padded to this width so that the medal groups line up under the header.
 constexpr std::size_t NAME_COLUMN_WIDTH = 25;
 constexpr std::string_view MEDAL_GAP = "    ";
@@ -101,7 +103,7 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
         std::to_string(pilot.phoenixes) + " phoenixes",
         "",
         "Medals",
-        std::string(MEDAL_HEADER),
+        medalHeader(MEDAL_HEADER_COLUMNS),
         medalRow(pilot.rank, nameText(pilot.name), pilot.medals),
     };
     std::string text;

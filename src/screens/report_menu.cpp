@@ -27,32 +27,38 @@ constexpr int REPORT_FIRST_ROW = 3;
 
 constexpr std::string_view PRINT_JOB_TITLE = "VARNOK pilot record";
 
-// What the player is told when the report was not printed, one row per outcome; PRINTER_MARK in a
-// row stands for the printer the player named.
+// What the player is told when the report was not printed, and what to do about it;
+// PRINTER_MARK in the first stands for the printer the player named. Nothing for a sent report.
 struct NoPrinterText {
-    PrintOutcome outcome;
     std::string_view what;
     std::string_view remedy;
 };
 constexpr std::string_view PRINTER_MARK = "<printer>";
-constexpr std::array<NoPrinterText, 6> NO_PRINTER_TEXTS = {{
-    {.outcome = PrintOutcome::noCupsLibrary,
-     .what = "Printing needs the CUPS library (libcups2).",
-     .remedy = "Please install it, for example with: apt-get install libcups2"},
-    {.outcome = PrintOutcome::noPrintServer,
-     .what = "The record was not printed: no print server answers.",
-     .remedy = "Please make sure the print service (CUPS) is running."},
-    {.outcome = PrintOutcome::serverSilent,
-     .what = "The record was not printed: the print server does not answer.",
-     .remedy = "Please make sure the print service (CUPS) works, then try again."},
-    {.outcome = PrintOutcome::noDefaultPrinter,
-     .what = "The record was not printed: there is no default printer.",
-     .remedy = "Please choose one, for example with: lpoptions -d <printer>"},
-    {.outcome = PrintOutcome::noSuchPrinter,
-     .what = "The record was not printed: there is no printer named <printer>.",
-     .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."},
-    {.outcome = PrintOutcome::abandoned, .what = "The record was not printed.", .remedy = {}},
-}};
+constexpr std::optional<NoPrinterText> noPrinterText(PrintOutcome outcome) {
+    switch (outcome) {
+    case PrintOutcome::sent:
+        return std::nullopt;
+    case PrintOutcome::noCupsLibrary:
+        return NoPrinterText{.what = "Printing needs the CUPS library (libcups2).",
+                             .remedy = "Please install it, for example with: apt-get install libcups2"};
+    case PrintOutcome::noPrintServer:
+        return NoPrinterText{.what = "The record was not printed: no print server answers.",
+                             .remedy = "Please make sure the print service (CUPS) is running."};
+    case PrintOutcome::serverSilent:
+        return NoPrinterText{.what = "The record was not printed: the print server does not answer.",
+                             .remedy = "Please make sure the print service (CUPS) works, then try again."};
+    case PrintOutcome::noDefaultPrinter:
+        return NoPrinterText{.what = "The record was not printed: there is no default printer.",
+                             .remedy = "Please choose one, for example with: lpoptions -d <printer>"};
+    case PrintOutcome::abandoned:
+        return NoPrinterText{.what = "The record was not printed.", .remedy = {}};
+    case PrintOutcome::noSuchPrinter:
+        return NoPrinterText{
+            .what = "The record was not printed: there is no printer named <printer>.",
+            .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."};
+    }
+    return std::nullopt;
+}
 
 // How often the wait for the print server looks at the keyboard for Ctrl-C.
 constexpr std::chrono::milliseconds PRINT_WATCH_STEP{100};
@@ -161,16 +167,14 @@ std::string withPrinterName(std::string_view text, const std::string& printer) {
 }
 
 void showNotPrinted(Console& console, const PrintResult& result) {
-    for (const NoPrinterText& text : NO_PRINTER_TEXTS) {
-        if (text.outcome != result.outcome)
-            continue;
+    if (const auto text = noPrinterText(result.outcome)) {
         startScreen(console.screen, REPORT_FIRST_ROW);
-        if (text.remedy.empty()) {
-            tellAndWait(console, text.what);
-            continue;
+        if (text->remedy.empty()) {
+            tellAndWait(console, text->what);
+            return;
         }
-        writeLine(console.screen, withPrinterName(text.what, result.printer));
-        tellAndWait(console, text.remedy);
+        writeLine(console.screen, withPrinterName(text->what, result.printer));
+        tellAndWait(console, text->remedy);
     }
 }
 

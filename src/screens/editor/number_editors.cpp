@@ -24,47 +24,39 @@ void storeNumber(PilotRecord& pilot, std::int16_t value) {
     pilot.*member = static_cast<Field>(value);
 }
 
-template <int most>
-int fixedHighest(const PilotRecord&) {
-    return most;
-}
-
 // One row per editor: the three scores, the missions, the campaigns and the phoenixes.
 template <auto member>
-constexpr NumberEditor numberEditor(std::string_view oldValueText, std::string_view prompt,
-                                    int (*highest)(const PilotRecord&)) {
+constexpr NumberEditor numberEditor(std::string_view oldValueText, std::string_view prompt, std::string_view key,
+                                    NumberRange (*room)(const PilotRecord&) = nullptr,
+                                    std::string_view noRoomText = {}) {
     return {.oldValueText = oldValueText,
             .prompt = prompt,
             .value = heldNumber<member>,
             .store = storeNumber<member>,
-            .highest = highest};
+            .range = fieldNamed(key).editorRange,
+            .room = room,
+            .noRoomText = noRoomText};
 }
 
 constexpr NumberEditor TOTAL_SCORE_EDITOR = numberEditor<&PilotRecord::totalScore>(
-    "Old total mission score: ", "New total mission score: ", fixedHighest<SCORE_MAX>);
-constexpr NumberEditor BEST_SCORE_EDITOR = numberEditor<&PilotRecord::bestScore>(
-    "Old best mission score: ", "New best mission score: ", fixedHighest<SCORE_MAX>);
-constexpr NumberEditor LAST_SCORE_EDITOR = numberEditor<&PilotRecord::lastScore>(
-    "Old last mission score: ", "New last mission score: ", fixedHighest<SCORE_MAX>);
+    "Old total mission score: ", "New total mission score: ", "totalScore");
+constexpr NumberEditor BEST_SCORE_EDITOR =
+    numberEditor<&PilotRecord::bestScore>("Old best mission score: ", "New best mission score: ", "bestScore");
+constexpr NumberEditor LAST_SCORE_EDITOR =
+    numberEditor<&PilotRecord::lastScore>("Old last mission score: ", "New last mission score: ", "lastScore");
+// Campaigns loaded from a roster written elsewhere can fill the mission word: the missions then
+// wait until the campaigns are lowered.
 constexpr NumberEditor MISSIONS_EDITOR = numberEditor<&PilotRecord::missions>(
-    "Old number of missions : ", "What do you want the new number of missions to be : ", highestMissions);
-constexpr NumberEditor CAMPAIGNS_EDITOR = numberEditor<&PilotRecord::campaigns>(
-    "Old number of campaigns : ", "What do you want the new number of campaigns to be : ", highestCampaigns);
-// The file holds the phoenix count in one byte.
+    "Old number of missions : ", "What do you want the new number of missions to be : ", "missions", missionsRoom,
+    "The number of campaigns must be lowered before the missions.");
+constexpr NumberEditor CAMPAIGNS_EDITOR =
+    numberEditor<&PilotRecord::campaigns>("Old number of campaigns : ",
+                                          "What do you want the new number of campaigns to be : ", "campaigns",
+                                          campaignsRoom);
 constexpr NumberEditor PHOENIXES_EDITOR = numberEditor<&PilotRecord::phoenixes>(
-    "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", fixedHighest<BYTE_MAX>);
+    "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", "phoenixes");
 
 } // namespace
-
-int highestMissions(const PilotRecord& pilot) {
-    const long room = WORD_MAX - static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD;
-    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(MISSIONS_MAX)));
-}
-
-int highestCampaigns(const PilotRecord& pilot) {
-    const long room = (WORD_MAX - std::max(static_cast<long>(pilot.missions), 0L)) / MISSIONS_PER_CAMPAIGN_WORD;
-    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(CAMPAIGNS_MAX)));
-}
 
 std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low, int high) {
     Screen& screen = console.screen;
@@ -83,10 +75,19 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
     startScreen(screen);
     writeText(screen, editor.oldValueText);
     writeLine(screen, std::to_string(editor.value(pilot)));
-    editor.store(pilot, askNumberInRange(console, editor.prompt, 0, editor.highest(pilot)));
+    const NumberRange room = editor.room ? editor.room(pilot) : editor.range;
+    const long low = std::max(editor.range.low, room.low);
+    const long high = std::min(editor.range.high, room.high);
+    if (high < low) {
+        tellAndWait(console, editor.noRoomText);
+        return;
+    }
+    editor.store(pilot, askNumberInRange(console, editor.prompt, static_cast<int>(low), static_cast<int>(high)));
 }
 
 void editMedalCounts(Console& console, Medals& medals) {
+    // Every medal count, the pilot's and the wingmen's, takes the same range.
+    constexpr NumberRange MEDAL_RANGE = fieldNamed("medals.CMOH").editorRange;
     Screen& screen = console.screen;
     startScreen(screen);
     writeLine(screen, "Medals");
@@ -98,7 +99,8 @@ void editMedalCounts(Console& console, Medals& medals) {
     writeLineEnd(screen);
     writeLine(screen, "Type in a new value for each of the medals.");
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
-        medals[i] = askNumberInRange(console, std::string(MEDAL_NAMES[i]) + " : ", 0, BYTE_MAX);
+        medals[i] = askNumberInRange(console, std::string(MEDAL_NAMES[i]) + " : ", static_cast<int>(MEDAL_RANGE.low),
+                                     static_cast<int>(MEDAL_RANGE.high));
 }
 
 void editName(Console& console, PilotRecord& pilot) { editNameArray(console, PILOT_NAME_EDITOR, pilot.name); }

@@ -1,13 +1,12 @@
 #pragma once
 // The free-form editors: names, numbers and medal counts, all shown in the label colour.
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "tui/answers.h"
 #include "tui/terminal.h"
+#include "roster/pilot_fields.h"
 #include "roster/records.h"
-#include "roster/roster_layout.h"
 
 namespace varnok {
 
@@ -19,11 +18,11 @@ struct NameEditor {
 };
 
 inline constexpr NameEditor PILOT_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = PILOT_NAME_MAX};
+    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("name").longest};
 inline constexpr NameEditor SQUADRON_NAME_EDITOR{
-    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = SQUADRON_NAME_MAX};
+    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = fieldNamed("squadronName").longest};
 inline constexpr NameEditor WINGMAN_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = WINGMAN_NAME_MAX};
+    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("wingmen.A.name").longest};
 
 // Shows the current name, reads a line and stores its first `most` characters as typed.
 template <std::size_t N>
@@ -36,26 +35,18 @@ void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& nam
     storeName(name, readTextAnswer(console), editor.most);
 }
 
-// A number editor: its texts, where its number lives in the pilot, and the highest number the
-// roster can hold there, which may depend on the pilot's other fields.
+// A number editor: its texts, where its number lives in the pilot, the range its field's row
+// gives the editor, and, for the two counts that share the mission word, the room the pilot's
+// other count leaves (none for the others) and what is said when it leaves none.
 struct NumberEditor {
     std::string_view oldValueText;
     std::string_view prompt;
     long (*value)(const PilotRecord&);
     void (*store)(PilotRecord&, std::int16_t);
-    int (*highest)(const PilotRecord&);
+    NumberRange range;
+    NumberRange (*room)(const PilotRecord&);
+    std::string_view noRoomText;
 };
-
-// A score editor takes no more than a number answer can hold, although the file's word holds more.
-constexpr int SCORE_MAX = std::numeric_limits<std::int16_t>::max();
-constexpr int MISSIONS_MAX = MISSIONS_PER_CAMPAIGN_WORD - 1;
-// The most campaigns the editor takes; with the most missions beside them the word still holds the sum.
-constexpr int CAMPAIGNS_MAX = 327;
-static_assert(CAMPAIGNS_MAX * MISSIONS_PER_CAMPAIGN_WORD + MISSIONS_MAX <= WORD_MAX);
-
-// Campaigns x 100 + missions must fit the file's word: each bound leaves room for the other count.
-int highestMissions(const PilotRecord& pilot);
-int highestCampaigns(const PilotRecord& pilot);
 
 // Writes the prompt and reads a number; a non-number or one outside low to high is answered with
 // the range message under it, and the prompt is asked again on the next row.

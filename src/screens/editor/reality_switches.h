@@ -11,24 +11,25 @@
 
 namespace varnok {
 
-// A switch held as a label: choice n stores labels[n - 1].
+// A switch held as a label: choice n stores labels[n - 1]. Its choices are printed from the
+// labels, or as the hand-written `writtenLines` where the list words them otherwise.
 struct LabelSwitch {
     std::string_view oldValueText;
     std::string_view heading;
-    std::span<const std::string_view> choiceLines;
+    std::span<const std::string_view> writtenLines;
     std::string_view prompt;
     CodeTable labels;
     std::string PilotRecord::*field;
 };
 
-// A switch that holds 0 or 1, chosen as setting 1 or 2.
+// A switch that holds 0 or 1, chosen as setting 1 or 2; `names` are the words of 0 and 1. The
+// settings line is printed from them, or written by hand where it words them otherwise.
 struct TwoValuedSwitch {
     std::string_view oldValueText;
     std::string_view heading;
-    std::string_view settingsLine;
+    std::string_view writtenSettingsLine;
     std::string_view prompt;
-    std::string_view nameOfZero;
-    std::string_view nameOfOne;
+    CodeTable names;
     std::int16_t PilotRecord::*field;
 };
 
