@@ -10,7 +10,7 @@
 #include <new>
 #include <unistd.h>
 
-#include "base/cp437.h"
+#include "base/charset.h"
 #include "base/failure.h"
 #include "base/standard_streams.h"
 #include "commands/command_line.h"
@@ -28,27 +28,28 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 
 namespace {
 
-// A failure line can quote a typed path: control bytes in it are shown as their glyphs instead.
-std::string withoutControlBytes(const std::string& line) {
+// A failure line can quote a typed path: control bytes in it are shown as their glyphs in the
+// terminal's character set instead.
+std::string withoutControlBytes(const std::string& line, const Charset& charset) {
     std::string shown;
     for (char c : line) {
         auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7F ? encodeUtf8(cp437ToUnicode(byte)) : std::string(1, c);
+        shown += byte < 0x20 || byte == 0x7F ? cp437ToCharset(charset, std::string(1, c)) : std::string(1, c);
     }
     return shown;
 }
 
 // Says why the program stops, after whatever the screen still holds, and gives its exit status.
-int stopWith(const IoFailure& failure) {
+int stopWith(const IoFailure& failure, const Charset& charset) {
     std::fflush(stdout);
-    std::cerr << withoutControlBytes(failureLine(failure)) << std::endl;
+    std::cerr << withoutControlBytes(failureLine(failure), charset) << std::endl;
     return failure.code;
 }
 
 // Runs the editor on terminal; restoreTerminal gives the real terminal back before anything is
 // printed outside the screen.
 template <typename Restore>
-int runEditor(Terminal& terminal, const GameFolder& folder, Restore restoreTerminal) {
+int runEditor(Terminal& terminal, const GameFolder& folder, const Charset& charset, Restore restoreTerminal) {
     Console console{Screen{}, terminal};
     Program program{console, folder};
     try {
@@ -57,38 +58,38 @@ int runEditor(Terminal& terminal, const GameFolder& folder, Restore restoreTermi
         return status;
     } catch (const IoFailure& failure) {
         restoreTerminal();
-        return stopWith(failure);
+        return stopWith(failure, charset);
     } catch (const Interrupted&) {
         restoreTerminal();
         return INTERRUPTED_STATUS;
     } catch (const std::bad_alloc&) {
         // The terminal is given back whatever ends the run.
         restoreTerminal();
-        return stopWith(IoFailure(ENOMEM, "out of memory"));
+        return stopWith(IoFailure(ENOMEM, "out of memory"), charset);
     } catch (const std::exception& fault) {
         restoreTerminal();
-        return stopWith(IoFailure(EXIT_FAILURE, fault.what()));
+        return stopWith(IoFailure(EXIT_FAILURE, fault.what()), charset);
     }
 }
 
 // Writes the help or the version; a failed write stops the program like any other.
-int writeHelpText(const std::string& text) {
+int writeHelpText(const std::string& text, const Charset& charset) {
     try {
         writeStandardOutput(text);
         return EXIT_SUCCESS;
     } catch (const IoFailure& failure) {
-        return stopWith(failure);
+        return stopWith(failure, charset);
     }
 }
 
 // Runs one roster command; it takes no terminal.
-int runCommand(const GameFolder& folder, const RosterCommand& command) {
+int runCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     try {
         return runRosterCommand(folder, command);
     } catch (const IoFailure& failure) {
-        return stopWith(failure);
+        return stopWith(failure, charset);
     } catch (const std::bad_alloc&) {
-        return stopWith(IoFailure(ENOMEM, "out of memory"));
+        return stopWith(IoFailure(ENOMEM, "out of memory"), charset);
     }
 }
 
@@ -115,12 +116,17 @@ int main(int argc, char* argv[]) {
     // A reader of the screen dumps that goes away makes the next write fail with EPIPE, which then
     // stops the program with its failure line, where the signal would end it without a word.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file grown past the size limit fails its write (EFBIG) the same way, where the signal would
+    // end the editor without restoring the terminal.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Texts are shown and typed in the character set of the player's locale.
+    const Charset charset = localeCharset();
     CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::showText:
-        return writeHelpText(command.text);
+        return writeHelpText(command.text, charset);
     case CommandLine::Action::refuse:
-        return refuse(refusalText(withoutControlBytes(command.text)));
+        return refuse(refusalText(withoutControlBytes(command.text, charset)));
     case CommandLine::Action::edit:
     case CommandLine::Action::command:
         break;
@@ -128,15 +134,15 @@ int main(int argc, char* argv[]) {
     // The game folder is never made the working directory: a relative report path the player types
     // is taken from the folder the command was started in.
     if (std::string complaint = gameFolderComplaint(command.gameFolder); !complaint.empty())
-        return refuse(complaintLine(withoutControlBytes(complaint)));
+        return refuse(complaintLine(withoutControlBytes(complaint, charset)));
     GameFolder folder{command.gameFolder};
     // Only here is the choice made between a command and the full screen.
     if (command.action == CommandLine::Action::command)
-        return runCommand(folder, command.command);
+        return runCommand(folder, command.command, charset);
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-        if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal())
-            return runEditor(*curses, folder, [&] { curses->restore(); });
+        if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
+            return runEditor(*curses, folder, charset, [&] { curses->restore(); });
     }
-    LineTerminal terminal(stdin, stdout);
-    return runEditor(terminal, folder, [] {});
+    LineTerminal terminal(stdin, stdout, charset);
+    return runEditor(terminal, folder, charset, [] {});
 }

@@ -1,10 +1,18 @@
 #include "screens/report_menu.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <optional>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "base/cp437.h"
+#include "base/failure.h"
 #include "report/pilot_report.h"
 #include "report/printer.h"
 #include "roster/roster_file.h"
@@ -42,6 +50,8 @@ constexpr std::optional<NoPrinterText> noPrinterText(PrintOutcome outcome) {
     case PrintOutcome::noDefaultPrinter:
         return NoPrinterText{.what = "The record was not printed: there is no default printer.",
                              .remedy = "Please choose one, for example with: lpoptions -d <printer>"};
+    case PrintOutcome::abandoned:
+        return NoPrinterText{.what = "The record was not printed.", .remedy = {}};
     case PrintOutcome::noSuchPrinter:
         return NoPrinterText{
             .what = "The record was not printed: there is no printer named <printer>.",
@@ -49,6 +59,9 @@ constexpr std::optional<NoPrinterText> noPrinterText(PrintOutcome outcome) {
     }
     return std::nullopt;
 }
+
+// How often the wait for the print server looks at the keyboard for Ctrl-C.
+constexpr std::chrono::milliseconds PRINT_WATCH_STEP{100};
 
 constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
                                                 .messageRow = 5,
@@ -72,40 +85,76 @@ char askDestination(Console& console) {
     return upperCase(askAgainOnFixedRows(console, readLetterAnswer(console), "DP", DESTINATION_REPROMPT));
 }
 
-// What the player is told when the typed path may not take the report; nothing when it took it.
-constexpr std::string_view refusedPathText(ReportRefusal refusal) {
-    switch (refusal) {
-    case ReportRefusal::none:
-        return {};
-    case ReportRefusal::gameFile:
-        return "Report not written: that path names one of the game's own files.";
-    case ReportRefusal::notRegularFile:
-        return "Report not written: that path names no regular file.";
-    }
-    return {};
-}
+constexpr std::string_view REPORT_NOT_WRITTEN = "Report not written: ";
+constexpr std::string_view GAME_FILE_TEXT = "that path names one of the game's own files.";
+constexpr std::string_view NOT_REGULAR_FILE_TEXT = "Not a regular file";
+constexpr std::string_view PATH_TOO_LONG_TEXT = "a path holds at most 255 characters.";
+static_assert(ANSWER_MAX == 255, "the too-long text names the longest answer");
 
-// Asks for the report's path until something is typed; the answer echoes in the label colour.
+// Asks for the report's path until something is typed that an answer can hold; the answer echoes
+// in the label colour. A longer line (line mode takes one) is refused rather than cut, since its
+// first 255 characters would name another file.
 std::string askReportPath(Console& console) {
     for (;;) {
         startScreen(console.screen, REPORT_FIRST_ROW);
         writeLine(console.screen, "Please type in a path and name for the output file.");
         writeText(console.screen, "--> ");
-        std::string path = readTextAnswer(console);
-        if (!path.empty())
-            return path;
+        std::optional<std::string> path = readWholeTextAnswer(console);
+        if (!path)
+            tellAndWait(console, std::string(REPORT_NOT_WRITTEN) + std::string(PATH_TOO_LONG_TEXT));
+        else if (!path->empty())
+            return *path;
     }
+}
+
+// The player's home folder: HOME, else the one the user database gives.
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
+    return "/";
+}
+
+// A leading "~/" stands for the home folder, as it does in the shell.
+std::filesystem::path withHomeFolder(const std::string& typed) {
+    if (typed.starts_with("~/"))
+        return homeFolder() / typed.substr(2);
+    return typed;
+}
+
+// The English text whatever the locale: the screen shows code page 437 only.
+std::string systemReason(int error) {
+    const char* text = ::strerrordesc_np(error);
+    return text != nullptr ? text : "Error " + std::to_string(error);
+}
+
+// What the player is told when the path typed (as it was typed) did not take the report.
+std::string refusalText(const ReportOutcome& outcome, std::string_view typed) {
+    const std::string named = std::string(REPORT_NOT_WRITTEN) + std::string(typed) + ": ";
+    switch (outcome.refusal) {
+    case ReportRefusal::gameFile:
+        return std::string(REPORT_NOT_WRITTEN) + std::string(GAME_FILE_TEXT);
+    case ReportRefusal::notRegularFile:
+        return named + std::string(NOT_REGULAR_FILE_TEXT) + ".";
+    case ReportRefusal::cannotOpen:
+        return named + systemReason(outcome.error) + ".";
+    case ReportRefusal::none:
+        break;
+    }
+    return {};
 }
 
 // Asks for a path until one takes the report. A relative path is taken from the folder the
 // editor was started in, which need not be the game's folder. The typed code page 437 bytes go
-// back to the characters the player typed for the file name.
+// back to the characters the player typed for the file name, in the terminal's character set.
 void reportToFile(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen) {
     for (;;) {
-        const ReportRefusal refusal = writeReportLines(folder, cp437ToUtf8(askReportPath(console)), pilot, wingmen);
-        if (refusal == ReportRefusal::none)
+        const std::string typed = askReportPath(console);
+        const ReportOutcome outcome = writeReportLines(folder, withHomeFolder(console.terminal.inTerminalCharset(typed)), pilot, wingmen);
+        if (outcome.refusal == ReportRefusal::none)
             return;
-        tellAndWait(console, refusedPathText(refusal));
+        tellAndWait(console, refusalText(outcome, typed));
     }
 }
 
@@ -120,8 +169,28 @@ std::string withPrinterName(std::string_view text, const std::string& printer) {
 void showNotPrinted(Console& console, const PrintResult& result) {
     if (const auto text = noPrinterText(result.outcome)) {
         startScreen(console.screen, REPORT_FIRST_ROW);
+        if (text->remedy.empty()) {
+            tellAndWait(console, text->what);
+            return;
+        }
         writeLine(console.screen, withPrinterName(text->what, result.printer));
         tellAndWait(console, text->remedy);
+    }
+}
+
+// Prints text, giving the print up when the player presses Ctrl-C meanwhile. A termination
+// signal gives it up too, and is acted on again at the next read, which ends the program.
+PrintResult printUnlessInterrupted(Console& console, const PrinterSettings& printer, const std::string& text) {
+    PrintRequest request = startPrint(printer, PRINT_JOB_TITLE, text);
+    for (;;) {
+        if (std::optional<PrintResult> result = awaitPrint(request, PRINT_WATCH_STEP))
+            return *result;
+        try {
+            console.terminal.checkInterrupt();
+        } catch (const Interrupted&) {
+            abandonPrint(request);
+            return {.outcome = PrintOutcome::abandoned, .printer = {}};
+        }
     }
 }
 
@@ -130,7 +199,7 @@ void reportToPrinter(Console& console, const PrinterSettings& printer, const Pil
     startScreen(console.screen, REPORT_FIRST_ROW);
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
-    showNotPrinted(console, printRaw(printer, PRINT_JOB_TITLE, reportText(pilot, wingmen)));
+    showNotPrinted(console, printUnlessInterrupted(console, printer, reportText(pilot, wingmen)));
 }
 
 } // namespace

@@ -49,12 +49,31 @@ void writeNumberWidth(Screen& screen, long n, int width) {
     writeText(screen, digits);
 }
 
-std::string readEchoedLine(Console& console) {
+namespace {
+
+// Reads one line, echoes what an answer holds of it, and tells whether it held more.
+std::string readEchoedLine(Console& console, bool& tooLong) {
     std::string line = console.terminal.readLine(console.screen);
-    if (line.size() > ANSWER_MAX)
+    tooLong = line.size() > ANSWER_MAX;
+    if (tooLong)
         line.resize(ANSWER_MAX);
     writeText(console.screen, line);
     writeLineEnd(console.screen);
+    return line;
+}
+
+} // namespace
+
+std::string readEchoedLine(Console& console) {
+    bool tooLong = false;
+    return readEchoedLine(console, tooLong);
+}
+
+std::optional<std::string> readWholeTextAnswer(Console& console) {
+    bool tooLong = false;
+    std::string line = readEchoedLine(console, tooLong);
+    if (tooLong)
+        return std::nullopt;
     return line;
 }
 

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <langinfo.h>
+#include <vector>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <ncurses.h>
 #include <term.h>
 #include <unistd.h>
 
+#include "base/charset.h"
 #include "base/cp437.h"
 #include "base/failure.h"
 
@@ -23,15 +24,15 @@ namespace varnok {
 
 namespace {
 
-constexpr wint_t CTRL_C = 3;
-constexpr wint_t CTRL_D = 4;
-constexpr wint_t CTRL_H = 8;
-constexpr wint_t CTRL_L = 12;
-constexpr wint_t CTRL_U = 21;
+constexpr char32_t CTRL_C = 3;
+constexpr char32_t CTRL_D = 4;
+constexpr char32_t CTRL_H = 8;
+constexpr char32_t CTRL_L = 12;
+constexpr char32_t CTRL_U = 21;
 // The most bytes typed ahead that the looks for Ctrl-C during one long read keep: well within what
 // curses can take back. Ctrl-C behind more keys than that waits for the next answer.
 constexpr std::size_t TYPED_AHEAD_MAX = 64;
-constexpr wint_t DEL = 127;
+constexpr char32_t DEL = 127;
 
 // How one cell is drawn: a terminal colour number (-1: the terminal's own), its curses colour pair
 // (0: none), and the attributes that stand in for colours the terminal lacks.
@@ -115,21 +116,14 @@ TerminalLook startColours() {
     return look;
 }
 
-// Wide characters only come out right in a UTF-8 locale; a terminal set to none gets C.UTF-8.
-void useUtf8Characters() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-void drawCell(int terminalRow, int column, const Cell& cell, const TerminalLook& look) {
+void drawCell(int terminalRow, int column, const Cell& cell, const TerminalLook& look, const Charset& charset) {
     CellStyle style = styleOf(cell.colour, look);
     attr_t attributes = style.bold ? A_BOLD : A_NORMAL;
     // An underlined blank would only draw a stray line.
     if (style.underline && cell.byte != ' ')
         attributes |= A_UNDERLINE;
     // Every byte is drawn as its glyph, so no byte of data ever reaches the terminal as a control.
-    wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.byte)), L'\0'};
+    wchar_t glyph[2] = {static_cast<wchar_t>(charset.glyphs[cell.byte]), L'\0'};
     cchar_t character;
     setcchar(&character, glyph, attributes, style.pair, nullptr);
     // Writing the bottom-right cell reports an error because the cursor cannot move on; the cell is set.
@@ -137,10 +131,10 @@ void drawCell(int terminalRow, int column, const Cell& cell, const TerminalLook&
 }
 
 // Draws into the same window every time: curses then sends only the cells that changed.
-void drawScreen(const Screen& screen, int firstRow, const TerminalLook& look) {
+void drawScreen(const Screen& screen, int firstRow, const TerminalLook& look, const Charset& charset) {
     for (int row = firstRow; row <= SCREEN_ROWS && row - firstRow < LINES; ++row)
         for (int column = 1; column <= SCREEN_COLUMNS; ++column)
-            drawCell(row - firstRow, column, cellAt(screen, column, row), look);
+            drawCell(row - firstRow, column, cellAt(screen, column, row), look, charset);
 }
 
 // The most common window size is 80 x 24: one row short, the editor still works there.
@@ -165,7 +159,7 @@ struct EditedLine {
 
 // Shows the screen with the line echoed at its cursor in its colour, wrapped and scrolled as the
 // screen itself will take it, and puts the terminal's cursor where the next character goes.
-void showEditedLine(const Screen& screen, const EditedLine& line, const TerminalLook& look) {
+void showEditedLine(const Screen& screen, const EditedLine& line, const TerminalLook& look, const Charset& charset) {
     Screen shown = screen;
     int scrolls = 0;
     for (char byte : line.bytes) {
@@ -179,7 +173,7 @@ void showEditedLine(const Screen& screen, const EditedLine& line, const Terminal
         place = 0;
     int cursorRow = place / SCREEN_COLUMNS + 1;
     int firstRow = firstShownRow(shown, cursorRow, LINES);
-    drawScreen(shown, firstRow, look);
+    drawScreen(shown, firstRow, look, charset);
     move(cursorRow - firstRow, place % SCREEN_COLUMNS);
     refresh();
 }
@@ -190,7 +184,7 @@ void eraseBeforeCursor(EditedLine& line) {
     line.bytes.erase(--line.cursor, 1);
 }
 
-void editWithKey(EditedLine& line, wint_t key) {
+void editWithKey(EditedLine& line, int key) {
     switch (key) {
     case KEY_BACKSPACE: eraseBeforeCursor(line); break;
     case KEY_DC:
@@ -211,7 +205,7 @@ void editWithKey(EditedLine& line, wint_t key) {
     }
 }
 
-void typeCharacter(EditedLine& line, wint_t character) {
+void typeCharacter(EditedLine& line, char32_t character) {
     if (character == CTRL_H || character == DEL) {
         eraseBeforeCursor(line);
         return;
@@ -223,7 +217,7 @@ void typeCharacter(EditedLine& line, wint_t character) {
     }
     if (character < 0x20)
         return;
-    std::optional<unsigned char> byte = unicodeToCp437(static_cast<char32_t>(character));
+    std::optional<unsigned char> byte = unicodeToCp437(character);
     if (!byte || line.bytes.size() >= ANSWER_MAX) {
         beep();
         return;
@@ -244,8 +238,8 @@ std::string shellSequence(const CellStyle& style) {
     return sequence;
 }
 
-// The screen's non-empty rows as the shell is to keep them: UTF-8 glyphs in their colours.
-std::string screenForShell(const Screen& screen, const TerminalLook& look) {
+// The screen's non-empty rows as the shell is to keep them: glyphs in their colours.
+std::string screenForShell(const Screen& screen, const TerminalLook& look, const Charset& charset) {
     std::string text;
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         std::string bytes = rowText(screen, row);
@@ -258,22 +252,30 @@ std::string screenForShell(const Screen& screen, const TerminalLook& look) {
                 text += shellSequence(styleOf(colour, look));
                 current = colour;
             }
-            text += encodeUtf8(cp437ToUnicode(static_cast<unsigned char>(bytes[i])));
+            text += charset.spelt[static_cast<unsigned char>(bytes[i])];
         }
         text += shellSequence({}) + "\n";
     }
     return text;
 }
 
-// The signal of a termination request (SIGTERM, SIGHUP or SIGINT), 0 while there is none. A signal
-// handler can only leave word in such a flag; the read of the next key acts on it.
+// The signal of a termination request, 0 while there is none. A signal handler can only leave
+// word in such a flag; the read of the next key acts on it.
 volatile std::sig_atomic_t endRequest = 0;
 
 void noteEndRequest(int signalNumber) { endRequest = signalNumber; }
 
-constexpr std::initializer_list<int> END_SIGNALS = {SIGTERM, SIGHUP, SIGINT};
+// Every signal whose default action ends the program, but for those that report a fault of the
+// program itself (SIGSEGV and its kind), SIGPIPE (ignored: the write fails instead) and SIGKILL.
+std::vector<int> endSignals() {
+    std::vector<int> signalNumbers = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2,
+                                      SIGPOLL, SIGPROF, SIGVTALRM, SIGSTKFLT, SIGPWR,  SIGXCPU};
+    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime)
+        signalNumbers.push_back(realTime);
+    return signalNumbers;
+}
 
-sigset_t signalSet(std::initializer_list<int> signalNumbers) {
+sigset_t signalSet(const std::vector<int>& signalNumbers) {
     sigset_t set;
     sigemptyset(&set);
     for (int signalNumber : signalNumbers)
@@ -289,17 +291,17 @@ void noteEndRequests() {
     action.sa_handler = noteEndRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a wait for a key is cut short
-    for (int signalNumber : END_SIGNALS)
+    for (int signalNumber : endSignals())
         sigaction(signalNumber, &action, nullptr);
 }
 
 void obeyEndRequests() {
-    for (int signalNumber : END_SIGNALS)
+    for (int signalNumber : endSignals())
         std::signal(signalNumber, SIG_DFL);
 }
 
-// A hang-up ends the program as lost input does; SIGINT as Ctrl-C; SIGTERM as Ctrl-C too, and
-// restore() passes it on once the terminal is given back.
+// A hang-up ends the program as lost input does; SIGINT as Ctrl-C; every other signal as Ctrl-C
+// too, and restore() passes it on once the terminal is given back.
 [[noreturn]] void endForRequest(int signalNumber) {
     if (signalNumber == SIGHUP)
         failIo(READ_PAST_END, "the terminal hung up");
@@ -311,7 +313,7 @@ void obeyEndRequests() {
 struct EndSignalsHeld {
     sigset_t before{};
     EndSignalsHeld() {
-        sigset_t held = signalSet(END_SIGNALS);
+        sigset_t held = signalSet(endSignals());
         pthread_sigmask(SIG_BLOCK, &held, &before);
     }
     ~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
@@ -319,17 +321,19 @@ struct EndSignalsHeld {
     EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
 };
 
-// Reads one key as get_wch gives it; a termination request or lost input ends the read.
-int readKey(wint_t& key) {
+// Reads one key: a byte as typed, or a curses key code (KEY_MIN and above) for a key curses
+// recognised. Characters are made of the bytes by the decoder, never by curses, which would wait
+// for the rest of a character that never comes. A termination request or lost input ends the read.
+int readKey() {
     EndSignalsHeld held;
     for (;;) {
         if (endRequest != 0)
             endForRequest(endRequest);
         // Keys curses has already taken in come first, without waiting.
         nodelay(stdscr, TRUE);
-        int kind = get_wch(&key);
-        if (kind != ERR)
-            return kind;
+        int key = getch();
+        if (key != ERR)
+            return key;
         pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
         if (ppoll(&input, 1, nullptr, &held.before) < 0) {
             if (errno == EINTR)
@@ -337,13 +341,24 @@ int readKey(wint_t& key) {
             failWithErrno("wait for", "the keyboard");
         }
         nodelay(stdscr, FALSE);
-        kind = get_wch(&key);
+        key = getch();
         // Input was announced: a blocking read that returns nothing means it is gone for good.
-        if (kind == ERR)
+        if (key == ERR)
             failIo(READ_PAST_END, "keyboard input ended");
-        return kind;
+        return key;
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at exit stops the program with SIGSTOP while it looks. The SIGCONT the kernel
+// sends a session leader whose terminal is closed would cancel that stop, and the check would then
+// wait for it for ever at full speed. The terminal, given back by now, is let go, so that its
+// closing sends nothing more.
+void releaseTerminalBeforeLeakCheck() {
+    if (::getsid(0) == ::getpid())
+        ::ioctl(STDIN_FILENO, TIOCNOTTY);
+}
+#endif
 
 // Whether the terminal type is known and can move the cursor to any cell; line mode serves others.
 bool terminalPlacesCursor() {
@@ -370,8 +385,7 @@ int firstShownRow(const Screen& shown, int cursorRow, int terminalRows) {
     return cursorRow == SCREEN_ROWS || (shown.row == SCREEN_ROWS && cursorRow != 1) ? 2 : 1;
 }
 
-std::unique_ptr<CursesTerminal> openCursesTerminal() {
-    useUtf8Characters();
+std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset) {
     if (!terminalPlacesCursor())
         return nullptr;
     noteEndRequests();
@@ -384,51 +398,70 @@ std::unique_ptr<CursesTerminal> openCursesTerminal() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    // All eight bits of every typed byte reach the decoder.
+    meta(stdscr, TRUE);
     set_escdelay(100);
     TerminalLook look = startColours();
-    return std::make_unique<CursesTerminal>(screen, look);
+    return std::make_unique<CursesTerminal>(screen, look, charset);
 }
 
-CursesTerminal::CursesTerminal(SCREEN* screen, TerminalLook terminalLook)
-    : cursesScreen(screen), look(terminalLook) {}
+CursesTerminal::CursesTerminal(SCREEN* screen, TerminalLook terminalLook, const Charset& terminalCharset)
+    : cursesScreen(screen), look(terminalLook), charset(terminalCharset) {}
 
 CursesTerminal::~CursesTerminal() { restore(); }
 
 std::string CursesTerminal::readLine(const Screen& screen) {
     handBackTypedAhead();
     EditedLine line;
+    InputDecoder decoder{charset, {}};
     for (;;) {
         if (terminalTooSmall())
             showTooSmall();
         else
-            showEditedLine(screen, line, look);
-        wint_t key = 0;
-        int kind = readKey(key);
-        if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
+            showEditedLine(screen, line, look, charset);
+        int key = readKey();
+        if (key == KEY_RESIZE) {
             clearok(curscr, TRUE);
             continue;
         }
-        if (kind != KEY_CODE_YES && key == CTRL_C)
+        if (key >= KEY_MIN) {
+            // A function key ends a character left unfinished: its bytes will not come now.
+            if (dropUnfinished(decoder))
+                beep();
+            if (terminalTooSmall())
+                continue;
+            if (key == KEY_ENTER)
+                return line.bytes;
+            editWithKey(line, key);
+            continue;
+        }
+        // Bytes the terminal's character set cannot make a character of are refused as they come,
+        // so a wrong byte never holds back the keys after it.
+        DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(key));
+        if (decoded.droppedSequence)
+            beep();
+        if (decoded.refused)
+            beep();
+        if (!decoded.character)
+            continue;
+        const char32_t character = *decoded.character;
+        if (character == CTRL_C)
             throw Interrupted{};
-        if (kind != KEY_CODE_YES && key == CTRL_L) {
+        if (character == CTRL_L) {
             // Something else wrote over the screen: the next refresh sends every cell again.
             clearok(curscr, TRUE);
             continue;
         }
         if (terminalTooSmall())
             continue;
-        if (kind == KEY_CODE_YES) {
-            if (key == KEY_ENTER)
-                return line.bytes;
-            editWithKey(line, key);
-        } else if (key == '\r' || key == '\n') {
+        if (character == '\r' || character == '\n')
             return line.bytes;
-        } else if (key == CTRL_D) {
+        if (character == CTRL_D) {
             if (line.bytes.empty())
                 failIo(READ_PAST_END, "keyboard input ended");
-        } else {
-            typeCharacter(line, key);
+            continue;
         }
+        typeCharacter(line, character);
     }
 }
 
@@ -462,8 +495,10 @@ void CursesTerminal::showFinal(const Screen& screen) {
     finalScreen = screen;
     if (terminalTooSmall())
         return;
-    showEditedLine(screen, EditedLine{}, look);
+    showEditedLine(screen, EditedLine{}, look, charset);
 }
+
+std::string CursesTerminal::inTerminalCharset(std::string_view cp437) const { return cp437ToCharset(charset, cp437); }
 
 void CursesTerminal::restore() {
     if (!active)
@@ -475,17 +510,22 @@ void CursesTerminal::restore() {
     pthread_sigmask(SIG_BLOCK, &held, nullptr);
     endwin();
     if (finalScreen) {
-        std::string text = screenForShell(*finalScreen, look);
+        std::string text = screenForShell(*finalScreen, look, charset);
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);
     delscreen(cursesScreen);
-    if (endRequest == SIGTERM) {
-        std::signal(SIGTERM, SIG_DFL);
-        sigset_t term = signalSet({SIGTERM});
-        pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
-        std::raise(SIGTERM);
+    // Only the hang-up and Ctrl-C have an ending of their own; any other signal ends the
+    // program now as it would have, so its parent learns what stopped it.
+    if (const int signalNumber = endRequest; signalNumber != 0 && signalNumber != SIGHUP && signalNumber != SIGINT) {
+        std::signal(signalNumber, SIG_DFL);
+        sigset_t ending = signalSet({signalNumber});
+        pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+        std::raise(signalNumber);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    releaseTerminalBeforeLeakCheck();
+#endif
 }
 
 } // namespace varnok

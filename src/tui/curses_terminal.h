@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/charset.h"
 #include "tui/terminal.h"
 
 struct screen;  // ncurses' SCREEN
@@ -20,14 +21,16 @@ struct TerminalLook {
 // Shows the Screen on the real terminal and reads answers there with line editing.
 // Keys while an answer is typed: printable characters, Backspace, Delete, Left, Right, Home, End,
 // Ctrl-U (erases what stands before the cursor), Ctrl-L (draws the whole screen again), Enter;
+// typed bytes are decoded in the charset, and one it cannot decode is refused with a beep at once;
 // Ctrl-C or SIGINT throws Interrupted; Ctrl-D on an empty line, a hang-up (SIGHUP) or the end of
-// input throws IoFailure(READ_PAST_END); SIGTERM throws Interrupted and is passed on by restore().
+// input throws IoFailure(READ_PAST_END); SIGTERM, SIGQUIT and every other signal that would end the
+// program throw Interrupted and are passed on by restore().
 // A terminal of 24 rows shows the 24 of the screen's 25 rows that matter: a blank edge row is left
 // out, and the row the answer is typed on is always shown.
 class CursesTerminal : public Terminal {
 public:
     // Takes over the terminal; use openCursesTerminal, which reports a terminal curses cannot drive.
-    CursesTerminal(screen* cursesScreen, TerminalLook look);
+    CursesTerminal(screen* cursesScreen, TerminalLook look, const Charset& charset);
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -38,15 +41,17 @@ public:
     void checkInterrupt() override;
     // Shows the final screen and keeps it to leave it in the shell when the terminal is restored.
     void showFinal(const Screen& screen) override;
+    std::string inTerminalCharset(std::string_view cp437) const override;
     // Gives the terminal back to the shell; the final screen's non-empty rows, if there is one, are
     // then printed in their colours so the last thing shown stays visible. Safe to call twice.
-    // From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM received earlier ends
-    // it now, as SIGTERM.
+    // From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM (or another ending
+    // signal) received earlier ends it now, as that signal.
     void restore();
 
 private:
     screen* cursesScreen;
     TerminalLook look;
+    Charset charset;
     bool active = true;
     std::optional<Screen> finalScreen;
     // Keys taken while looking for Ctrl-C during a long read, in the order they came.
@@ -61,8 +66,9 @@ private:
 // row the echo ends on are never left out.
 int firstShownRow(const Screen& shown, int cursorRow, int terminalRows);
 
-// Starts curses on standard input and output; empty when the terminal type is unknown to curses or
-// cannot place the cursor (line mode serves those).
-std::unique_ptr<CursesTerminal> openCursesTerminal();
+// Starts curses on standard input and output, showing and reading text in charset, the set of the
+// locale curses runs in; empty when the terminal type is unknown to curses or cannot place the
+// cursor (line mode serves those).
+std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset);
 
 } // namespace varnok

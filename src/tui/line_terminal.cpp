@@ -1,7 +1,5 @@
 #include "tui/line_terminal.h"
 
-#include <algorithm>
-
 #include "base/cp437.h"
 #include "base/failure.h"
 
@@ -10,51 +8,59 @@ namespace varnok {
 const char* const SCREEN_DUMP_SEPARATOR =
     "--------------------------------------------------------------------------------";
 
-std::string screenAsText(const Screen& screen) {
+std::string screenAsText(const Screen& screen, const Charset& charset) {
     std::string text;
     for (int row = 1; row <= SCREEN_ROWS; ++row)
-        text += cp437ToUtf8(rowText(screen, row)) + "\n";
+        text += cp437ToCharset(charset, rowText(screen, row)) + "\n";
     return text;
 }
 
 namespace {
 
-// The most bytes of a typed line that are kept: enough for ANSWER_MAX characters of four UTF-8
-// bytes each.
-constexpr std::size_t RAW_LINE_MAX = 4 * ANSWER_MAX;
+// The most characters of a typed line that are passed on: one more than an answer holds tells
+// that the line was too long.
+constexpr std::size_t TYPED_LINE_MAX = ANSWER_MAX + 1;
 
-void dumpScreen(std::FILE* out, const Screen& screen) {
-    std::string text = screenAsText(screen) + SCREEN_DUMP_SEPARATOR + "\n";
+void dumpScreen(std::FILE* out, const Screen& screen, const Charset& charset) {
+    std::string text = screenAsText(screen, charset) + SCREEN_DUMP_SEPARATOR + "\n";
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
         failWithErrno("write", "the screen");
 }
 
+// Control characters cannot be typed into an answer on the full screen either; a 0 byte or
+// NAME_END would cut a name short.
+bool typable(char32_t character) { return character >= 0x20 && character != 0x7F; }
+
 } // namespace
 
 std::string LineTerminal::readLine(const Screen& screen) {
-    dumpScreen(out, screen);
-    std::string raw;
+    dumpScreen(out, screen, charset);
+    // The line is decoded as the keyboard's bytes are on the full screen: a byte the set cannot
+    // decode is dropped, and the rest of an over-long line is read and dropped.
+    InputDecoder decoder{charset, {}};
+    std::string line;
     int c = 0;
     bool read = false;
-    while ((c = std::fgetc(in)) != EOF && c != '\n') {
+    while ((c = std::fgetc(in)) != EOF) {
         read = true;
-        // Control characters cannot be typed into an answer on the full screen either; a 0 byte
-        // or NAME_END would cut a name short. The rest of an over-long line is read and dropped.
-        if (c == '\r' || (c >= 0x20 && c != 0x7F && raw.size() < RAW_LINE_MAX))
-            raw += static_cast<char>(c);
+        std::optional<char32_t> character = decodeByte(decoder, static_cast<unsigned char>(c)).character;
+        if (character == U'\n')
+            break;
+        if (!character || !typable(*character) || line.size() >= TYPED_LINE_MAX)
+            continue;
+        if (std::optional<unsigned char> byte = unicodeToCp437(*character))
+            line += static_cast<char>(*byte);
     }
     if (c == EOF && !read) {
         if (std::ferror(in))
             failWithErrno("read", "the keyboard");
         failIo(READ_PAST_END, "keyboard input ended");
     }
-    raw.erase(std::remove(raw.begin(), raw.end(), '\r'), raw.end());
-    std::string line = utf8ToCp437(raw);
-    if (line.size() > ANSWER_MAX)
-        line.resize(ANSWER_MAX);
     return line;
 }
 
-void LineTerminal::showFinal(const Screen& screen) { dumpScreen(out, screen); }
+void LineTerminal::showFinal(const Screen& screen) { dumpScreen(out, screen, charset); }
+
+std::string LineTerminal::inTerminalCharset(std::string_view cp437) const { return cp437ToCharset(charset, cp437); }
 
 } // namespace varnok

@@ -1,6 +1,7 @@
 #pragma once
 // The seam between the program and whatever shows its screen and takes its keyboard lines.
 #include <string>
+#include <string_view>
 
 #include "base/interruption.h"
 #include "tui/screen.h"
@@ -15,13 +16,17 @@ constexpr std::size_t ANSWER_MAX = 255;
 struct Terminal : InterruptSource {
     virtual ~Terminal() = default;
     // Shows the screen and reads one line typed at its cursor, as code page 437 bytes without the
-    // line end (at most ANSWER_MAX bytes). The caller echoes the line into the screen.
+    // line end: at most ANSWER_MAX bytes, or ANSWER_MAX + 1 to tell that more was typed (line
+    // mode). The caller echoes the line into the screen.
     // End of input throws IoFailure(READ_PAST_END); Ctrl-C throws Interrupted.
     virtual std::string readLine(const Screen& screen) = 0;
     // Shows the screen as the program leaves it.
     virtual void showFinal(const Screen& screen) = 0;
     // Nothing to look at where Ctrl-C is a signal that ends the program by itself.
     void checkInterrupt() override {}
+    // A typed answer spelt again in the terminal's character set, as the player typed it: the form
+    // in which a typed file name is handed to the file system.
+    virtual std::string inTerminalCharset(std::string_view cp437) const = 0;
 };
 
 // The screen being drawn and the terminal that shows it and reads the answers.

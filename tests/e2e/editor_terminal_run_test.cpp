@@ -1,6 +1,7 @@
 // The real program in a pseudo-terminal, editing a pilot and saving it.
 #include <gtest/gtest.h>
 
+#include "e2e/pty_answer.h"
 #include "e2e/pty_session.h"
 #include "screens/editor/editor_fixture.h"
 
@@ -10,13 +11,6 @@ namespace {
 
 constexpr int RED = 1;
 constexpr int BRIGHT_BLUE = 12;
-
-// Types a line and waits for the screen that follows it to show text.
-void answer(PtySession& session, const std::string& line, const std::string& nextText) {
-    session.send(line + keys::ENTER);
-    ASSERT_TRUE(session.waitForText(nextText)) << session.screenText();
-    session.settle(std::chrono::milliseconds{100});
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The real program in a pseudo-terminal: what a player sees and what the shell is left with.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "e2e/pty_session.h"
 #include "support/main_menu_rows.h"
 #include "support/roster_builder.h"
@@ -173,17 +175,21 @@ TEST_F(TerminalRun, CtrlDInsideALineIsNoEndOfInput) {
 
 TEST_F(TerminalRun, ControlBytesInAPilotNameAreShownAsGlyphsWithoutEffect) {
     // Clear the screen, go home, switch to red, ring the bell: each byte must stay a glyph, also
-    // when the player's locale is no UTF-8 one.
+    // when the player's locale is no UTF-8 one (ASCII has no such glyphs: '?' stands for them).
     setPilotName(roster, 0, "\x1b[2J\x1b[H\x1b[31mX\x07");
     writeFileBytes(folder / "roster.dat", roster);
-    for (const char* locale : {"C.UTF-8", "C"}) {
+    const std::pair<const char*, const char*> localeRows[] = {
+        {"C.UTF-8", "1.  \u2190[2J\u2190[H\u2190[31mX\u2022"},
+        {"C", "1.  ?[2J?[H?[31mX?"},
+    };
+    for (const auto& [locale, firstRow] : localeRows) {
         PtySession session(folder.dir, {.locale = locale});
         ASSERT_TRUE(session.waitForText("Q. quit.")) << locale << session.screenText();
         int bells = session.bells();
         session.send("a\r");
         ASSERT_TRUE(session.waitForText("Which pilot do you want to edit?")) << locale << session.screenText();
         session.settle();
-        EXPECT_EQ(session.rowText(1), "1.  \u2190[2J\u2190[H\u2190[31mX\u2022") << locale << session.screenText();
+        EXPECT_EQ(session.rowText(1), firstRow) << locale << session.screenText();
         EXPECT_EQ(colourLetters(session, 1, 1, 2), "RB");
         EXPECT_EQ(colourLetters(session, 5, 1, 14), std::string(14, 'B'));
         for (int row = 2; row <= 6; ++row)

@@ -2,7 +2,9 @@
 // shell always gets its terminal back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 
 #include "e2e/pty_session.h"
 #include "support/roster_builder.h"
@@ -30,6 +32,12 @@ TEST_F(TerminalSignals, ATerminationSignalEndsTheProgramWithTheTerminalRestored)
         {.name = "SIGTERM", .signalNumber = SIGTERM, .status = 128 + SIGTERM, .lineLeft = nullptr},
         {.name = "SIGHUP", .signalNumber = SIGHUP, .status = 100, .lineLeft = "Runtime error 100: the terminal hung up"},
         {.name = "SIGINT", .signalNumber = SIGINT, .status = 130, .lineLeft = nullptr},
+        {.name = "SIGQUIT", .signalNumber = SIGQUIT, .status = 128 + SIGQUIT, .lineLeft = nullptr},
+        {.name = "SIGALRM", .signalNumber = SIGALRM, .status = 128 + SIGALRM, .lineLeft = nullptr},
+        {.name = "SIGUSR1", .signalNumber = SIGUSR1, .status = 128 + SIGUSR1, .lineLeft = nullptr},
+        {.name = "SIGUSR2", .signalNumber = SIGUSR2, .status = 128 + SIGUSR2, .lineLeft = nullptr},
+        {.name = "SIGVTALRM", .signalNumber = SIGVTALRM, .status = 128 + SIGVTALRM, .lineLeft = nullptr},
+        {.name = "SIGRTMIN", .signalNumber = SIGRTMIN, .status = 128 + SIGRTMIN, .lineLeft = nullptr},
     };
     for (const Case& c : cases) {
         PtySession session(folder.dir);
@@ -72,4 +80,23 @@ TEST_F(TerminalSignals, CtrlZAndCtrlCWhileTheProgramEndsLeaveItEndingCleanly) {
                                                   << session.screenText();
         EXPECT_TRUE(session.terminalInLineMode()) << run;
     }
+}
+
+TEST_F(TerminalSignals, AWritePastTheFileSizeLimitFailsWithTheTerminalRestored) {
+    // The kernel answers such a write with SIGXFSZ, which would end the program on the spot.
+    const std::filesystem::path limited = folder / "limited.sh";
+    writeFileBytes(limited, "#!/bin/sh\nulimit -f 0\nexec '" VARNOK_BINARY "'\n");
+    std::filesystem::permissions(limited, std::filesystem::perms::owner_all);
+    PtySession session(folder.dir, {.binary = limited.string()});
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.send("c\r");
+    ASSERT_TRUE(session.waitForText("Which pilot")) << session.screenText();
+    session.send("1\r");
+    ASSERT_TRUE(session.waitForText("isk")) << session.screenText();
+    session.send("d\r");
+    ASSERT_TRUE(session.waitForText("Please type in a path")) << session.screenText();
+    session.send("record.txt\r");
+    EXPECT_EQ(session.waitForExit(), EFBIG) << session.screenText();
+    EXPECT_TRUE(session.terminalInLineMode());
+    EXPECT_NE(session.rowHolding("Runtime error 27"), 0) << session.screenText();
 }

@@ -49,7 +49,7 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
 } // namespace
 
 BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
-                    const std::vector<std::string>& arguments) {
+                    const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     int toChild[2];
     int fromChild[2];
     int errFromChild[2];
@@ -62,6 +62,8 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
     for (std::string& argument : argv)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> settings{DEFAULT_LOCALE};
+    settings.insert(settings.end(), environment.begin(), environment.end());
     // A program that ends before reading all its input must not take the test run down with it.
     std::signal(SIGPIPE, SIG_IGN);
     pid_t pid = ::fork();
@@ -70,6 +72,8 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromChild[1], STDOUT_FILENO);
         ::dup2(errFromChild[1], STDERR_FILENO);
+        for (std::string& setting : settings)
+            ::putenv(setting.data());
         if (::chdir(folder.c_str()) == 0)
             ::execv(VARNOK_BINARY, pointers.data());
         ::_exit(127);
@@ -108,8 +112,8 @@ BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::st
                               const std::string& arguments) {
     const std::filesystem::path out = folder / "stdout.txt";
     const std::filesystem::path err = folder / "stderr.txt";
-    const std::string command = "cd '" + folder.string() + "' && timeout 20 '" VARNOK_BINARY "' " + arguments +
-                                " >'" + out.string() + "' 2>'" + err.string() + "' " + redirection;
+    const std::string command = "cd '" + folder.string() + "' && " + DEFAULT_LOCALE + " timeout 20 '" VARNOK_BINARY "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "' " + redirection;
     const int waitStatus = std::system(command.c_str());
     BinaryRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;

@@ -13,15 +13,20 @@ struct BinaryRun {
     int signal = 0;      // the signal that ended it, if one did
 };
 
-// Runs the built program in folder with arguments, input on its standard input (then closed),
-// and its standard output and error on pipes; waits for it to end.
-BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
-                    const std::vector<std::string>& arguments = {});
+// The locale the program runs in unless a test names another: the scripts type UTF-8.
+inline constexpr const char* DEFAULT_LOCALE = "LC_ALL=C.UTF-8";
 
-// Runs the built program in folder through the shell with arguments (words of the shell), its
-// standard descriptors given by redirection, which comes after those of the run's own output
-// and errors (for example "<&-" for a closed input, ">&-" for a closed output, "</dev/null");
-// for what a pipe cannot show.
+// Runs the built program in folder with arguments, input on its standard input (then closed),
+// and its standard output and error on pipes; waits for it to end. environment holds NAME=value
+// entries set for it (DEFAULT_LOCALE unless they name LC_ALL themselves).
+BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
+                    const std::vector<std::string>& arguments = {},
+                    const std::vector<std::string>& environment = {});
+
+// Runs the built program in folder through the shell, in DEFAULT_LOCALE, with arguments (words of
+// the shell), its standard descriptors given by redirection, which comes after those of the run's
+// own output and errors (for example "<&-" for a closed input, ">&-" for a closed output,
+// "</dev/null"); for what a pipe cannot show.
 BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection,
                               const std::string& arguments = "");
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/cp437.h"
 #include "base/failure.h"
 
 using namespace varnok;
@@ -22,6 +23,8 @@ void ScriptedTerminal::showFinal(const Screen& screen) {
     finalScreen = screen;
     finished = true;
 }
+
+std::string ScriptedTerminal::inTerminalCharset(std::string_view cp437) const { return cp437ToUtf8(cp437); }
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "varnok-test-XXXXXX").string();

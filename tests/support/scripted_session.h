@@ -19,6 +19,8 @@ struct ScriptedTerminal : Terminal {
     bool finished = false;
     std::string readLine(const Screen& screen) override;
     void showFinal(const Screen& screen) override;
+    // The scripts type UTF-8.
+    std::string inTerminalCharset(std::string_view cp437) const override;
 };
 
 // A fresh temporary folder, removed with everything in it at the end of the test.

@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> linesRead(const std::string& input) {
     std::FILE* in = ::fmemopen(const_cast<char*>(input.data()), input.size(), "r");
     std::FILE* out = std::fopen("/dev/null", "w");
-    LineTerminal terminal(in, out);
+    LineTerminal terminal(in, out, charsetNamed("UTF-8"));
     std::vector<std::string> lines;
     const Screen screen{};
     EXPECT_EQ(failureCode([&] {
@@ -36,7 +36,7 @@ TEST(LineTerminal, ControlBytesAreDroppedAndLineEndsOfEitherKindEndALine) {
     EXPECT_EQ(linesRead(input), (std::vector<std::string>{"Smith", "Jo[2Jnes", "", "", "last"}));
 }
 
-TEST(LineTerminal, AnOverLongLineKeepsItsFirstCharactersAndTheNextLineIsReadWhole) {
+TEST(LineTerminal, AnOverLongLineKeepsOneCharacterMoreThanAnAnswerAndTheNextLineIsReadWhole) {
     const std::string input = std::string(1'000'000, 'x') + "\nnext\n";
-    EXPECT_EQ(linesRead(input), (std::vector<std::string>{std::string(ANSWER_MAX, 'x'), "next"}));
+    EXPECT_EQ(linesRead(input), (std::vector<std::string>{std::string(ANSWER_MAX + 1, 'x'), "next"}));
 }

@@ -1,0 +1,164 @@
+#include "base/charset.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <iconv.h>
+#include <langinfo.h>
+
+#include "base/cp437.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr const char* UNICODE_NAME = "UTF-32LE";
+constexpr const char* ASCII_NAME = "ANSI_X3.4-1968";
+constexpr char32_t MISSING_GLYPH = U'?';
+// No character of any set takes more bytes; more than this many pending can only be garbage.
+constexpr std::size_t LONGEST_CHARACTER = 16;
+
+const iconv_t NO_CONVERSION = reinterpret_cast<iconv_t>(-1);
+
+std::shared_ptr<void> openConversion(const std::string& to, const std::string& from) {
+    iconv_t conversion = iconv_open(to.c_str(), from.c_str());
+    if (conversion == NO_CONVERSION)
+        return nullptr;
+    return std::shared_ptr<void>(conversion, [](void* handle) { iconv_close(handle); });
+}
+
+// What converting a run of bytes gave.
+enum class Converted { character, unfinished, invalid };
+
+// Converts input from the start of a fresh shift state; out gets the characters it made.
+Converted convert(void* conversion, std::string_view input, std::string& out) {
+    iconv(conversion, nullptr, nullptr, nullptr, nullptr);
+    std::string in(input);
+    char* inPlace = in.data();
+    std::size_t inLeft = in.size();
+    out.assign(4 * (input.size() + 1), '\0');
+    char* outPlace = out.data();
+    std::size_t outLeft = out.size();
+    std::size_t result = iconv(conversion, &inPlace, &inLeft, &outPlace, &outLeft);
+    out.resize(out.size() - outLeft);
+    if (result == static_cast<std::size_t>(-1))
+        return errno == EINVAL ? Converted::unfinished : Converted::invalid;
+    // A shift sequence alone makes no character yet.
+    return out.empty() ? Converted::unfinished : Converted::character;
+}
+
+char32_t firstCharacter(const std::string& utf32) {
+    char32_t character = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        character = (character << 8) | static_cast<unsigned char>(utf32[i]);
+    return character;
+}
+
+std::string utf32Of(char32_t character) {
+    std::string bytes(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>((character >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// The locale the environment asks for, as setlocale reads it.
+std::string_view requestedLocale() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
+            return value;
+    return {};
+}
+
+bool namesUtf8(std::string_view locale) {
+    std::string lower;
+    for (char c : locale)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+Converted convertAndKeep(InputDecoder& decoder, DecodedByte& result) {
+    std::string characters;
+    Converted converted = convert(decoder.charset.toUnicode.get(), decoder.unfinished, characters);
+    if (converted == Converted::unfinished && decoder.unfinished.size() >= LONGEST_CHARACTER)
+        converted = Converted::invalid;
+    if (converted == Converted::character) {
+        result.character = firstCharacter(characters);
+        decoder.unfinished.clear();
+    }
+    return converted;
+}
+
+} // namespace
+
+Charset charsetNamed(std::string_view name) {
+    Charset charset;
+    charset.name = name;
+    std::shared_ptr<void> toCharset = openConversion(charset.name, UNICODE_NAME);
+    charset.toUnicode = openConversion(UNICODE_NAME, charset.name);
+    if (toCharset == nullptr || charset.toUnicode == nullptr)
+        return name == ASCII_NAME ? charset : charsetNamed(ASCII_NAME);
+    for (std::size_t byte = 0; byte < charset.glyphs.size(); ++byte) {
+        char32_t glyph = cp437ToUnicode(static_cast<unsigned char>(byte));
+        std::string spelt;
+        bool has = convert(toCharset.get(), utf32Of(glyph), spelt) == Converted::character;
+        charset.glyphs[byte] = has ? glyph : MISSING_GLYPH;
+        charset.spelt[byte] = has ? spelt : std::string(1, static_cast<char>(MISSING_GLYPH));
+    }
+    return charset;
+}
+
+Charset localeCharset() {
+    if (std::setlocale(LC_CTYPE, "") == nullptr && namesUtf8(requestedLocale()))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    return charsetNamed(nl_langinfo(CODESET));
+}
+
+std::string cp437ToCharset(const Charset& charset, std::string_view cp437) {
+    std::string text;
+    for (char byte : cp437)
+        text += charset.spelt[static_cast<unsigned char>(byte)];
+    return text;
+}
+
+std::optional<std::string> charsetToCp437(const Charset& charset, std::string_view text) {
+    InputDecoder decoder{charset, {}};
+    std::string cp437;
+    for (char byte : text) {
+        DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(byte));
+        if (decoded.droppedSequence || decoded.refused)
+            return std::nullopt;
+        if (!decoded.character)
+            continue;
+        std::optional<unsigned char> codePageByte = unicodeToCp437(*decoded.character);
+        if (!codePageByte)
+            return std::nullopt;
+        cp437 += static_cast<char>(*codePageByte);
+    }
+    if (!decoder.unfinished.empty())
+        return std::nullopt;
+    return cp437;
+}
+
+DecodedByte decodeByte(InputDecoder& decoder, unsigned char byte) {
+    DecodedByte result;
+    decoder.unfinished += static_cast<char>(byte);
+    if (convertAndKeep(decoder, result) != Converted::invalid)
+        return result;
+    if (decoder.unfinished.size() > 1) {
+        result.droppedSequence = true;
+        decoder.unfinished.assign(1, static_cast<char>(byte));
+        if (convertAndKeep(decoder, result) != Converted::invalid)
+            return result;
+    }
+    result.refused = true;
+    decoder.unfinished.clear();
+    return result;
+}
+
+bool dropUnfinished(InputDecoder& decoder) {
+    bool dropped = !decoder.unfinished.empty();
+    decoder.unfinished.clear();
+    return dropped;
+}
+
+} // namespace varnok

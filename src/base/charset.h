@@ -1,0 +1,53 @@
+#pragma once
+// The terminal's character set (its locale's codeset) against code page 437: how the screen's
+// bytes are spelt there, and how the bytes a player types there become characters.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnok {
+
+// One character set as seen from code page 437: the glyph each code page 437 byte is shown as in
+// it, and the way back from its bytes to characters.
+struct Charset {
+    std::string name;                    // as iconv names it: "UTF-8", "ISO-8859-1", "ANSI_X3.4-1968"
+    std::array<char32_t, 256> glyphs{};  // each code page 437 byte's glyph, or '?' where the set has none
+    std::array<std::string, 256> spelt;  // the set's bytes for that glyph
+    std::shared_ptr<void> toUnicode;     // the iconv conversion from the set to UTF-32
+};
+
+// The set iconv knows by name; a name it does not know gives ASCII.
+Charset charsetNamed(std::string_view name);
+// Takes the process's character handling from the environment's locale (LC_ALL, LC_CTYPE, LANG)
+// and returns its set. A UTF-8 locale that is not installed gets C.UTF-8, as its terminal still
+// speaks UTF-8; any other that is missing gets ASCII.
+Charset localeCharset();
+
+// Code page 437 bytes spelt in the set, '?' for every glyph it lacks.
+std::string cp437ToCharset(const Charset& charset, std::string_view cp437);
+// Text in the set as code page 437 bytes; empty when a byte is no character of the set or a
+// character has no code page 437 form.
+std::optional<std::string> charsetToCp437(const Charset& charset, std::string_view text);
+
+// Bytes typed in a set, taken as they arrive: a character can span several of them.
+struct InputDecoder {
+    const Charset& charset;
+    std::string unfinished;  // the first bytes of a character still to be completed
+};
+
+// What one typed byte did.
+struct DecodedByte {
+    bool droppedSequence = false;       // it broke an unfinished character, which is gone
+    bool refused = false;               // taken on its own, it begins no character of the set
+    std::optional<char32_t> character;  // the character it completed
+};
+
+// Takes one byte. A byte that cannot continue the unfinished character drops that character and
+// is then taken on its own, so a control key such as Enter or Ctrl-C always comes through.
+DecodedByte decodeByte(InputDecoder& decoder, unsigned char byte);
+// Forgets an unfinished character (a key that is no byte came); true when there was one.
+bool dropUnfinished(InputDecoder& decoder);
+
+} // namespace varnok

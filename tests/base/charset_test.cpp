@@ -1,0 +1,86 @@
+// Code page 437 spelt in a terminal's character set, and typed bytes of that set taken back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/charset.h"
+
+using namespace varnok;
+
+namespace {
+
+const std::string NAME_BYTES = "Tom\xA0s R\x81\x81" "d\x01\x7F\xFF";  // á, ü, ☺, ⌂ and a no-break space
+
+// Everything the decoder made of bytes fed one by one: characters as themselves, a dropped
+// sequence as "<drop>", a refused byte as "<refuse>".
+std::vector<std::string> decodedEvents(const Charset& charset, const std::string& bytes) {
+    InputDecoder decoder{charset, {}};
+    std::vector<std::string> events;
+    for (char byte : bytes) {
+        DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(byte));
+        if (decoded.droppedSequence)
+            events.emplace_back("<drop>");
+        if (decoded.refused)
+            events.emplace_back("<refuse>");
+        if (decoded.character)
+            events.push_back("U+" + std::to_string(static_cast<unsigned long>(*decoded.character)));
+    }
+    return events;
+}
+
+} // namespace
+
+TEST(Charset, CodePageTextIsSpeltWithTheGlyphsTheSetHasAndAQuestionMarkForTheRest) {
+    struct Case { const char* set; std::string shown; };
+    const Case cases[] = {
+        {"UTF-8", "Tom\xC3\xA1s R\xC3\xBC\xC3\xBC" "d\xE2\x98\xBA\xE2\x8C\x82\xC2\xA0"},
+        {"ISO-8859-1", "Tom\xE1s R\xFC\xFC" "d??\xA0"},
+        {"ANSI_X3.4-1968", "Tom?s R??d???"},
+        {"NO-SUCH-SET", "Tom?s R??d???"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp437ToCharset(charsetNamed(c.set), NAME_BYTES), c.shown) << c.set;
+}
+
+TEST(Charset, TextOfTheSetBecomesCodePageBytesOrIsRefusedWhole) {
+    struct Case { const char* set; std::string text; std::optional<std::string> cp437; };
+    const Case cases[] = {
+        {"UTF-8", "Tom\xC3\xA1s \xE2\x98\xBA", "Tom\xA0s \x01"},
+        {"ISO-8859-1", "Tom\xE1s R\xFC\xFC" "d\xA0", "Tom\xA0s R\x81\x81" "d\xFF"},
+        {"UTF-8", "Tom\xE1s", std::nullopt},           // a Latin-1 byte is no UTF-8
+        {"UTF-8", "Tom\xC3", std::nullopt},            // a character cut short
+        {"ISO-8859-1", "\xA4", std::nullopt},          // the currency sign has no code page 437 form
+        {"ANSI_X3.4-1968", "Tom\xE1s", std::nullopt},  // ASCII takes no byte above 127
+        {"ANSI_X3.4-1968", "Tomas", "Tomas"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(charsetToCp437(charsetNamed(c.set), c.text), c.cp437) << c.set << " " << c.text;
+}
+
+TEST(Charset, ABrokenSequenceIsDroppedOnceAndTheByteThatBrokeItIsTakenOnItsOwn) {
+    struct Case { const char* set; std::string bytes; std::vector<std::string> events; };
+    const Case cases[] = {
+        {"UTF-8", "\xE9\r", {"<drop>", "U+13"}},               // Latin-1 é then Enter
+        {"UTF-8", "\xE9\x03", {"<drop>", "U+3"}},              // Ctrl-C acts
+        {"UTF-8", "\xE9\xC3\xA9", {"<drop>", "U+233"}},        // then a whole é
+        {"UTF-8", "\x80" "a", {"<refuse>", "U+97"}},           // a stray continuation byte
+        {"UTF-8", "\xE9\xFF", {"<drop>", "<refuse>"}},
+        {"UTF-8", "\xC0\x80", {"<refuse>", "<refuse>"}},       // an overlong 0 byte
+        {"UTF-8", "\xE2\x98\xBA", {"U+9786"}},
+        {"ISO-8859-1", "\xE9\r", {"U+233", "U+13"}},
+        {"ANSI_X3.4-1968", "\xE9\r", {"<refuse>", "U+13"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodedEvents(charsetNamed(c.set), c.bytes), c.events) << c.set;
+}
+
+TEST(Charset, AKeyThatIsNoByteDropsAnUnfinishedCharacter) {
+    Charset utf8 = charsetNamed("UTF-8");
+    InputDecoder decoder{utf8, {}};
+    EXPECT_FALSE(dropUnfinished(decoder));
+    decodeByte(decoder, 0xC3);
+    EXPECT_TRUE(dropUnfinished(decoder));
+    EXPECT_TRUE(decodeByte(decoder, 0xA9).refused);
+}
