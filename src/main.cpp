@@ -85,7 +85,7 @@ int writeHelpText(const std::string& text, const Charset& charset) {
 // Runs one roster command; it takes no terminal.
 int runCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     try {
-        return runRosterCommand(folder, command);
+        return runRosterCommand(folder, command, charset);
     } catch (const IoFailure& failure) {
         return stopWith(failure, charset);
     } catch (const std::bad_alloc&) {

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "base/cp437.h"
 #include "commands/command_refusal.h"
 #include "roster/roster_slots.h"
 
@@ -47,8 +46,7 @@ const FieldRow& fieldOfKey(std::string_view key, std::string_view shown) {
     throw CommandRefusal(std::string(shown) + ": unknown key; the keys are " + keyList());
 }
 
-FieldChange textChange(const FieldRow& row, std::string_view utf8, std::string shown) {
-    const std::optional<std::string> text = utf8ToCp437Exactly(utf8);
+FieldChange textChange(const FieldRow& row, const std::optional<std::string>& text, std::string shown) {
     if (!text)
         throw CommandRefusal(shown + ": holds a character that code page 437 has no form for");
     // A name's limits hold whatever is stored; ranges and labels are checked against the stored
@@ -58,10 +56,11 @@ FieldChange textChange(const FieldRow& row, std::string_view utf8, std::string s
     return {.row = &row, .number = std::nullopt, .text = *text, .shown = std::move(shown)};
 }
 
-FieldChange assignmentChange(std::string_view assignment) {
+FieldChange assignmentChange(std::string_view assignment, const Charset& charset) {
     const std::size_t equals = assignment.find('=');
     const std::string_view key = assignment.substr(0, equals);
-    return textChange(fieldOfKey(key, assignment), assignment.substr(equals + 1), std::string(assignment));
+    return textChange(fieldOfKey(key, assignment), charsetToCp437(charset, assignment.substr(equals + 1)),
+                      std::string(assignment));
 }
 
 void refuseRepeats(const std::vector<SlotEdit>& edits) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/charset.h"
 #include "roster/game_folder.h"
 #include "roster/pilot_fields.h"
 #include "roster/slot_codec.h"
@@ -33,11 +34,11 @@ std::string slotShown(int slot);
 
 // The row of key; an unknown key is refused with the list of the keys.
 const FieldRow& fieldOfKey(std::string_view key, std::string_view shown);
-// A text change from UTF-8: refused when it has a character without a code page 437 form, or a
-// name too long or holding a character that ends a name.
-FieldChange textChange(const FieldRow& row, std::string_view utf8, std::string shown);
-// A change given as KEY=VALUE.
-FieldChange assignmentChange(std::string_view assignment);
+// A text change from its code page 437 bytes, nothing when the given text had a character without
+// a code page 437 form: refused then, or for a name too long or holding a character that ends a name.
+FieldChange textChange(const FieldRow& row, const std::optional<std::string>& cp437, std::string shown);
+// A change given as KEY=VALUE, typed in charset.
+FieldChange assignmentChange(std::string_view assignment, const Charset& charset);
 // Refuses a key given twice in one slot's changes, or a slot given twice.
 void refuseRepeats(const std::vector<SlotEdit>& edits);
 

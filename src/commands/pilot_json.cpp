@@ -89,7 +89,7 @@ FieldChange leafChange(const std::string& key, const Json& value, const std::str
     }
     if (!value.is_string())
         throw CommandRefusal(shown + ": must be a string");
-    return textChange(row, value.get<std::string>(), shown);
+    return textChange(row, utf8ToCp437Exactly(value.get<std::string>()), shown);
 }
 
 // Nested objects stand for keys joined by dots; every value at the end of a path is a change.

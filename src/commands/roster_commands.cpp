@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/charset.h"
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "base/standard_streams.h"
@@ -18,10 +19,10 @@ namespace {
 
 // Texts reach the terminal through the same encoder as the screens, a line at a time, so that a
 // line end stored in a name shows as its glyph instead of ending the line.
-void writeLines(const std::vector<std::string>& cp437Lines) {
+void writeLines(const std::vector<std::string>& cp437Lines, const Charset& charset) {
     std::string text;
     for (const std::string& line : cp437Lines)
-        text += cp437ToUtf8(line) + "\n";
+        text += cp437ToCharset(charset, line) + "\n";
     writeStandardOutput(text);
 }
 
@@ -32,12 +33,12 @@ std::string shownName(std::string stored) {
     return stored;
 }
 
-int listSlots(const GameFolder& folder) {
+int listSlots(const GameFolder& folder, const Charset& charset) {
     const StoredNames names = storedNamesOf(readRosterBytes(rosterPath(folder)));
     std::vector<std::string> lines;
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
         lines.push_back(std::to_string(slot + 1) + "  " + shownName(names[static_cast<std::size_t>(slot)]));
-    writeLines(lines);
+    writeLines(lines, charset);
     return EXIT_SUCCESS;
 }
 
@@ -51,9 +52,9 @@ std::vector<std::string> reportLines(const std::string& report) {
     return lines;
 }
 
-int showSlot(const GameFolder& folder, int slot) {
+int showSlot(const GameFolder& folder, int slot, const Charset& charset) {
     const SlotRecords records = slotRecordsOf(readRosterBytes(rosterPath(folder)), slot);
-    writeLines(reportLines(reportText(records.pilot, records.wingmen)));
+    writeLines(reportLines(reportText(records.pilot, records.wingmen)), charset);
     return EXIT_SUCCESS;
 }
 
@@ -74,12 +75,12 @@ int applyJson(const GameFolder& folder, const RosterCommand& command) {
 
 // A value the stored one of one slot takes and another's does not: with several slots, a refusal
 // names the slot.
-int setFields(const GameFolder& folder, const RosterCommand& command) {
+int setFields(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     std::vector<SlotEdit> edits;
     for (int slot : command.slots) {
         SlotEdit edit{.slot = slot, .changes = {}};
         for (const std::string& assignment : command.assignments) {
-            edit.changes.push_back(assignmentChange(assignment));
+            edit.changes.push_back(assignmentChange(assignment, charset));
             if (command.slots.size() > 1)
                 edit.changes.back().shown = slotShown(slot) + " " + assignment;
         }
@@ -93,12 +94,12 @@ int setFields(const GameFolder& folder, const RosterCommand& command) {
 // diff's statuses are those of diff(1): 0 the same, 1 different, 2 trouble.
 constexpr int DIFF_TROUBLE_STATUS = 2;
 
-int diffRosters(const GameFolder& folder, const RosterCommand& command) {
+int diffRosters(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     const std::filesystem::path other = command.file.empty() ? rosterBackupPath(folder) : std::filesystem::path(command.file);
     try {
         const std::vector<std::string> lines =
             rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
-        writeLines(lines);
+        writeLines(lines, charset);
         return lines.empty() ? EXIT_SUCCESS : REFUSED_STATUS;
     } catch (const IoFailure& failure) {
         std::cerr << complaintLine("diff: " + std::string(failure.what())) << std::flush;
@@ -106,31 +107,38 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command) {
     }
 }
 
-int runCommand(const GameFolder& folder, const RosterCommand& command) {
+int runCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     switch (command.kind) {
     case CommandKind::list:
-        return listSlots(folder);
+        return listSlots(folder, charset);
     case CommandKind::show:
-        return showSlot(folder, command.slots.front());
+        return showSlot(folder, command.slots.front(), charset);
     case CommandKind::dump:
         return dumpSlots(folder, command.slots);
     case CommandKind::apply:
         return applyJson(folder, command);
     case CommandKind::set:
-        return setFields(folder, command);
+        return setFields(folder, command, charset);
     case CommandKind::diff:
-        return diffRosters(folder, command);
+        return diffRosters(folder, command, charset);
     }
     return EXIT_SUCCESS;
 }
 
+// A refusal quotes what it was given: the words of the command line come in the locale's set
+// already, the texts of JSON in UTF-8.
+std::string refusalInCharset(const RosterCommand& command, const std::string& refusal, const Charset& charset) {
+    return command.kind == CommandKind::apply ? cp437ToCharset(charset, utf8ToCp437(refusal)) : refusal;
+}
+
 } // namespace
 
-int runRosterCommand(const GameFolder& folder, const RosterCommand& command) {
+int runRosterCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     try {
-        return runCommand(folder, command);
+        return runCommand(folder, command, charset);
     } catch (const CommandRefusal& refusal) {
-        std::cerr << complaintLine(commandName(command.kind) + ": " + refusal.what()) << std::flush;
+        std::cerr << complaintLine(commandName(command.kind) + ": " + refusalInCharset(command, refusal.what(), charset))
+                  << std::flush;
         return REFUSED_STATUS;
     }
 }

@@ -75,6 +75,9 @@ struct RosterCommandRun : ::testing::Test {
     BinaryRun run(const std::vector<std::string>& arguments, const std::string& input = "") const {
         return runBinary(folder.dir, input, arguments);
     }
+    BinaryRun runInLocale(const std::string& locale, const std::vector<std::string>& arguments) const {
+        return runBinary(folder.dir, "", arguments, {"LC_ALL=" + locale});
+    }
     std::string onDisk() const { return readFileBytes(folder / "roster.dat"); }
     bool backupMade() const { return std::filesystem::exists(folder / "roster.dat.bak"); }
 };
@@ -101,6 +104,26 @@ TEST_F(RosterCommandRun, ListAndShowPrintTheNamesAndTheReportInUtf8) {
     EXPECT_EQ(show.status, 0);
     EXPECT_EQ(show.errors, "");
     EXPECT_EQ(show.output, report);
+}
+
+TEST_F(RosterCommandRun, TextsAreShownAndTypedInTheLocalesCharacterSetAndJsonStaysUtf8) {
+    // In the C locale a glyph without an ASCII form is shown as '?', as on the screens.
+    EXPECT_NE(runInLocale("C", {"list"}).output.find("\n2  Kr?ger\n"), std::string::npos);
+    EXPECT_NE(runInLocale("C", {"show", "2"}).output.find("Kr?ger"), std::string::npos);
+    EXPECT_NE(runInLocale("C", {"dump", "2"}).output.find("Kr\xc3\xbcger"), std::string::npos);
+
+    // A typed name in a set that cannot spell it is refused; in UTF-8 it is taken.
+    BinaryRun refused = runInLocale("C", {"set", "2", "name=Kr\xc3\xbcmel"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors,
+              "varnok-roster: set: name=Kr\xc3\xbcmel: holds a character that code page 437 has no form for\n");
+    EXPECT_EQ(onDisk(), roster);
+    ASSERT_EQ(runInLocale("C.UTF-8", {"set", "2", "name=Kr\xc3\xbcmel"}).status, 0);
+    EXPECT_EQ(onDisk().substr(SLOT * SLOT_SIZE + NAME_OFFSET, 6), "Kr\x81mel");
+
+    // The differences are shown in the locale's set too.
+    EXPECT_EQ(runInLocale("C", {"diff"}).output, "slot 2 name: \"Kr?ger\" -> \"Kr?mel\"\n");
+    EXPECT_EQ(runInLocale("C.UTF-8", {"diff"}).output, "slot 2 name: \"Kr\xc3\xbcger\" -> \"Kr\xc3\xbcmel\"\n");
 }
 
 TEST_F(RosterCommandRun, DumpIsOneObjectPerPilotWithNestedMedalsAndWingmen) {
