@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "roster/game_folder.h"
+
 #ifndef VARNOK_VERSION
 #error "VARNOK_VERSION must name the version (set by the build)"
 #endif
@@ -39,9 +41,12 @@ constexpr std::string_view HELP_TEXT =
     "  apply [FILE|-]            JSON in the form of dump back into the roster\n"
     "  set SLOT... KEY=VALUE...  change fields of one or more pilots\n"
     "  diff [OTHER]              field by field, roster.dat against OTHER\n"
-    "                            (roster.dat.bak by default)\n"
-    "A command that writes backs roster.dat up to roster.dat.bak first, and refuses when\n"
-    "it cannot, unless it is given --no-backup.\n"
+    "                            (roster.dat.bak by default; --backup N for backup N)\n"
+    "  restore [N]               put backup N back into roster.dat (0, the newest,\n"
+    "                            by default); a second restore undoes the first\n"
+    "A command that writes backs roster.dat up to roster.dat.bak first (the older\n"
+    "backups move on to roster.dat.bak.1 ... roster.dat.bak.9), and refuses when it\n"
+    "cannot, unless it is given --no-backup (restore always makes its backup).\n"
     "\n"
     "Exit status: 0 after the farewell screen, or when there is no roster.dat to\n"
     "open; 2 for a wrong command line or a GAME_FOLDER that is not a folder; 130\n"
@@ -69,6 +74,8 @@ constexpr CommandName COMMAND_NAMES[] = {
     {CommandKind::apply, "apply", "Write JSON in the form of dump back into the roster."},
     {CommandKind::set, "set", "Change fields of one or more pilots: SLOT... KEY=VALUE..."},
     {CommandKind::diff, "diff", "Compare roster.dat with OTHER (roster.dat.bak by default), field by field."},
+    {CommandKind::restore, "restore",
+     "Put backup N (0, the newest, by default) back into roster.dat; the roster it replaces becomes the newest backup."},
 };
 
 CommandLine refusal(const std::string& complaint) {
@@ -122,8 +129,17 @@ void addCommand(CLI::App& app, const CommandName& entry, ParsedWords& words) {
             ->required();
         addNoBackup(*command, words);
         break;
-    case CommandKind::diff:
-        command->add_option("OTHER", words.command.file, "the roster to compare with");
+    case CommandKind::diff: {
+        CLI::Option* other = command->add_option("OTHER", words.command.file, "the roster to compare with");
+        command->add_option("--backup", words.command.generation, "compare with backup N (0, the newest, to 9)")
+            ->type_name("N")
+            ->check(CLI::Range(0, BACKUP_GENERATIONS - 1))
+            ->excludes(other);
+        break;
+    }
+    case CommandKind::restore:
+        command->add_option("N", words.command.generation, "the backup to put back: 0, the newest, to 9")
+            ->check(CLI::Range(0, BACKUP_GENERATIONS - 1));
         break;
     }
 }

@@ -11,7 +11,7 @@ namespace varnok {
 constexpr int USAGE_STATUS = 2;
 
 // The roster commands, each run once on the game folder without the full screen.
-enum class CommandKind { list, show, dump, apply, set, diff };
+enum class CommandKind { list, show, dump, apply, set, diff, restore };
 
 // One roster command and what it was given.
 struct RosterCommand {
@@ -21,8 +21,10 @@ struct RosterCommand {
     // The KEY=VALUE words of set, as typed.
     std::vector<std::string> assignments;
     // The JSON file of apply ("-" for standard input), or the roster diff compares with (empty
-    // for the backup).
+    // for a backup).
     std::string file;
+    // The backup generation restore puts back and diff compares with: 0, the newest, to 9.
+    int generation = 0;
     // Writing commands: go on when the backup cannot be made.
     bool noBackup = false;
 };

@@ -97,14 +97,23 @@ void writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bo
     case SlotsOutcome::unchanged:
         return;
     case SlotsOutcome::locked:
-        throw CommandRefusal(rosterPath(folder).string() + " is locked by another program; nothing was written");
-    case SlotsOutcome::backupFailed: {
-        std::string fault = written.backupFault;
-        if (fault.ends_with('.'))
-            fault.pop_back();
-        throw CommandRefusal(fault + "; nothing was written (--no-backup writes without it)");
+        refuseLockedRoster(folder);
+    case SlotsOutcome::backupFailed:
+        refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
     }
-    }
+}
+
+void refuseLockedRoster(const GameFolder& folder) {
+    throw CommandRefusal(rosterPath(folder).string() + " is locked by another program; nothing was written");
+}
+
+void refuseWithoutBackup(std::string fault, std::string_view remedy) {
+    if (fault.ends_with('.'))
+        fault.pop_back();
+    fault += "; nothing was written";
+    if (!remedy.empty())
+        fault += " (" + std::string(remedy) + ")";
+    throw CommandRefusal(fault);
 }
 
 } // namespace varnok

@@ -47,6 +47,12 @@ void refuseRepeats(const std::vector<SlotEdit>& edits);
 // the whole pilot. A change that cannot be is refused.
 SlotRecords changedRecords(const SlotRecords& stored, const SlotEdit& edit);
 
+// Refuses a write whose roster another program kept locked; nothing was written.
+[[noreturn]] void refuseLockedRoster(const GameFolder& folder);
+// Refuses a write whose backup could not be made, with the backup's own sentence and what the
+// player can do about it (nothing when there is nothing to do); nothing was written.
+[[noreturn]] void refuseWithoutBackup(std::string fault, std::string_view remedy);
+
 // Writes the edits into the roster of folder: nothing when no field changes, otherwise after the
 // backup (unless noBackup), under one lock. Refuses a locked roster and a backup that cannot be
 // made.

@@ -5,6 +5,7 @@
 
 #include "base/charset.h"
 #include "base/cp437.h"
+#include "base/checked_file.h"
 #include "base/failure.h"
 #include "base/standard_streams.h"
 #include "commands/command_refusal.h"
@@ -12,6 +13,7 @@
 #include "commands/pilot_json.h"
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
+#include "roster/roster_file.h"
 #include "roster/roster_slots.h"
 
 namespace varnok {
@@ -95,7 +97,8 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const Char
 constexpr int DIFF_TROUBLE_STATUS = 2;
 
 int diffRosters(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    const std::filesystem::path other = command.file.empty() ? rosterBackupPath(folder) : std::filesystem::path(command.file);
+    const std::filesystem::path other =
+        command.file.empty() ? rosterBackupPath(folder, command.generation) : std::filesystem::path(command.file);
     try {
         const std::vector<std::string> lines =
             rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
@@ -105,6 +108,26 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command, const Ch
         std::cerr << complaintLine("diff: " + std::string(failure.what())) << std::flush;
         return DIFF_TROUBLE_STATUS;
     }
+}
+
+// Undoing is this command's job: it alone writes bytes that are not the editor's own fields.
+int restoreBackup(const GameFolder& folder, int generation) {
+    const std::filesystem::path backup = rosterBackupPath(folder, generation);
+    if (!pathExists(backup))
+        throw CommandRefusal(backup.string() + ": there is no such backup; nothing was written");
+    const RestoreResult result = restoreRosterBackup(folder, generation);
+    switch (result.outcome) {
+    case RestoreOutcome::restored:
+        return EXIT_SUCCESS;
+    case RestoreOutcome::otherSize:
+        throw CommandRefusal(backup.string() + " is not the size of " + rosterPath(folder).string() +
+                             "; nothing was written");
+    case RestoreOutcome::backupFailed:
+        refuseWithoutBackup(result.backupFault, {});
+    case RestoreOutcome::locked:
+        refuseLockedRoster(folder);
+    }
+    return EXIT_SUCCESS;
 }
 
 int runCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
@@ -121,6 +144,8 @@ int runCommand(const GameFolder& folder, const RosterCommand& command, const Cha
         return setFields(folder, command, charset);
     case CommandKind::diff:
         return diffRosters(folder, command, charset);
+    case CommandKind::restore:
+        return restoreBackup(folder, command.generation);
     }
     return EXIT_SUCCESS;
 }

@@ -101,7 +101,8 @@ SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotReco
 }
 
 RestoreResult restoreRosterBackup(const GameFolder& folder, int generation, std::chrono::milliseconds lockPatience) {
-    CheckedFile backup = openCheckedFile(rosterBackupPath(folder, generation), O_RDONLY);
+    // A pipe put in a backup's place would hold the restore until something wrote into it.
+    CheckedFile backup = openRegularFileToRead(rosterBackupPath(folder, generation));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize(backup)));
     readAt(backup, 0, bytes);
     closeFile(backup);

@@ -336,6 +336,61 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
     EXPECT_EQ(pipe.errors, "varnok-roster: diff: cannot read pipe: it is no regular file\n");
 }
 
+TEST_F(RosterCommandRun, RestoreTwiceUndoesItselfInPlaceAndDiffComparesWithAnyBackup) {
+    ASSERT_EQ(run({"set", "2", "medals.DFC=3"}).status, 0);
+    const std::string changed = onDisk();
+    struct stat before {};
+    ASSERT_EQ(::stat((folder / "roster.dat").c_str(), &before), 0);
+
+    BinaryRun first = run({"restore"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.errors, "");
+    EXPECT_EQ(onDisk(), roster);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), changed);
+    EXPECT_EQ(run({"restore", "0"}).status, 0);
+    EXPECT_EQ(onDisk(), changed);
+    struct stat after {};
+    ASSERT_EQ(::stat((folder / "roster.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // Now the newest backup is the roster before the set, and backup 1 the roster as it stands.
+    EXPECT_EQ(run({"diff"}).output, "slot 2 medals.DFC: 5 -> 3\n");
+    BinaryRun same = run({"diff", "--backup", "1"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+    EXPECT_EQ(run({"diff", "--backup", "2"}).output, "slot 2 medals.DFC: 5 -> 3\n");
+    BinaryRun missing = run({"diff", "--backup", "7"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open ./roster.dat.bak.7 (No such file or directory)\n");
+    EXPECT_EQ(run({"diff", "roster.dat", "--backup", "1"}).status, 2);
+    EXPECT_EQ(run({"diff", "--backup", "10"}).status, 2);
+}
+
+TEST_F(RosterCommandRun, RestoreRefusesABackupOfAnotherSizeOrNoneAndWritesNothing) {
+    ASSERT_EQ(run({"set", "2", "medals.DFC=3"}).status, 0);
+    const std::string changed = onDisk();
+    writeFileBytes(folder / "roster.dat.bak.3", roster + "x");
+    struct Refused {
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;
+    };
+    const Refused cases[] = {
+        {{"restore", "3"}, 1, "varnok-roster: restore: ./roster.dat.bak.3 is not the size of ./roster.dat; nothing was written\n"},
+        {{"restore", "4"}, 1, "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written\n"},
+        {{"restore", "10"}, 2, "varnok-roster: restore: N: Value 10 not in range 0 to 9\n"},
+    };
+    for (const Refused& refused : cases) {
+        SCOPED_TRACE(refused.arguments.back());
+        BinaryRun result = run(refused.arguments);
+        EXPECT_EQ(result.status, refused.status);
+        EXPECT_TRUE(result.errors.starts_with(refused.error)) << result.errors;
+        EXPECT_EQ(onDisk(), changed);
+        EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), roster);
+        EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak.1"));
+    }
+}
+
 TEST_F(RosterCommandRun, ACommandAndTheFullScreenEditorOnOneRosterLoseNothing) {
     PtySession editor(folder.dir);
     ASSERT_TRUE(editor.waitForText("Q. quit.")) << editor.screenText();
