@@ -28,10 +28,11 @@ SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
 }
 
 // Reads bytes at position under a shared lock, or, when another program holds the roster past
-// lockPatience, without it, until two reads agree. Returns how many bytes came.
+// lockPatience, without it, until two reads agree. Returns how many bytes came. The player may
+// stop the program while the lock is waited for.
 std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
-                       std::chrono::milliseconds lockPatience) {
-    if (tryLockFile(file, FileLock::shared, lockPatience))
+                       InterruptSource& interrupts, std::chrono::milliseconds lockPatience) {
+    if (tryLockFile(file, FileLock::shared, interrupts, lockPatience))
         return readUpTo(file, position, bytes);
     return readUpToSteady(file, position, bytes);
 }
@@ -44,20 +45,21 @@ void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
 
 } // namespace
 
-StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds lockPatience) {
+StoredNames listPilotNames(const GameFolder& folder, InterruptSource& interrupts,
+                           std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     RosterBytes roster{file.path, {}};
     roster.bytes.resize(NAME_ROOMS_SIZE);
-    roster.bytes.resize(readShared(file, 0, roster.bytes, lockPatience));
+    roster.bytes.resize(readShared(file, 0, roster.bytes, interrupts, lockPatience));
     closeFile(file);
     return storedNamesOf(roster);
 }
 
 SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen,
-                    std::chrono::milliseconds lockPatience) {
+                    InterruptSource& interrupts, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     SlotImage image{};
-    if (const std::size_t got = readShared(file, slotStart(slot), image, lockPatience); got < image.size())
+    if (const std::size_t got = readShared(file, slotStart(slot), image, interrupts, lockPatience); got < image.size())
         failReadPastEnd(file, slotStart(slot), got);
     closeFile(file);
     decodeSlot(image, pilot, wingmen);

@@ -6,7 +6,7 @@
 namespace varnok {
 
 int selectPilot(Console& console, const GameFolder& folder) {
-    const StoredNames names = listPilotNames(folder);
+    const StoredNames names = listPilotNames(folder, console.terminal);
     Screen& screen = console.screen;
     startScreen(screen);
     for (int k = 1; k <= SLOT_COUNT; ++k) {

@@ -21,12 +21,13 @@ void editPilots(Program& program) {
 
 void loadChosenPilot(Program& program) {
     program.pilotIndex = selectPilot(program.console, program.folder);
-    program.saveGuard.slotOnDisk = loadPilot(program.folder, program.pilotIndex, program.pilot, program.wingmen);
+    program.saveGuard.slotOnDisk =
+        loadPilot(program.folder, program.pilotIndex, program.pilot, program.wingmen, program.console.terminal);
     program.showsPhoenixes = phoenixLineShown(program.folder);
 }
 
 void requireFile(Program& program, const char* fileName, const char* secondLine) {
-    if (opensForReadWrite(program.folder.dir / fileName))
+    if (opensForReadWrite(gameFilePath(program.folder, fileName)))
         return;
     Screen& screen = program.console.screen;
     writeLineEnd(screen);

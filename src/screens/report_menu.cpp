@@ -207,7 +207,7 @@ void reportToPrinter(Console& console, const PrinterSettings& printer, const Pil
 void printPilotReport(Console& console, const GameFolder& folder, const PrinterSettings& printer) {
     PilotRecord pilot;
     WingmanTable wingmen;
-    loadPilot(folder, selectPilot(console, folder), pilot, wingmen);
+    loadPilot(folder, selectPilot(console, folder), pilot, wingmen, console.terminal);
     if (askDestination(console) == 'D')
         reportToFile(console, folder, pilot, wingmen);
     else

@@ -153,7 +153,7 @@ TEST_F(Confirmation, OfTwoCopiesThatLoadedTheSameSlotTheLaterSaveAsksAndItsOwnNe
     PilotRecord otherPilot;
     WingmanTable otherWingmen;
     SaveGuard otherGuard;
-    otherGuard.slotOnDisk = loadPilot(game, 1, otherPilot, otherWingmen);
+    otherGuard.slotOnDisk = loadPilot(game, 1, otherPilot, otherWingmen, noInterrupts);
     otherPilot.rank = "CPT";
 
     answer({"y"});  // this copy saves MAJ first
