@@ -95,3 +95,37 @@ TEST(DosNamesRun, TwoRostersInOtherCasesStopTheProgramNamingThemBeforeAnythingIs
                               ": more than one file could be roster.dat: ./ROSTER.DAT, ./Roster.Dat\n");
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"ROSTER.DAT", "Roster.Dat"}));
 }
+
+TEST(DosNamesRun, EveryCommandWorksOnAFolderInCapitals) {
+    TempFolder folder;
+    const std::string original = dosRoster();
+    writeFileBytes(folder / "ROSTER.DAT", original);
+    const auto command = [&](const std::vector<std::string>& arguments, const std::string& input = "") {
+        std::vector<std::string> words{"-C", folder.dir.string()};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return runBinary(folder.dir, input, words);
+    };
+
+    for (const std::vector<std::string>& reading : {std::vector<std::string>{"list"}, {"show", "2"}, {"dump", "2"}}) {
+        SCOPED_TRACE(reading.front());
+        const BinaryRun run = command(reading);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+    }
+    ASSERT_EQ(command({"set", "2", "rank=CPT"}).status, 0);
+    std::string saved = original;
+    setSlotByte(saved, EDITED_SLOT, RANK_OFFSET, 7);
+    EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT") == saved);
+    EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT.bak") == original);
+    const BinaryRun renamed = command({"apply"}, "{\"pilots\": [{\"slot\": 1, \"name\": \"Capsule\"}]}");
+    EXPECT_EQ(renamed.status, 0) << renamed.errors;
+    EXPECT_EQ(command({"list"}).output.substr(0, 11), "1  Capsule\n");
+    saved = readFileBytes(folder / "ROSTER.DAT");
+    ASSERT_EQ(command({"restore"}).status, 0);
+    // The rename is undone; the backups are the renamed roster, then the one before it, then the first.
+    EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT.bak") == saved);
+    EXPECT_EQ(command({"diff", "--backup", "1"}).status, 0);
+    EXPECT_EQ(command({"diff", "--backup", "2"}).output, "slot 2 rank: \"WO2\" -> \"CPT\"\n");
+    EXPECT_EQ(namesIn(folder),
+              (std::set<std::string>{"ROSTER.DAT", "ROSTER.DAT.bak", "ROSTER.DAT.bak.1", "ROSTER.DAT.bak.2"}));
+}
