@@ -54,4 +54,12 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
     }
 }
 
+bool savePilot(Session& session, LoadedPilot& loaded) {
+    SaveGuard guard{.slotOnDisk = loaded.slotAsLoaded, .backupMade = session.backupMade};
+    const bool saved = savePilot(session.console, session.folder, loaded.pilot, loaded.wingmen, loaded.slot, guard);
+    loaded.slotAsLoaded = guard.slotOnDisk;
+    session.backupMade = guard.backupMade;
+    return saved;
+}
+
 } // namespace varnok

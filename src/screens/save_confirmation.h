@@ -5,6 +5,7 @@
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_file.h"
+#include "screens/session.h"
 #include "tui/terminal.h"
 
 namespace varnok {
@@ -20,5 +21,8 @@ constexpr std::string_view SAVE_WITHOUT_BACKUP = "Save without a backup? (Y/N)";
 // Whatever is not saved stays in the records.
 bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
                int slot, SaveGuard& saveGuard);
+// The same for a chosen pilot: the run remembers whether it has made its backup, and the pilot what
+// its slot holds after the save.
+bool savePilot(Session& session, LoadedPilot& loaded);
 
 } // namespace varnok

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tui/answers.h"
+#include "tui/menu.h"
 
 namespace varnok {
 
@@ -21,39 +22,30 @@ constexpr std::array<std::string_view, 4> ENEMY_QUALITY_LINES = {
     "4.  Elite",
 };
 
-// The menu entries A to G in switch order, then Q.
-constexpr std::array<std::string_view, 8> MENU_ENTRIES = {
-    ".  CP/G Controls", ".  Enemy Quality", ".  Flight Control", ".  Landings",
-    ".  Avoidance",     ".  Wind",          ".  Visibility",     "uit editing reality switches",
-};
+// What a switch-menu letter runs; Q has none: it goes back to the pilot screen.
+using SwitchAction = void (*)(Console&, PilotRecord&);
 
-char readSwitchMenuChoice(Console& console) {
+constexpr std::array<MenuEntry<SwitchAction>, 8> SWITCH_MENU = {{
+    {'A', HotkeyPlace{1, 2, "A.  CP/G Controls"}, "Choose the CP/G controls from a list.", editCpgControls},
+    {'B', HotkeyPlace{1, 3, "B.  Enemy Quality"}, "Choose the enemy quality from a list.", editEnemyQuality},
+    {'C', HotkeyPlace{1, 4, "C.  Flight Control"}, "Set flight control easy or realistic.", editFlightControl},
+    {'D', HotkeyPlace{1, 5, "D.  Landings"}, "Set landings without crashes or realistic.", editLandings},
+    {'E', HotkeyPlace{1, 6, "E.  Avoidance"}, "Set avoidance on or off.", editAvoidance},
+    {'F', HotkeyPlace{1, 7, "F.  Wind"}, "Set the wind none or realistic.", editWind},
+    {'G', HotkeyPlace{1, 8, "G.  Visibility"}, "Set the visibility clear or realistic.", editVisibility},
+    {'Q', HotkeyPlace{1, 9, "Quit editing reality switches"}, "Go back to the pilot screen.", nullptr},
+}};
+static_assert(isSoundMenu(SWITCH_MENU));
+
+const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
     Screen& screen = console.screen;
     startScreen(screen);
     writeLine(screen, "Reality Switches:");
-    for (std::size_t i = 0; i < MENU_ENTRIES.size(); ++i) {
-        writeHotkey(screen, i + 1 < MENU_ENTRIES.size() ? static_cast<char>('A' + i) : 'Q');
-        writeLine(screen, MENU_ENTRIES[i]);
-    }
-    writeLineEnd(screen);
+    writeMenuPlaces(screen, SWITCH_MENU);
+    moveCursor(screen, 1, 11);
     writeLine(screen, "Which reality switch do you want to change?");
-    writeText(screen, "---> ");
-    setColour(screen, VALUE_COLOUR);
     // Each wrong answer adds two rows under the previous one.
-    return askAgainBelow(console, readLetterAnswer(console), "ABCDEFGQ", INVALID_SELECTION, PADDED_LONG_ARROW);
-}
-
-void runSwitchEditor(Console& console, char letter, PilotRecord& pilot) {
-    switch (letter) {
-    case 'A': editCpgControls(console, pilot); break;
-    case 'B': editEnemyQuality(console, pilot); break;
-    case 'C': editFlightControl(console, pilot); break;
-    case 'D': editLandings(console, pilot); break;
-    case 'E': editAvoidance(console, pilot); break;
-    case 'F': editWind(console, pilot); break;
-    case 'G': editVisibility(console, pilot); break;
-    default: break;
-    }
+    return askMenuBelow(console, SWITCH_MENU, "---> ");
 }
 
 // Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
@@ -131,8 +123,9 @@ constexpr TwoValuedSwitch VISIBILITY_SWITCH{.oldValueText = "Old visibility sett
                                             .field = &PilotRecord::visibility};
 
 void editRealitySwitches(Console& console, PilotRecord& pilot) {
-    for (char letter = readSwitchMenuChoice(console); letter != 'Q'; letter = readSwitchMenuChoice(console))
-        runSwitchEditor(console, letter, pilot);
+    for (const MenuEntry<SwitchAction>* entry = &readSwitchMenuChoice(console); entry->action;
+         entry = &readSwitchMenuChoice(console))
+        entry->action(console, pilot);
 }
 
 void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pilot) {

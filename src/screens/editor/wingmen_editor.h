@@ -13,8 +13,6 @@ extern const ChoiceList WINGMAN_FACE_LIST;
 void editWingmen(Console& console, WingmanTable& table);
 // Clears the screen and draws wingman w (0 to 3).
 void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w);
-// Asks the wingman menu question under the wingman screen; returns an accepted letter as typed.
-char readWingmanMenuChoice(Console& console);
 
 void editWingmanName(Console& console, WingmanTable& table, int w);
 void editWingmanRank(Console& console, WingmanTable& table, int w);
