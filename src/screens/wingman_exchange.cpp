@@ -19,6 +19,11 @@ namespace varnok {
 
 namespace {
 
+// The exchange file's entries shown on one page of the import list, labelled A to P: Q quits.
+constexpr int ENTRIES_PER_PAGE = 16;
+// The key that turns the import list to its next page (after the last, back to the first).
+constexpr char NEXT_PAGE_KEY = '+';
+
 // Every exchange screen starts its text on row 3.
 constexpr int EXCHANGE_FIRST_ROW = 3;
 
@@ -237,8 +242,7 @@ bool entryMovedOn(const EntryReading& reading) {
     return reading.fault == EntryFault::changed || reading.fault == EntryFault::missing;
 }
 
-} // namespace
-
+// Appends wingmen chosen by letter to the exchange file, one a pass, until Q.
 void exportWingmen(Console& console, const GameFolder& folder, const WingmanTable& wingmen) {
     if (refusedExchangeFile(console, folder))
         return;
@@ -252,6 +256,8 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
             return;
     }
 }
+
+} // namespace
 
 PilotOutcome importWingmen(Session& session, LoadedPilot& loaded) {
     Console& console = session.console;

@@ -1,6 +1,8 @@
 #include "screens/editor/number_editors.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -10,6 +12,39 @@
 namespace varnok {
 
 namespace {
+
+constexpr NameEditor PILOT_NAME_EDITOR{
+    .currentText = "Current name: ", .newText = "New name: ", .most = PILOT_NAME_MAX};
+constexpr NameEditor SQUADRON_NAME_EDITOR{
+    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = SQUADRON_NAME_MAX};
+
+// A number editor: its texts, where its number lives in the pilot, and the highest number the
+// roster can hold there, which may depend on the pilot's other fields.
+struct NumberEditor {
+    std::string_view oldValueText;
+    std::string_view prompt;
+    long (*value)(const PilotRecord&);
+    void (*store)(PilotRecord&, std::int16_t);
+    int (*highest)(const PilotRecord&);
+};
+
+// A score editor takes no more than a number answer can hold, although the file's word holds more.
+constexpr int SCORE_MAX = std::numeric_limits<std::int16_t>::max();
+constexpr int MISSIONS_MAX = MISSIONS_PER_CAMPAIGN_WORD - 1;
+// The most campaigns the editor takes; with the most missions beside them the word still holds the sum.
+constexpr int CAMPAIGNS_MAX = 327;
+static_assert(CAMPAIGNS_MAX * MISSIONS_PER_CAMPAIGN_WORD + MISSIONS_MAX <= WORD_MAX);
+
+// Campaigns x 100 + missions must fit the file's word: each bound leaves room for the other count.
+int highestMissions(const PilotRecord& pilot) {
+    const long room = WORD_MAX - static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD;
+    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(MISSIONS_MAX)));
+}
+
+int highestCampaigns(const PilotRecord& pilot) {
+    const long room = (WORD_MAX - std::max(static_cast<long>(pilot.missions), 0L)) / MISSIONS_PER_CAMPAIGN_WORD;
+    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(CAMPAIGNS_MAX)));
+}
 
 // The number held in a pilot's field, as its editor shows it.
 template <auto member>
@@ -54,18 +89,6 @@ constexpr NumberEditor CAMPAIGNS_EDITOR = numberEditor<&PilotRecord::campaigns>(
 constexpr NumberEditor PHOENIXES_EDITOR = numberEditor<&PilotRecord::phoenixes>(
     "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", fixedHighest<BYTE_MAX>);
 
-} // namespace
-
-int highestMissions(const PilotRecord& pilot) {
-    const long room = WORD_MAX - static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD;
-    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(MISSIONS_MAX)));
-}
-
-int highestCampaigns(const PilotRecord& pilot) {
-    const long room = (WORD_MAX - std::max(static_cast<long>(pilot.missions), 0L)) / MISSIONS_PER_CAMPAIGN_WORD;
-    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(CAMPAIGNS_MAX)));
-}
-
 std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low, int high) {
     Screen& screen = console.screen;
     writeText(screen, prompt);
@@ -85,6 +108,8 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
     writeLine(screen, std::to_string(editor.value(pilot)));
     editor.store(pilot, askNumberInRange(console, editor.prompt, 0, editor.highest(pilot)));
 }
+
+} // namespace
 
 void editMedalCounts(Console& console, Medals& medals) {
     Screen& screen = console.screen;

@@ -1,13 +1,10 @@
 #pragma once
 // The free-form editors: names, numbers and medal counts, all shown in the label colour.
-#include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "tui/answers.h"
 #include "tui/terminal.h"
 #include "roster/records.h"
-#include "roster/roster_layout.h"
 
 namespace varnok {
 
@@ -18,10 +15,6 @@ struct NameEditor {
     std::size_t most;
 };
 
-inline constexpr NameEditor PILOT_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = PILOT_NAME_MAX};
-inline constexpr NameEditor SQUADRON_NAME_EDITOR{
-    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = SQUADRON_NAME_MAX};
 inline constexpr NameEditor WINGMAN_NAME_EDITOR{
     .currentText = "Current name: ", .newText = "New name: ", .most = WINGMAN_NAME_MAX};
 
@@ -36,31 +29,6 @@ void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& nam
     storeName(name, readTextAnswer(console), editor.most);
 }
 
-// A number editor: its texts, where its number lives in the pilot, and the highest number the
-// roster can hold there, which may depend on the pilot's other fields.
-struct NumberEditor {
-    std::string_view oldValueText;
-    std::string_view prompt;
-    long (*value)(const PilotRecord&);
-    void (*store)(PilotRecord&, std::int16_t);
-    int (*highest)(const PilotRecord&);
-};
-
-// A score editor takes no more than a number answer can hold, although the file's word holds more.
-constexpr int SCORE_MAX = std::numeric_limits<std::int16_t>::max();
-constexpr int MISSIONS_MAX = MISSIONS_PER_CAMPAIGN_WORD - 1;
-// The most campaigns the editor takes; with the most missions beside them the word still holds the sum.
-constexpr int CAMPAIGNS_MAX = 327;
-static_assert(CAMPAIGNS_MAX * MISSIONS_PER_CAMPAIGN_WORD + MISSIONS_MAX <= WORD_MAX);
-
-// Campaigns x 100 + missions must fit the file's word: each bound leaves room for the other count.
-int highestMissions(const PilotRecord& pilot);
-int highestCampaigns(const PilotRecord& pilot);
-
-// Writes the prompt and reads a number; a non-number or one outside low to high is answered with
-// the range message under it, and the prompt is asked again on the next row.
-std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low, int high);
-void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& pilot);
 // The medals page: the old counts, then all eight asked in medal order, each stored at once.
 void editMedalCounts(Console& console, Medals& medals);
 

@@ -1,7 +1,12 @@
 #include "screens/editor/reality_switches.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
+#include "roster/code_tables.h"
 #include "tui/answers.h"
 #include "tui/menu.h"
 
@@ -22,54 +27,26 @@ constexpr std::array<std::string_view, 4> ENEMY_QUALITY_LINES = {
     "4.  Elite",
 };
 
-// What a switch-menu letter runs; Q has none: it goes back to the pilot screen.
-using SwitchAction = void (*)(Console&, PilotRecord&);
+// A switch held as a label: choice n stores labels[n - 1].
+struct LabelSwitch {
+    std::string_view oldValueText;
+    std::string_view heading;
+    std::span<const std::string_view> choiceLines;
+    std::string_view prompt;
+    CodeTable labels;
+    std::string PilotRecord::*field;
+};
 
-constexpr std::array<MenuEntry<SwitchAction>, 8> SWITCH_MENU = {{
-    {'A', HotkeyPlace{1, 2, "A.  CP/G Controls"}, "Choose the CP/G controls from a list.", editCpgControls},
-    {'B', HotkeyPlace{1, 3, "B.  Enemy Quality"}, "Choose the enemy quality from a list.", editEnemyQuality},
-    {'C', HotkeyPlace{1, 4, "C.  Flight Control"}, "Set flight control easy or realistic.", editFlightControl},
-    {'D', HotkeyPlace{1, 5, "D.  Landings"}, "Set landings without crashes or realistic.", editLandings},
-    {'E', HotkeyPlace{1, 6, "E.  Avoidance"}, "Set avoidance on or off.", editAvoidance},
-    {'F', HotkeyPlace{1, 7, "F.  Wind"}, "Set the wind none or realistic.", editWind},
-    {'G', HotkeyPlace{1, 8, "G.  Visibility"}, "Set the visibility clear or realistic.", editVisibility},
-    {'Q', HotkeyPlace{1, 9, "Quit editing reality switches"}, "Go back to the pilot screen.", nullptr},
-}};
-static_assert(isSoundMenu(SWITCH_MENU));
-
-const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
-    Screen& screen = console.screen;
-    startScreen(screen);
-    writeLine(screen, "Reality Switches:");
-    writeMenuPlaces(screen, SWITCH_MENU);
-    moveCursor(screen, 1, 11);
-    writeLine(screen, "Which reality switch do you want to change?");
-    // Each wrong answer adds two rows under the previous one.
-    return askMenuBelow(console, SWITCH_MENU, "---> ");
-}
-
-// Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
-// the short arrow follow; the answer is read in the value colour.
-NumberAnswer askSwitchChoice(Console& console, std::string_view heading, std::span<const std::string_view> lines,
-                             std::string_view prompt) {
-    Screen& screen = console.screen;
-    writeLine(screen, heading);
-    for (std::string_view line : lines) {
-        writeLine(screen, line);
-    }
-    writeLineEnd(screen);
-    writeLine(screen, prompt);
-    writeText(screen, "--> ");
-    setColour(screen, VALUE_COLOUR);
-    return readNumberAnswer(console);
-}
-
-void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
-    startScreen(screen);
-    writeText(screen, oldValueText);
-}
-
-} // namespace
+// A switch that holds 0 or 1, chosen as setting 1 or 2.
+struct TwoValuedSwitch {
+    std::string_view oldValueText;
+    std::string_view heading;
+    std::string_view settingsLine;
+    std::string_view prompt;
+    std::string_view nameOfZero;
+    std::string_view nameOfOne;
+    std::int16_t PilotRecord::*field;
+};
 
 constexpr LabelSwitch CPG_SWITCH{.oldValueText = "Old CP/G controls: ",
                                  .heading = "Valid controls:",
@@ -122,12 +99,28 @@ constexpr TwoValuedSwitch VISIBILITY_SWITCH{.oldValueText = "Old visibility sett
                                             .nameOfOne = "Realistic",
                                             .field = &PilotRecord::visibility};
 
-void editRealitySwitches(Console& console, PilotRecord& pilot) {
-    for (const MenuEntry<SwitchAction>* entry = &readSwitchMenuChoice(console); entry->action;
-         entry = &readSwitchMenuChoice(console))
-        entry->action(console, pilot);
+// Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
+// the short arrow follow; the answer is read in the value colour.
+NumberAnswer askSwitchChoice(Console& console, std::string_view heading, std::span<const std::string_view> lines,
+                             std::string_view prompt) {
+    Screen& screen = console.screen;
+    writeLine(screen, heading);
+    for (std::string_view line : lines) {
+        writeLine(screen, line);
+    }
+    writeLineEnd(screen);
+    writeLine(screen, prompt);
+    writeText(screen, "--> ");
+    setColour(screen, VALUE_COLOUR);
+    return readNumberAnswer(console);
 }
 
+void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
+    startScreen(screen);
+    writeText(screen, oldValueText);
+}
+
+// A number that is no choice, or a line without a number, leaves the switch as it was.
 void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pilot) {
     std::string& field = pilot.*entry.field;
     startSwitchScreen(console.screen, entry.oldValueText);
@@ -160,5 +153,39 @@ void editLandings(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(co
 void editAvoidance(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, AVOIDANCE_SWITCH, pilot); }
 void editWind(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, WIND_SWITCH, pilot); }
 void editVisibility(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, VISIBILITY_SWITCH, pilot); }
+
+// What a switch-menu letter runs; Q has none: it goes back to the pilot screen.
+using SwitchAction = void (*)(Console&, PilotRecord&);
+
+constexpr std::array<MenuEntry<SwitchAction>, 8> SWITCH_MENU = {{
+    {'A', HotkeyPlace{1, 2, "A.  CP/G Controls"}, "Choose the CP/G controls from a list.", editCpgControls},
+    {'B', HotkeyPlace{1, 3, "B.  Enemy Quality"}, "Choose the enemy quality from a list.", editEnemyQuality},
+    {'C', HotkeyPlace{1, 4, "C.  Flight Control"}, "Set flight control easy or realistic.", editFlightControl},
+    {'D', HotkeyPlace{1, 5, "D.  Landings"}, "Set landings without crashes or realistic.", editLandings},
+    {'E', HotkeyPlace{1, 6, "E.  Avoidance"}, "Set avoidance on or off.", editAvoidance},
+    {'F', HotkeyPlace{1, 7, "F.  Wind"}, "Set the wind none or realistic.", editWind},
+    {'G', HotkeyPlace{1, 8, "G.  Visibility"}, "Set the visibility clear or realistic.", editVisibility},
+    {'Q', HotkeyPlace{1, 9, "Quit editing reality switches"}, "Go back to the pilot screen.", nullptr},
+}};
+static_assert(isSoundMenu(SWITCH_MENU));
+
+const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
+    Screen& screen = console.screen;
+    startScreen(screen);
+    writeLine(screen, "Reality Switches:");
+    writeMenuPlaces(screen, SWITCH_MENU);
+    moveCursor(screen, 1, 11);
+    writeLine(screen, "Which reality switch do you want to change?");
+    // Each wrong answer adds two rows under the previous one.
+    return askMenuBelow(console, SWITCH_MENU, "---> ");
+}
+
+} // namespace
+
+void editRealitySwitches(Console& console, PilotRecord& pilot) {
+    for (const MenuEntry<SwitchAction>* entry = &readSwitchMenuChoice(console); entry->action;
+         entry = &readSwitchMenuChoice(console))
+        entry->action(console, pilot);
+}
 
 } // namespace varnok

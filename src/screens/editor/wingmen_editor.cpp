@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tui/answers.h"
+#include "screens/editor/choice_lists.h"
 #include "screens/editor/number_editors.h"
 #include "screens/wingman_choices.h"
 #include "tui/menu.h"
@@ -38,6 +39,42 @@ constexpr FixedRowReprompt WINGMAN_MENU_REPROMPT{.column = 1,
                                                  .answerColumn = 6,
                                                  .messageColour = LABEL_COLOUR};
 
+
+WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_cast<std::size_t>(w)); }
+
+// The wingman's rank list is the pilot's, but its message stands on the prompt's row.
+constexpr ChoiceList WINGMAN_RANK_LIST = [] {
+    ChoiceList list = RANK_LIST;
+    list.messageRow = 6;
+    return list;
+}();
+constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
+                                       .blankAfterHeading = false,
+                                       .choiceLines = FACE_LINES,
+                                       .oldValueText = "Current wingman face: ",
+                                       .prompt = "New face: ",
+                                       .labels = FACE_TABLE,
+                                       .firstCode = 0,
+                                       .choiceCount = choicesFrom(FACE_TABLE, 0),
+                                       .messageRow = 19,
+                                       .rePrompt = "New face:       "};
+
+void editWingmanName(Console& console, WingmanTable& table, int w) {
+    editNameArray(console, WINGMAN_NAME_EDITOR, wingmanAt(table, w).name);
+}
+
+void editWingmanRank(Console& console, WingmanTable& table, int w) {
+    chooseLabel(console, WINGMAN_RANK_LIST, wingmanAt(table, w).rank);
+}
+
+void editWingmanFace(Console& console, WingmanTable& table, int w) {
+    chooseLabel(console, WINGMAN_FACE_LIST, wingmanAt(table, w).face);
+}
+
+void editWingmanMedals(Console& console, WingmanTable& table, int w) {
+    editMedalCounts(console, wingmanAt(table, w).medals);
+}
+
 // Which wingman a wingmen-list letter opens; E opens none: it goes back to the pilot screen.
 constexpr auto WINGMEN_LIST = wingmanChoices(2, "Edit the wingman of this letter.", 'E', "Exit Wingmen editing.",
                                              "Go back to the pilot screen.");
@@ -54,6 +91,26 @@ constexpr std::array<MenuEntry<WingmanAction>, 5> WINGMAN_MENU = {{
     {'E', HotkeyPlace{1, 10, "End editing."}, "Go back to the list of wingmen.", nullptr},
 }};
 static_assert(isSoundMenu(WINGMAN_MENU));
+
+// Clears the screen and draws wingman w (0 to 3).
+void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
+    const WingmanRecord& wingman = table.at(static_cast<std::size_t>(w));
+    startScreen(screen);
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'N'));
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'R'));
+    writeText(screen, wingman.rank);
+    writeText(screen, "  ");
+    writeText(screen, nameText(wingman.name));
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'M'));
+    writeAt(screen, 1, 4, "  CMOH  DFC  SS  BSV  ACV  ACM  PH  NDS");
+    moveCursor(screen, 1, 5);
+    for (std::int16_t count : wingman.medals)
+        writeNumberWidth(screen, count, 5);
+    writeAt(screen, 1, 7, "             Facing    Inside/Outside      Other");
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'F'));
+    writeText(screen, wingman.face);
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'E'));
+}
 
 // Each wingman's letter is followed by its name.
 void drawWingmenList(Screen& screen, const WingmanTable& table) {
@@ -86,65 +143,11 @@ void editWingman(Console& console, WingmanTable& table, int w) {
     }
 }
 
-WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_cast<std::size_t>(w)); }
-
 } // namespace
-
-// The wingman's rank list is the pilot's, but its message stands on the prompt's row.
-constexpr ChoiceList WINGMAN_RANK_LIST = [] {
-    ChoiceList list = RANK_LIST;
-    list.messageRow = 6;
-    return list;
-}();
-constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
-                                       .blankAfterHeading = false,
-                                       .choiceLines = FACE_LINES,
-                                       .oldValueText = "Current wingman face: ",
-                                       .prompt = "New face: ",
-                                       .labels = FACE_TABLE,
-                                       .firstCode = 0,
-                                       .choiceCount = choicesFrom(FACE_TABLE, 0),
-                                       .messageRow = 19,
-                                       .rePrompt = "New face:       "};
 
 void editWingmen(Console& console, WingmanTable& table) {
     while (std::optional<int> w = chooseWingmanToEdit(console, table))
         editWingman(console, table, *w);
-}
-
-void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
-    const WingmanRecord& wingman = table.at(static_cast<std::size_t>(w));
-    startScreen(screen);
-    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'N'));
-    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'R'));
-    writeText(screen, wingman.rank);
-    writeText(screen, "  ");
-    writeText(screen, nameText(wingman.name));
-    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'M'));
-    writeAt(screen, 1, 4, "  CMOH  DFC  SS  BSV  ACV  ACM  PH  NDS");
-    moveCursor(screen, 1, 5);
-    for (std::int16_t count : wingman.medals)
-        writeNumberWidth(screen, count, 5);
-    writeAt(screen, 1, 7, "             Facing    Inside/Outside      Other");
-    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'F'));
-    writeText(screen, wingman.face);
-    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'E'));
-}
-
-void editWingmanName(Console& console, WingmanTable& table, int w) {
-    editNameArray(console, WINGMAN_NAME_EDITOR, wingmanAt(table, w).name);
-}
-
-void editWingmanRank(Console& console, WingmanTable& table, int w) {
-    chooseLabel(console, WINGMAN_RANK_LIST, wingmanAt(table, w).rank);
-}
-
-void editWingmanFace(Console& console, WingmanTable& table, int w) {
-    chooseLabel(console, WINGMAN_FACE_LIST, wingmanAt(table, w).face);
-}
-
-void editWingmanMedals(Console& console, WingmanTable& table, int w) {
-    editMedalCounts(console, wingmanAt(table, w).medals);
 }
 
 } // namespace varnok
