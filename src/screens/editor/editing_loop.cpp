@@ -1,11 +1,14 @@
 #include "screens/editor/editing_loop.h"
 
+#include <optional>
+
 #include "screens/editor/edit_menu.h"
 #include "screens/editor/pilot_screen.h"
 #include "screens/editor/wingmen_editor.h"
 #include "screens/pilot_list.h"
 #include "screens/save_confirmation.h"
 #include "tui/answers.h"
+#include "tui/menu.h"
 
 namespace varnok {
 
