@@ -31,7 +31,6 @@ constexpr std::string_view NOT_A_REGULAR_FILE = "Wingmen cannot be exchanged: vn
 constexpr std::string_view CANNOT_CREATE = "Wingmen cannot be exchanged: vnokwing.dat could not be created:";
 constexpr std::string_view CHANGED_SINCE_LISTED = "Entry not imported: the exchange file has changed since it was listed.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
-constexpr std::string_view WINGMAN_LETTERS = "ABCD";
 
 // Why a wingman is not exported, one row per fault.
 struct ExportMessage {
