@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <algorithm>
+#include <array>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -52,29 +55,68 @@ CheckedFile reopenFile(const CheckedFile& file, int flags) {
     return again;
 }
 
-std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, int flags) {
+FileOpenAttempt tryOpenRegularFile(const std::filesystem::path& path, int flags) {
     const std::string name = path.string();
     struct stat status {};
     const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        // A pipe nobody reads cannot be opened for writing without waiting.
         const int error = errno;
+        // A pipe nobody reads cannot be opened for writing without waiting.
         if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            return std::nullopt;
-        errno = error;
-        failWithErrno((flags & O_CREAT) != 0 ? "create" : "open", name);
+            return {.file = std::nullopt, .error = 0};
+        return {.file = std::nullopt, .error = error};
     }
     CheckedFile file{fd, name};
     if (::fstat(fd, &status) != 0)
-        failWithErrno("examine", name);
-    if (S_ISDIR(status.st_mode)) {
-        // What reading a folder would fail with anyway.
-        errno = EISDIR;
-        failWithErrno("read", name);
-    }
+        return {.file = std::nullopt, .error = errno};
+    if (S_ISDIR(status.st_mode))
+        return {.file = std::nullopt, .error = EISDIR};
     if (!S_ISREG(status.st_mode))
-        return std::nullopt;
-    return file;
+        return {.file = std::nullopt, .error = 0};
+    return {.file = std::move(file), .error = 0};
+}
+
+std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, int flags) {
+    FileOpenAttempt attempt = tryOpenRegularFile(path, flags);
+    if (attempt.file || attempt.error == 0)
+        return std::move(attempt.file);
+    errno = attempt.error;
+    // A folder fails as reading one would.
+    failWithErrno(attempt.error == EISDIR ? "read" : (flags & O_CREAT) != 0 ? "create" : "open", path.string());
+}
+
+namespace {
+
+// The magic numbers statfs gives for the kernel's own file systems: proc, sysfs, debugfs, tracefs,
+// securityfs, configfs, cgroup, cgroup2, efivarfs, bpf, pstore.
+constexpr std::array<unsigned long, 11> KERNEL_FILE_SYSTEMS = {
+    0x9fa0, 0x62656572, 0x64626720, 0x74726163, 0x73636673, 0x62656570,
+    0x27e0eb, 0x63677270, 0xde5e81e4, 0xcafe4a11, 0x6165676c,
+};
+
+} // namespace
+
+bool onKernelFileSystem(const CheckedFile& file) {
+    struct statfs system {};
+    if (::fstatfs(file.fd, &system) != 0)
+        failWithErrno("examine", file.path);
+    const auto type = static_cast<unsigned long>(system.f_type);
+    return std::find(KERNEL_FILE_SYSTEMS.begin(), KERNEL_FILE_SYSTEMS.end(), type) != KERNEL_FILE_SYSTEMS.end();
+}
+
+bool pathExists(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+void removeFile(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0)
+        failWithErrno("remove", path.string());
+}
+
+void truncateFile(const CheckedFile& file) {
+    if (::ftruncate(file.fd, 0) != 0)
+        failWithErrno("empty", file.path);
 }
 
 void closeFile(CheckedFile& file) {

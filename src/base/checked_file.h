@@ -38,6 +38,26 @@ CheckedFile reopenFile(const CheckedFile& file, int flags);
 // pipe, a device); a folder is the failure stop of reading one. Never waits: O_NONBLOCK keeps a
 // pipe from holding the editor until some other program opens its other end.
 std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, int flags);
+// A try at opening a regular file: the file, or why there is none.
+struct FileOpenAttempt {
+    std::optional<CheckedFile> file;
+    int error = 0;  // the system's error number, or 0 when the path names something but no regular file
+};
+// The twin of openRegularFile for a caller that goes on when the file cannot be had: never stops
+// the program, never waits for a pipe, and gives a folder as EISDIR.
+FileOpenAttempt tryOpenRegularFile(const std::filesystem::path& path, int flags);
+// Whether the file lives on one of the kernel's own file systems (/proc, /sys and their kind),
+// whose "regular" files are no files of bytes that a program could fill.
+bool onKernelFileSystem(const CheckedFile& file);
+
+// Whether path names something, through any links; a link that points at nothing does not, and a
+// path that cannot be looked at counts as there (opening it will tell why).
+bool pathExists(const std::filesystem::path& path);
+// Removes the name path.
+void removeFile(const std::filesystem::path& path);
+// Empties the file.
+void truncateFile(const CheckedFile& file);
+
 // Closes the file; a failing close is a failure.
 void closeFile(CheckedFile& file);
 

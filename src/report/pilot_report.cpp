@@ -1,23 +1,22 @@
 #include "report/pilot_report.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
+#include "roster/pilot_fields.h"
 
 namespace varnok {
 namespace {
 
 constexpr std::string_view LINE_END = "\r\n";
-constexpr std::string_view MEDAL_HEADER =
-    "                              CMOH  DFC   SS  BSV  ACV  ACM  PH   NDS";
+// Where each medal's name begins in the report's header row.
+constexpr std::array<std::size_t, MEDAL_COUNT> MEDAL_HEADER_COLUMNS = {30, 36, 42, 46, 51, 56, 61, 66};
 // Names are padded to this width so that the medal groups line up under the header.
 constexpr std::size_t NAME_COLUMN_WIDTH = 25;
 constexpr std::string_view MEDAL_GAP = "    ";
@@ -62,12 +61,6 @@ bool isGameFile(const GameFolder& folder, const CheckedFile& file) {
     return false;
 }
 
-// Whether path names something, through any links; a link that points at nothing does not.
-bool pathExists(const std::filesystem::path& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 || errno != ENOENT;
-}
-
 // Where a file made at path ends up: a link that points at nothing is followed to the name it
 // points at, so that the new file is known by a name that a refusal can remove again.
 std::filesystem::path creationTarget(std::filesystem::path path) {
@@ -93,8 +86,8 @@ bool namesRosterBackup(const GameFolder& folder, const std::filesystem::path& pa
 
 // A new, empty report file at path. O_EXCL: a file that appeared meanwhile is never taken over
 // (and never removed by a refusal).
-std::optional<CheckedFile> createReportFile(const std::filesystem::path& path) {
-    return openCheckedFile(creationTarget(path), O_WRONLY | O_CREAT | O_EXCL);
+FileOpenAttempt createReportFile(const std::filesystem::path& path) {
+    return tryOpenRegularFile(creationTarget(path), O_WRONLY | O_CREAT | O_EXCL);
 }
 
 } // namespace
@@ -110,7 +103,7 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
         std::to_string(pilot.phoenixes) + " phoenixes",
         "",
         "Medals",
-        std::string(MEDAL_HEADER),
+        medalHeader(MEDAL_HEADER_COLUMNS),
         medalRow(pilot.rank, nameText(pilot.name), pilot.medals),
     };
     std::string text;
@@ -125,27 +118,31 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
     return text;
 }
 
-ReportRefusal writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
+ReportOutcome writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen) {
     const std::string text = reportText(pilot, wingmen);
     if (namesRosterBackup(folder, path))
-        return ReportRefusal::gameFile;
+        return {.refusal = ReportRefusal::gameFile, .error = 0};
     const bool created = !pathExists(path);
-    std::optional<CheckedFile> file = created ? createReportFile(path) : openRegularFile(path, O_WRONLY);
-    if (!file)
-        return ReportRefusal::notRegularFile;
-    if (isGameFile(folder, *file)) {
+    FileOpenAttempt opened = created ? createReportFile(path) : tryOpenRegularFile(path, O_WRONLY);
+    if (!opened.file)
+        return {.refusal = opened.error == 0 ? ReportRefusal::notRegularFile : ReportRefusal::cannotOpen,
+                .error = opened.error};
+    CheckedFile& file = *opened.file;
+    // The kernel's files cannot be made anew: only one that was there can be one of them.
+    if (onKernelFileSystem(file))
+        return {.refusal = ReportRefusal::notRegularFile, .error = 0};
+    if (isGameFile(folder, file)) {
         // Only a game file that was not there can have been created: it goes again, as nothing was written.
-        if (created && ::unlink(file->path.c_str()) != 0)
-            failWithErrno("remove", file->path);
-        return ReportRefusal::gameFile;
+        if (created)
+            removeFile(file.path);
+        return {.refusal = ReportRefusal::gameFile, .error = 0};
     }
     // Emptied only now that it is known to be a file of the player's: no O_TRUNC when it is opened.
-    if (::ftruncate(file->fd, 0) != 0)
-        failWithErrno("empty", file->path);
-    writeAll(*file, text);
-    closeFile(*file);
-    return ReportRefusal::none;
+    truncateFile(file);
+    writeAll(file, text);
+    closeFile(file);
+    return {};
 }
 
 } // namespace varnok

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/checked_file.h"
 #include "base/failure.h"
 
 namespace varnok {
@@ -156,12 +157,40 @@ PrintResult serverNotReached(const AnswerDeadline& deadline) {
     return {.outcome = deadline.passed() ? PrintOutcome::serverSilent : PrintOutcome::noPrintServer, .printer = {}};
 }
 
+// What the print's child process tells the program, one line each: the job the server created
+// ("job <id> <printer>"), the outcome ("done <outcome>"), or a failure ("fail <code> <text>").
+constexpr std::string_view JOB_REPORT = "job";
+constexpr std::string_view DONE_REPORT = "done";
+constexpr std::string_view FAIL_REPORT = "fail";
+
+void report(const CheckedFile& toParent, std::string_view word, const std::string& rest) {
+    std::string line = std::string(word) + " " + rest;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    writeAll(toParent, line + "\n");
+}
+
+// The rest of the first whole line of received that begins with word.
+std::optional<std::string> reported(const std::string& received, std::string_view word) {
+    const std::string start = std::string(word) + " ";
+    for (std::size_t at = 0; at < received.size();) {
+        const std::size_t end = received.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        if (received.compare(at, start.size(), start) == 0)
+            return received.substr(at + start.size(), end - at - start.size());
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
 PrintResult sendJob(const CupsFunctions& cups, http_t* http, const AnswerDeadline& deadline, const char* printer,
-                    std::string_view title, std::string_view bytes) {
+                    std::string_view title, std::string_view bytes, const CheckedFile& toParent) {
     const std::string jobTitle(title);
     const int job = cups.cupsCreateJob(http, printer, jobTitle.c_str(), 0, nullptr);
     if (job == 0)
         return failJob(cups, http, deadline, printer, job, "the job was refused");
+    // Told at once, so that a print given up from here on can still withdraw the job.
+    report(toParent, JOB_REPORT, std::to_string(job) + " " + printer);
     if (cups.cupsStartDocument(http, printer, job, jobTitle.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
         return failJob(cups, http, deadline, printer, job, "the document could not be started");
     if (!bytes.empty() && cups.cupsWriteRequestData(http, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
@@ -171,17 +200,21 @@ PrintResult sendJob(const CupsFunctions& cups, http_t* http, const AnswerDeadlin
     return {.outcome = PrintOutcome::sent, .printer = {}};
 }
 
+// A connection to the print server the system names, waited for until the deadline at most.
+http_t* connectToServer(const CupsFunctions& cups, const AnswerDeadline& deadline) {
+    return cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
+                             remainingMilliseconds(deadline), nullptr);
+}
+
 PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std::string_view title,
-                         std::string_view bytes) {
+                         std::string_view bytes, const CheckedFile& toParent) {
     // Forget the server named at the last print: the player may have changed it since.
     cups.cupsSetServer(nullptr);
     // libcups's own calls fail with texts that blame the printer when no server runs at all, so the
     // server is asked for by hand first; and when a named printer is not found on a server that has
     // stopped answering, libcups looks for it again on a connection of its own that it waits on for
     // a minute, so the server must be known to answer before a printer is looked up.
-    ServerConnection server{cups, cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                                                    cups.cupsEncryption(), 1, remainingMilliseconds(deadline),
-                                                    nullptr)};
+    ServerConnection server{cups, connectToServer(cups, deadline)};
     if (server.http == nullptr)
         return serverNotReached(deadline);
     cups.httpSetTimeout(server.http, DEADLINE_CHECK_SECONDS, keepWaiting, &deadline);
@@ -197,16 +230,100 @@ PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std
     if (printer.dest == nullptr)
         return named ? PrintResult{.outcome = PrintOutcome::noSuchPrinter, .printer = named->text}
                      : PrintResult{.outcome = PrintOutcome::noDefaultPrinter, .printer = {}};
-    return sendJob(cups, server.http, deadline, printer.dest->name, title, bytes);
+    return sendJob(cups, server.http, deadline, printer.dest->name, title, bytes, toParent);
+}
+
+// How long a job left behind by a print that was given up may take to be cancelled.
+constexpr std::chrono::milliseconds CANCEL_PATIENCE{2000};
+// How often the wait for a cancellation looks at its deadline.
+constexpr std::chrono::milliseconds CANCEL_CHECK_STEP{100};
+
+// The whole print, in the child process: its outcome, or its failure, goes to the program.
+void printInChild(const PrinterSettings& settings, std::string_view title, std::string_view bytes,
+                  const CheckedFile& toParent) {
+    std::string outcome;
+    try {
+        const CupsLibrary library(settings.cupsLibrary);
+        const AnswerDeadline deadline{.at = Clock::now() + settings.answerTimeout};
+        const PrintOutcome result = library.functions
+                                        ? printThrough(*library.functions, deadline, title, bytes, toParent).outcome
+                                        : PrintOutcome::noCupsLibrary;
+        outcome = std::to_string(static_cast<int>(result));
+    } catch (const IoFailure& failure) {
+        report(toParent, FAIL_REPORT, std::to_string(failure.code) + " " + failure.what());
+        return;
+    }
+    report(toParent, DONE_REPORT, outcome);
+}
+
+// Withdraws a job, in a child process that is given up after CANCEL_PATIENCE.
+void cancelJob(const PrinterSettings& settings, int job, const std::string& printer) {
+    ChildTask cancel = startChildTask([&](const CheckedFile&) {
+        const CupsLibrary library(settings.cupsLibrary);
+        if (!library.functions)
+            return;
+        const CupsFunctions& cups = *library.functions;
+        AnswerDeadline deadline{.at = Clock::now() + CANCEL_PATIENCE};
+        cups.cupsSetServer(nullptr);
+        ServerConnection server{cups, connectToServer(cups, deadline)};
+        if (server.http == nullptr)
+            return;
+        cups.httpSetTimeout(server.http, DEADLINE_CHECK_SECONDS, keepWaiting, &deadline);
+        cups.cupsCancelJob2(server.http, printer.c_str(), job, 0);
+    });
+    const auto giveUp = Clock::now() + CANCEL_PATIENCE;
+    while (!awaitChildTask(cancel, CANCEL_CHECK_STEP) && Clock::now() < giveUp) {
+    }
+}
+
+// The outcome the child reported, with the destination the player named when it does not exist.
+PrintResult resultOf(const std::string& outcome) {
+    const auto result = static_cast<PrintOutcome>(std::stoi(outcome));
+    if (result != PrintOutcome::noSuchPrinter)
+        return {.outcome = result, .printer = {}};
+    const std::optional<NamedDestination> named = destinationFromEnvironment();
+    return {.outcome = result, .printer = named ? named->text : std::string()};
+}
+
+[[noreturn]] void failAsReported(const std::string& failure) {
+    const std::size_t blank = failure.find(' ');
+    failIo(std::stoi(failure.substr(0, blank)), blank == std::string::npos ? failure : failure.substr(blank + 1));
 }
 
 } // namespace
 
-PrintResult printRaw(const PrinterSettings& settings, std::string_view title, std::string_view bytes) {
-    const CupsLibrary library(settings.cupsLibrary);
-    if (!library.functions)
-        return {.outcome = PrintOutcome::noCupsLibrary, .printer = {}};
-    return printThrough(*library.functions, AnswerDeadline{.at = Clock::now() + settings.answerTimeout}, title, bytes);
+PrintRequest startPrint(const PrinterSettings& settings, std::string_view title, std::string_view bytes) {
+    const auto deadline = Clock::now() + settings.answerTimeout;
+    return {.task = startChildTask([&](const CheckedFile& toParent) { printInChild(settings, title, bytes, toParent); }),
+            .deadline = deadline,
+            .settings = settings};
+}
+
+std::optional<PrintResult> awaitPrint(PrintRequest& request, std::chrono::milliseconds wait) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request.deadline - Clock::now());
+    const bool ended = awaitChildTask(request.task, std::clamp(left, std::chrono::milliseconds{0}, wait));
+    if (const std::optional<std::string> failure = reported(request.task.received, FAIL_REPORT))
+        failAsReported(*failure);
+    if (const std::optional<std::string> outcome = reported(request.task.received, DONE_REPORT))
+        return resultOf(*outcome);
+    if (ended)
+        failIo(WRITE_INCOMPLETE, "cannot print: the printing process ended without a word");
+    if (Clock::now() < request.deadline)
+        return std::nullopt;
+    abandonPrint(request);
+    return PrintResult{.outcome = PrintOutcome::serverSilent, .printer = {}};
+}
+
+void abandonPrint(PrintRequest& request) {
+    stopChildTask(request.task);
+    // What the child said before it was stopped is still in the pipe.
+    while (!awaitChildTask(request.task, std::chrono::milliseconds{0})) {
+    }
+    const std::optional<std::string> job = reported(request.task.received, JOB_REPORT);
+    if (!job)
+        return;
+    const std::size_t blank = job->find(' ');
+    cancelJob(request.settings, std::stoi(job->substr(0, blank)), job->substr(blank + 1));
 }
 
 } // namespace varnok

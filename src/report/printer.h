@@ -1,8 +1,11 @@
 #pragma once
 // The printer device "LPT1": on this system, the default destination of the CUPS print server.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/child_task.h"
 
 namespace varnok {
 
@@ -14,7 +17,7 @@ struct PrinterSettings {
 };
 
 // What became of a print: sent, or why it was not (nothing was printed then).
-enum class PrintOutcome { sent, noCupsLibrary, noPrintServer, serverSilent, noDefaultPrinter, noSuchPrinter };
+enum class PrintOutcome { sent, noCupsLibrary, noPrintServer, serverSilent, noDefaultPrinter, noSuchPrinter, abandoned };
 
 // A print's outcome, with the destination the player named when that one does not exist.
 struct PrintResult {
@@ -22,11 +25,25 @@ struct PrintResult {
     std::string printer;
 };
 
-// Sends bytes unchanged, as one raw job titled title, to the destination LPDEST or PRINTER names,
-// or else to the default destination (lpoptions, then the server's), on the print server the system
-// names (CUPS_SERVER, client.conf, or the local scheduler). All of it is looked up afresh on every
-// call, and the whole exchange with the server is bounded by settings.answerTimeout. A failure once
+// A print under way in a child process of its own, and the moment by which it must be done.
+struct PrintRequest {
+    ChildTask task;
+    std::chrono::steady_clock::time_point deadline;
+    PrinterSettings settings;
+};
+
+// Starts sending bytes unchanged, as one raw job titled title, to the destination LPDEST or PRINTER
+// names, or else to the default destination (lpoptions, then the server's), on the print server
+// the system names (CUPS_SERVER, client.conf, or the local scheduler). All of it is looked up afresh
+// on every print. The whole request is bounded by settings.answerTimeout, whatever the server
+// sends: libcups's own timeouts only bound the time between two bytes.
+PrintRequest startPrint(const PrinterSettings& settings, std::string_view title, std::string_view bytes);
+// Waits up to wait for the print; its result once it has one. When the deadline has passed, the
+// request is given up (as abandonPrint does) and the server did not answer in time. A failure once
 // the server has taken the job throws IoFailure(WRITE_INCOMPLETE).
-PrintResult printRaw(const PrinterSettings& settings, std::string_view title, std::string_view bytes);
+std::optional<PrintResult> awaitPrint(PrintRequest& request, std::chrono::milliseconds wait);
+// Gives the print up at once; a job the server has already created is cancelled where the server
+// still answers, within a short wait of its own.
+void abandonPrint(PrintRequest& request);
 
 } // namespace varnok

@@ -1,9 +1,18 @@
 #include "screens/report_menu.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
+#include <optional>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "base/cp437.h"
+#include "base/failure.h"
 #include "report/pilot_report.h"
 #include "report/printer.h"
 #include "screens/pilot_list.h"
@@ -18,31 +27,41 @@ constexpr int REPORT_FIRST_ROW = 3;
 
 constexpr std::string_view PRINT_JOB_TITLE = "VARNOK pilot record";
 
-// What the player is told when the report was not printed, one row per outcome; PRINTER_MARK in a
-// row stands for the printer the player named.
+// What the player is told when the report was not printed, and what to do about it;
+// PRINTER_MARK in the first stands for the printer the player named. Nothing for a sent report.
 struct NoPrinterText {
-    PrintOutcome outcome;
     std::string_view what;
     std::string_view remedy;
 };
 constexpr std::string_view PRINTER_MARK = "<printer>";
-constexpr std::array<NoPrinterText, 5> NO_PRINTER_TEXTS = {{
-    {.outcome = PrintOutcome::noCupsLibrary,
-     .what = "Printing needs the CUPS library (libcups2).",
-     .remedy = "Please install it, for example with: apt-get install libcups2"},
-    {.outcome = PrintOutcome::noPrintServer,
-     .what = "The record was not printed: no print server answers.",
-     .remedy = "Please make sure the print service (CUPS) is running."},
-    {.outcome = PrintOutcome::serverSilent,
-     .what = "The record was not printed: the print server does not answer.",
-     .remedy = "Please make sure the print service (CUPS) works, then try again."},
-    {.outcome = PrintOutcome::noDefaultPrinter,
-     .what = "The record was not printed: there is no default printer.",
-     .remedy = "Please choose one, for example with: lpoptions -d <printer>"},
-    {.outcome = PrintOutcome::noSuchPrinter,
-     .what = "The record was not printed: there is no printer named <printer>.",
-     .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."},
-}};
+constexpr std::optional<NoPrinterText> noPrinterText(PrintOutcome outcome) {
+    switch (outcome) {
+    case PrintOutcome::sent:
+        return std::nullopt;
+    case PrintOutcome::noCupsLibrary:
+        return NoPrinterText{.what = "Printing needs the CUPS library (libcups2).",
+                             .remedy = "Please install it, for example with: apt-get install libcups2"};
+    case PrintOutcome::noPrintServer:
+        return NoPrinterText{.what = "The record was not printed: no print server answers.",
+                             .remedy = "Please make sure the print service (CUPS) is running."};
+    case PrintOutcome::serverSilent:
+        return NoPrinterText{.what = "The record was not printed: the print server does not answer.",
+                             .remedy = "Please make sure the print service (CUPS) works, then try again."};
+    case PrintOutcome::noDefaultPrinter:
+        return NoPrinterText{.what = "The record was not printed: there is no default printer.",
+                             .remedy = "Please choose one, for example with: lpoptions -d <printer>"};
+    case PrintOutcome::abandoned:
+        return NoPrinterText{.what = "The record was not printed.", .remedy = {}};
+    case PrintOutcome::noSuchPrinter:
+        return NoPrinterText{
+            .what = "The record was not printed: there is no printer named <printer>.",
+            .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."};
+    }
+    return std::nullopt;
+}
+
+// How often the wait for the print server looks at the keyboard for Ctrl-C.
+constexpr std::chrono::milliseconds PRINT_WATCH_STEP{100};
 
 constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
                                                 .messageRow = 5,
@@ -51,26 +70,64 @@ constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
                                                 .answerColumn = 5,
                                                 .messageColour = LABEL_COLOUR};
 
-// What the player is told when the typed path may not take the report, one row per refusal.
-struct RefusedPathText {
-    ReportRefusal refusal;
-    std::string_view text;
-};
-constexpr std::array<RefusedPathText, 2> REFUSED_PATH_TEXTS = {{
-    {.refusal = ReportRefusal::gameFile, .text = "Report not written: that path names one of the game's own files."},
-    {.refusal = ReportRefusal::notRegularFile, .text = "Report not written: that path names no regular file."},
-}};
+constexpr std::string_view REPORT_NOT_WRITTEN = "Report not written: ";
+constexpr std::string_view GAME_FILE_TEXT = "that path names one of the game's own files.";
+constexpr std::string_view NOT_REGULAR_FILE_TEXT = "Not a regular file";
+constexpr std::string_view PATH_TOO_LONG_TEXT = "a path holds at most 255 characters.";
+static_assert(ANSWER_MAX == 255, "the too-long text names the longest answer");
 
-// Asks for the report's path until something is typed; the answer echoes in the label colour.
+// Asks for the report's path until something is typed that an answer can hold; the answer echoes
+// in the label colour. A longer line (line mode takes one) is refused rather than cut, since its
+// first 255 characters would name another file.
 std::string askReportPath(Console& console) {
     for (;;) {
         startScreen(console.screen, REPORT_FIRST_ROW);
         writeLine(console.screen, "Please type in a path and name for the output file.");
         writeText(console.screen, "--> ");
-        std::string path = readTextAnswer(console);
-        if (!path.empty())
-            return path;
+        std::optional<std::string> path = readWholeTextAnswer(console);
+        if (!path)
+            tellAndWait(console, std::string(REPORT_NOT_WRITTEN) + std::string(PATH_TOO_LONG_TEXT));
+        else if (!path->empty())
+            return *path;
     }
+}
+
+// The player's home folder: HOME, else the one the user database gives.
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
+    return "/";
+}
+
+// A leading "~/" stands for the home folder, as it does in the shell.
+std::filesystem::path withHomeFolder(const std::string& typed) {
+    if (typed.starts_with("~/"))
+        return homeFolder() / typed.substr(2);
+    return typed;
+}
+
+// The English text whatever the locale: the screen shows code page 437 only.
+std::string systemReason(int error) {
+    const char* text = ::strerrordesc_np(error);
+    return text != nullptr ? text : "Error " + std::to_string(error);
+}
+
+// What the player is told when the path typed (as it was typed) did not take the report.
+std::string refusalText(const ReportOutcome& outcome, std::string_view typed) {
+    const std::string named = std::string(REPORT_NOT_WRITTEN) + std::string(typed) + ": ";
+    switch (outcome.refusal) {
+    case ReportRefusal::gameFile:
+        return std::string(REPORT_NOT_WRITTEN) + std::string(GAME_FILE_TEXT);
+    case ReportRefusal::notRegularFile:
+        return named + std::string(NOT_REGULAR_FILE_TEXT) + ".";
+    case ReportRefusal::cannotOpen:
+        return named + systemReason(outcome.error) + ".";
+    case ReportRefusal::none:
+        break;
+    }
+    return {};
 }
 
 // Asks for a path until one takes the report. A relative path is taken from the folder the
@@ -79,13 +136,12 @@ std::string askReportPath(Console& console) {
 void reportToFile(Session& session, const LoadedPilot& loaded) {
     Console& console = session.console;
     for (;;) {
-        const ReportRefusal refusal = writeReportLines(
-            session.folder, console.terminal.inTerminalCharset(askReportPath(console)), loaded.pilot, loaded.wingmen);
-        if (refusal == ReportRefusal::none)
+        const std::string typed = askReportPath(console);
+        const ReportOutcome outcome = writeReportLines(
+            session.folder, withHomeFolder(console.terminal.inTerminalCharset(typed)), loaded.pilot, loaded.wingmen);
+        if (outcome.refusal == ReportRefusal::none)
             return;
-        for (const RefusedPathText& row : REFUSED_PATH_TEXTS)
-            if (row.refusal == refusal)
-                tellAndWait(console, row.text);
+        tellAndWait(console, refusalText(outcome, typed));
     }
 }
 
@@ -98,12 +154,30 @@ std::string withPrinterName(std::string_view text, const std::string& printer) {
 }
 
 void showNotPrinted(Console& console, const PrintResult& result) {
-    for (const NoPrinterText& text : NO_PRINTER_TEXTS) {
-        if (text.outcome != result.outcome)
-            continue;
+    if (const auto text = noPrinterText(result.outcome)) {
         startScreen(console.screen, REPORT_FIRST_ROW);
-        writeLine(console.screen, withPrinterName(text.what, result.printer));
-        tellAndWait(console, text.remedy);
+        if (text->remedy.empty()) {
+            tellAndWait(console, text->what);
+            return;
+        }
+        writeLine(console.screen, withPrinterName(text->what, result.printer));
+        tellAndWait(console, text->remedy);
+    }
+}
+
+// Prints text, giving the print up when the player presses Ctrl-C meanwhile. A termination
+// signal gives it up too, and is acted on again at the next read, which ends the program.
+PrintResult printUnlessInterrupted(Console& console, const PrinterSettings& printer, const std::string& text) {
+    PrintRequest request = startPrint(printer, PRINT_JOB_TITLE, text);
+    for (;;) {
+        if (std::optional<PrintResult> result = awaitPrint(request, PRINT_WATCH_STEP))
+            return *result;
+        try {
+            console.terminal.checkInterrupt();
+        } catch (const Interrupted&) {
+            abandonPrint(request);
+            return {.outcome = PrintOutcome::abandoned, .printer = {}};
+        }
     }
 }
 
@@ -112,7 +186,7 @@ void reportToPrinter(Session& session, const LoadedPilot& loaded) {
     startScreen(console.screen, REPORT_FIRST_ROW);
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
-    showNotPrinted(console, printRaw(session.printer, PRINT_JOB_TITLE, reportText(loaded.pilot, loaded.wingmen)));
+    showNotPrinted(console, printUnlessInterrupted(console, session.printer, reportText(loaded.pilot, loaded.wingmen)));
 }
 
 // Where a destination letter sends the report.

@@ -32,40 +32,56 @@ constexpr std::string_view CANNOT_CREATE = "Wingmen cannot be exchanged: vnokwin
 constexpr std::string_view CHANGED_SINCE_LISTED = "Entry not imported: the exchange file has changed since it was listed.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 
-// Why a wingman is not exported, one row per fault.
-struct ExportMessage {
-    ExportFault fault;
-    std::string_view text;
-};
 // The messages name these bounds in their texts.
 static_assert(EXCHANGE_MEDAL_MAX == 191 && TEXT_END == 26 && EXCHANGE_LINE_MAX == 4096);
 
-constexpr ExportMessage EXPORT_MESSAGES[] = {
-    {ExportFault::none, "Wingman exported..."},
-    {ExportFault::medalOutOfRange, "Wingman not exported: its medal counts must lie between 0 and 191."},
-    {ExportFault::lineEndInName, "Wingman not exported: its name holds a line-end or end-of-file character."},
-    {ExportFault::unknownRank, "Wingman not exported: its rank is none of the known ranks."},
-    {ExportFault::unknownFace, "Wingman not exported: its face is none of the known faces."},
-    {ExportFault::notRegularFile, NOT_A_REGULAR_FILE},
-    {ExportFault::endsWithTextEnd, "Wingman not exported: vnokwing.dat ends with end-of-file marks (byte 26)."},
-    {ExportFault::locked, "Wingman not exported: vnokwing.dat is locked by another program."},
-};
+// What the player is told after an export.
+constexpr std::string_view exportMessage(ExportFault fault) {
+    switch (fault) {
+    case ExportFault::none:
+        return "Wingman exported...";
+    case ExportFault::medalOutOfRange:
+        return "Wingman not exported: its medal counts must lie between 0 and 191.";
+    case ExportFault::lineEndInName:
+        return "Wingman not exported: its name holds a line-end or end-of-file character.";
+    case ExportFault::unknownRank:
+        return "Wingman not exported: its rank is none of the known ranks.";
+    case ExportFault::unknownFace:
+        return "Wingman not exported: its face is none of the known faces.";
+    case ExportFault::notRegularFile:
+        return NOT_A_REGULAR_FILE;
+    case ExportFault::endsWithTextEnd:
+        return "Wingman not exported: vnokwing.dat ends with end-of-file marks (byte 26).";
+    case ExportFault::locked:
+        return "Wingman not exported: vnokwing.dat is locked by another program.";
+    }
+    return {};
+}
 
-// Why an entry is not imported, one row per fault; the medal row has the medal's name put in.
-struct FaultMessage {
-    EntryFault fault;
-    std::string_view text;
-};
-constexpr FaultMessage FAULT_MESSAGES[] = {
-    {EntryFault::missing, CHANGED_SINCE_LISTED},
-    {EntryFault::cutShort, "Entry not imported: it is cut short by the end of the exchange file."},
-    {EntryFault::unknownRank, "Entry not imported: its rank line is none of the known ranks."},
-    {EntryFault::unreadableMedal, "Entry not imported: its %s medal line is empty or holds no medal count."},
-    {EntryFault::unknownFace, "Entry not imported: its face line is none of the known faces."},
-    {EntryFault::lineTooLong, "Entry not imported: one of its lines is longer than 4096 characters."},
-    {EntryFault::notRegularFile, NOT_A_REGULAR_FILE},
-    {EntryFault::changed, CHANGED_SINCE_LISTED},
-};
+// Why an entry is not imported; MEDAL_MARK stands for the unreadable medal's name.
+constexpr std::string_view MEDAL_MARK = "<medal>";
+constexpr std::string_view entryFaultText(EntryFault fault) {
+    switch (fault) {
+    case EntryFault::none:
+        return {};
+    case EntryFault::missing:
+    case EntryFault::changed:
+        return CHANGED_SINCE_LISTED;
+    case EntryFault::cutShort:
+        return "Entry not imported: it is cut short by the end of the exchange file.";
+    case EntryFault::unknownRank:
+        return "Entry not imported: its rank line is none of the known ranks.";
+    case EntryFault::unreadableMedal:
+        return "Entry not imported: its <medal> medal line is empty or holds no medal count.";
+    case EntryFault::unknownFace:
+        return "Entry not imported: its face line is none of the known faces.";
+    case EntryFault::lineTooLong:
+        return "Entry not imported: one of its lines is longer than 4096 characters.";
+    case EntryFault::notRegularFile:
+        return NOT_A_REGULAR_FILE;
+    }
+    return {};
+}
 
 // The arrow, then a letter answer in the value colour, asked again until it is one of `accepted`.
 char readChoice(Console& console, std::string_view arrow, std::string_view accepted) {
@@ -75,18 +91,13 @@ char readChoice(Console& console, std::string_view arrow, std::string_view accep
 }
 
 std::string faultMessage(const EntryReading& reading) {
-    for (const FaultMessage& row : FAULT_MESSAGES) {
-        if (row.fault != reading.fault)
-            continue;
-        std::string text(row.text);
-        if (std::size_t at = text.find("%s"); at != std::string::npos) {
-            std::string medal(MEDAL_NAMES.at(reading.medal));
-            medal.erase(medal.find_last_not_of(' ') + 1);
-            text.replace(at, 2, medal);
-        }
-        return text;
+    std::string text(entryFaultText(reading.fault));
+    if (std::size_t at = text.find(MEDAL_MARK); at != std::string::npos) {
+        std::string medal(MEDAL_NAMES.at(reading.medal));
+        medal.erase(medal.find_last_not_of(' ') + 1);
+        text.replace(at, MEDAL_MARK.size(), medal);
     }
-    return "Entry not imported.";
+    return text;
 }
 
 // The rows of one page of entries, the row of Q and, when the list has more than one page, the
@@ -222,18 +233,22 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
 // a screen of its own. Returns whether that happened.
 bool refusedExchangeFile(Console& console, const GameFolder& folder) {
     const ExchangeAccess access = exchangeAccess(folder);
-    if (access.block == ExchangeBlock::none)
+    switch (access.block) {
+    case ExchangeBlock::none:
         return false;
-    startScreen(console.screen, EXCHANGE_FIRST_ROW);
-    if (access.block == ExchangeBlock::notRegularFile) {
+    case ExchangeBlock::notRegularFile:
+        startScreen(console.screen, EXCHANGE_FIRST_ROW);
         tellAndWait(console, NOT_A_REGULAR_FILE);
         return true;
+    case ExchangeBlock::cannotCreate:
+        startScreen(console.screen, EXCHANGE_FIRST_ROW);
+        // The system's reason on a row of its own: with it, the message would not fit one row.
+        setColour(console.screen, LABEL_COLOUR);
+        writeLine(console.screen, CANNOT_CREATE);
+        tellAndWait(console, std::string(std::strerror(access.error)) + ".");
+        return true;
     }
-    // The system's reason on a row of its own: with it, the message would not fit one row.
-    setColour(console.screen, LABEL_COLOUR);
-    writeLine(console.screen, CANNOT_CREATE);
-    tellAndWait(console, std::string(std::strerror(access.error)) + ".");
-    return true;
+    return false;
 }
 
 // Whether the entry read is no longer the one the list showed: the list is then shown again.
@@ -248,9 +263,7 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
     while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
         setColour(console.screen, LABEL_COLOUR);
         const ExportFault fault = appendWingman(folder, wingmen, *wingman, console.terminal);
-        for (const ExportMessage& row : EXPORT_MESSAGES)
-            if (row.fault == fault)
-                tellAndWait(console, row.text);
+        tellAndWait(console, exportMessage(fault));
         if (fault == ExportFault::notRegularFile)
             return;
     }

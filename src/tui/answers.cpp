@@ -10,14 +10,21 @@ namespace {
 // Digits beyond this magnitude make no 16-bit answer of either sign, so reading stops there.
 constexpr long NUMBER_MAGNITUDE_MAX = -static_cast<long>(std::numeric_limits<std::int16_t>::min());
 
-// Reads one line and echoes it at the cursor in the current colour, followed by a line end.
-std::string readEchoedLine(Console& console) {
+// Reads one line, echoes at the cursor in the current colour what an answer holds of it,
+// followed by a line end, and tells whether the line held more.
+std::string readEchoedLine(Console& console, bool& tooLong) {
     std::string line = console.terminal.readLine(console.screen);
-    if (line.size() > ANSWER_MAX)
+    tooLong = line.size() > ANSWER_MAX;
+    if (tooLong)
         line.resize(ANSWER_MAX);
     writeText(console.screen, line);
     writeLineEnd(console.screen);
     return line;
+}
+
+std::string readEchoedLine(Console& console) {
+    bool tooLong = false;
+    return readEchoedLine(console, tooLong);
 }
 
 // What one typed line gives a number answer.
@@ -87,6 +94,14 @@ void writeNumberWidth(Screen& screen, long n, int width) {
     if (static_cast<int>(digits.size()) < width)
         digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
     writeText(screen, digits);
+}
+
+std::optional<std::string> readWholeTextAnswer(Console& console) {
+    bool tooLong = false;
+    std::string line = readEchoedLine(console, tooLong);
+    if (tooLong)
+        return std::nullopt;
+    return line;
 }
 
 char readLetterAnswer(Console& console) {

@@ -37,6 +37,9 @@ char readLetterAnswer(Console& console);
 NumberAnswer readNumberAnswer(Console& console);
 // The whole line as typed, at most ANSWER_MAX characters.
 std::string readTextAnswer(Console& console);
+// The whole line as typed, or nothing when more was typed than an answer holds (ANSWER_MAX
+// characters; only line mode takes such a line); the echo shows what an answer holds.
+std::optional<std::string> readWholeTextAnswer(Console& console);
 // Waits until the player ends a line; what is typed is discarded.
 void waitForEnter(Console& console);
 

@@ -17,6 +17,10 @@ std::string screenAsText(const Screen& screen, const Charset& charset) {
 
 namespace {
 
+// The most characters of a typed line that are passed on: one more than an answer holds tells
+// that the line was too long.
+constexpr std::size_t TYPED_LINE_MAX = ANSWER_MAX + 1;
+
 void dumpScreen(std::FILE* out, const Screen& screen, const Charset& charset) {
     std::string text = screenAsText(screen, charset) + SCREEN_DUMP_SEPARATOR + "\n";
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
@@ -42,7 +46,7 @@ std::string LineTerminal::readLine(const Screen& screen) {
         std::optional<char32_t> character = decodeByte(decoder, static_cast<unsigned char>(c)).character;
         if (character == U'\n')
             break;
-        if (!character || !typable(*character) || line.size() >= ANSWER_MAX)
+        if (!character || !typable(*character) || line.size() >= TYPED_LINE_MAX)
             continue;
         if (std::optional<unsigned char> byte = unicodeToCp437(*character))
             line += static_cast<char>(*byte);

@@ -16,7 +16,8 @@ constexpr std::size_t ANSWER_MAX = 255;
 struct Terminal : InterruptSource {
     virtual ~Terminal() = default;
     // Shows the screen and reads one line typed at its cursor, as code page 437 bytes without the
-    // line end (at most ANSWER_MAX bytes). The caller echoes the line into the screen.
+    // line end: at most ANSWER_MAX bytes, or ANSWER_MAX + 1 to tell that more was typed (line
+    // mode). The caller echoes the line into the screen.
     // End of input throws IoFailure(READ_PAST_END); Ctrl-C throws Interrupted.
     virtual std::string readLine(const Screen& screen) = 0;
     // Shows the screen as the program leaves it.

@@ -48,3 +48,19 @@ TEST_F(LineModeRun, AClosedStandardInputIsTheEndOfInputAndTheRosterIsNeverReadAs
     EXPECT_EQ(closed.errors, "Runtime error 100: keyboard input ended\n");
     EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
 }
+
+// Campaigns x 100 + missions stays within the signed word: typed missions stop at what the
+// campaigns leave, and campaigns that leave none must be lowered first.
+TEST_F(LineModeRun, TypedMissionsStopWhereTheMissionWordWouldTurnNegative) {
+    std::string roster = readFileBytes(folder / "roster.dat");
+    setSlotWord(roster, 1, MISSION_WORD_OFFSET, 32700);
+    setSlotWord(roster, 2, MISSION_WORD_OFFSET, 65500);
+    writeFileBytes(folder / "roster.dat", roster);
+
+    BinaryRun run = runBinary(folder.dir, "A\n2\nI\n68\n67\nE\nY\nA\n3\nI\n\nE\nY\nQ\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("Please type in a number between 0 and 67"), std::string::npos);
+    EXPECT_NE(run.output.find("The number of campaigns must be lowered before the missions."), std::string::npos);
+    setSlotWord(roster, 1, MISSION_WORD_OFFSET, 32767);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+}

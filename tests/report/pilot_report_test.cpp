@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "base/failure.h"
@@ -14,6 +20,20 @@
 using namespace varnok;
 
 namespace {
+
+// Runs what in a child process (as an unprivileged user when asked and the tests run as root, who
+// may write anywhere) and gives its result, or -1 when the child could not run it.
+int inChildProcess(bool unprivileged, const std::function<int()>& what) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(255);
+        ::_exit(what());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Slot 2 of the fixture: a BG with a five-letter name, unsigned scores above 32767, a medal count
 // of 12, and wingmen with an empty, an 11-letter and a two-letter name.
@@ -175,22 +195,48 @@ TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsT
     EXPECT_EQ(readFileBytes(session.folder / "report.txt"), FIXTURE_REPORT);
 }
 
-TEST_F(PilotReport, APathWhereNoFileCanBeCreatedStopsTheProgramWithTheSystemsErrorNumber) {
+TEST_F(PilotReport, APathWhereNoFileCanBeOpenedIsToldAndAskedForAgain) {
+    std::filesystem::permissions(session.folder.dir, std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::create_directory(session.folder / "locked");
+    std::filesystem::permissions(session.folder / "locked", std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::owner_exec |
+                                                                std::filesystem::perms::others_read |
+                                                                std::filesystem::perms::others_exec);
     const struct {
         const char* path;
-        int code;
+        std::string message;
+        bool unprivileged;
     } cases[] = {
-        {"no-such-folder/report.txt", ENOENT},
-        {".", EISDIR},
+        {"no-such-folder/report.txt", "Report not written: no-such-folder/report.txt: No such file or directory.", false},
+        {".", "Report not written: .: Is a directory.", false},
+        {"locked/report.txt", "Report not written: locked/report.txt: Permission denied.", true},
     };
     for (const auto& c : cases) {
-        ScriptedSession failing;
-        writeFileBytes(failing.folder / "roster.dat", roster);
-        failing.type({"c", "2", "d", c.path, "q"});
-        EXPECT_EQ(failing.run(), c.code) << c.path;
-        EXPECT_FALSE(failing.terminal.finished) << c.path;
-        EXPECT_FALSE(std::filesystem::exists(failing.folder / "no-such-folder")) << c.path;
+        const int status = inChildProcess(c.unprivileged, [&] {
+            ScriptedSession refused;
+            writeFileBytes(refused.folder / "roster.dat", roster);
+            refused.type({"c", "2", "d", c.path, "", (refused.folder / "report.txt").string(), "q"});
+            const bool told = refused.run() == 0 && rowText(refused.snapshot(4), 5) == c.message &&
+                              rowText(refused.snapshot(5), 3) == "Please type in a path and name for the output file.";
+            return told && std::filesystem::is_regular_file(refused.folder / "report.txt") ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << c.path;
     }
+    EXPECT_FALSE(std::filesystem::exists(session.folder / "no-such-folder"));
+    EXPECT_FALSE(std::filesystem::exists(session.folder / "locked/report.txt"));
+}
+
+TEST_F(PilotReport, AFailureWhileTheReportIsWrittenStillStopsTheProgram) {
+    // A file size limit makes the write fail as a full disk would.
+    const int status = inChildProcess(false, [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{.rlim_cur = 100, .rlim_max = 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        session.type({"c", "2", "d", "full.txt", "q"});
+        return session.run();
+    });
+    EXPECT_EQ(status, EFBIG);
 }
 
 TEST(ReportText, PrintsTheBestScoreUnsignedAndWidensAGroupForEachMoreDigit) {

@@ -1,6 +1,7 @@
 #include "report/private_scheduler.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 using namespace varnok;
 
@@ -99,6 +101,168 @@ SilentServer::SilentServer() : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 
 SilentServer::~SilentServer() {
     if (fd >= 0)
         ::close(fd);
+}
+
+namespace {
+
+// What a trickling server sends: a status line, then one header line that never ends.
+char tricklingByte(std::size_t position) {
+    constexpr std::string_view START = "HTTP/1.1 200 OK\r\nX-Wait: ";
+    return position < START.size() ? START[position] : 'a';
+}
+
+constexpr auto TRICKLE_STEP = 50ms;
+
+// A connection of a trickling server and how much it has been sent.
+struct TrickledConnection {
+    int fd;
+    std::size_t sent = 0;
+};
+
+void trickle(int listening, const std::atomic<bool>& stopping, std::atomic<int>& connections) {
+    std::vector<TrickledConnection> open;
+    while (!stopping) {
+        pollfd incoming{.fd = listening, .events = POLLIN, .revents = 0};
+        if (::poll(&incoming, 1, static_cast<int>(TRICKLE_STEP.count())) > 0) {
+            const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                open.push_back({.fd = client});
+                ++connections;
+            }
+        }
+        for (auto it = open.begin(); it != open.end();) {
+            const char byte = tricklingByte(it->sent);
+            if (::send(it->fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) {
+                ::close(it->fd);
+                it = open.erase(it);
+                continue;
+            }
+            ++it->sent;
+            ++it;
+        }
+    }
+    for (const TrickledConnection& connection : open)
+        ::close(connection.fd);
+}
+
+} // namespace
+
+ServedSocket::ServedSocket(const std::string& name)
+    : path(folder / name), fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const sockaddr_un address = socketAddress(path);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0)
+        ADD_FAILURE() << "cannot listen on " << path << ": " << std::strerror(errno);
+}
+
+ServedSocket::~ServedSocket() {
+    stopping = true;
+    if (worker.joinable())
+        worker.join();
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool ServedSocket::waitForCount() const {
+    const auto deadline = std::chrono::steady_clock::now() + START_TIMEOUT;
+    while (count == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(POLL_STEP);
+    return count > 0;
+}
+
+TricklingServer::TricklingServer() {
+    socket.worker = std::thread(trickle, socket.fd, std::cref(socket.stopping), std::ref(socket.count));
+}
+
+namespace {
+
+// What only a request that sends the document holds: the raw format it names.
+constexpr std::string_view DOCUMENT_MARK = "application/vnd.cups-raw";
+
+// One client's connection through the proxy, and whether it is held.
+struct RelayedConnection {
+    int client;
+    int server;
+    std::string fromClient;
+    bool held = false;
+};
+
+int connectTo(const std::filesystem::path& socket) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = socketAddress(socket);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Passes what one side sent to the other; false when either has closed. What the client sends is
+// kept in seen, and held back instead once it names a document: the server never gets it.
+bool pass(int from, int to, std::string* seen, bool& held) {
+    char buffer[4096];
+    const ssize_t got = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got <= 0)
+        return got < 0 && (errno == EAGAIN || errno == EINTR);
+    if (seen != nullptr) {
+        seen->append(buffer, static_cast<std::size_t>(got));
+        held = seen->find(DOCUMENT_MARK) != std::string::npos;
+        if (held)
+            return true;
+    }
+    return ::send(to, buffer, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
+}
+
+void relayAll(int listening, std::filesystem::path serverSocket, const std::atomic<bool>& stopping,
+              std::atomic<int>& stalled) {
+    std::vector<RelayedConnection> open;
+    while (!stopping) {
+        std::vector<pollfd> watched{{.fd = listening, .events = POLLIN, .revents = 0}};
+        for (const RelayedConnection& c : open) {
+            watched.push_back({.fd = c.held ? -1 : c.client, .events = POLLIN, .revents = 0});
+            watched.push_back({.fd = c.held ? -1 : c.server, .events = POLLIN, .revents = 0});
+        }
+        if (::poll(watched.data(), watched.size(), static_cast<int>(POLL_STEP.count())) <= 0)
+            continue;
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            RelayedConnection& c = open[i];
+            bool alive = true;
+            bool held = false;
+            if (watched[1 + 2 * i].revents != 0)
+                alive = pass(c.client, c.server, &c.fromClient, held);
+            if (alive && !held && watched[2 + 2 * i].revents != 0)
+                alive = pass(c.server, c.client, nullptr, held);
+            if (held) {
+                c.held = true;
+                ++stalled;
+            }
+            if (!alive) {
+                ::close(c.client);
+                ::close(c.server);
+                c.client = c.server = -1;
+            }
+        }
+        std::erase_if(open, [](const RelayedConnection& c) { return c.client < 0; });
+        if (watched[0].revents != 0) {
+            const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = client >= 0 ? connectTo(serverSocket) : -1;
+            if (server >= 0)
+                open.push_back({.client = client, .server = server, .fromClient = {}});
+            else if (client >= 0)
+                ::close(client);
+        }
+    }
+    for (const RelayedConnection& c : open) {
+        ::close(c.client);
+        ::close(c.server);
+    }
+}
+
+} // namespace
+
+StallingProxy::StallingProxy(const std::filesystem::path& serverSocket) {
+    socket.worker =
+        std::thread(relayAll, socket.fd, serverSocket, std::cref(socket.stopping), std::ref(socket.count));
 }
 
 ::testing::AssertionResult PrivateScheduler::start(std::string_view printersConf) {

@@ -3,9 +3,11 @@
 // nothing of the machine's printing touched.
 #include <sys/types.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,41 @@ struct SilentServer {
     SilentServer& operator=(const SilentServer&) = delete;
 
     std::filesystem::path socketPath() const { return folder / "silent.sock"; }
+};
+
+// A socket listening in a folder of its own, served by a thread of the test, which counts what
+// it sees (connections, held connections) until the object goes.
+struct ServedSocket {
+    TempFolder folder;
+    std::filesystem::path path;
+    int fd = -1;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> count{0};
+    std::thread worker;
+
+    explicit ServedSocket(const std::string& name);
+    ~ServedSocket();
+    ServedSocket(const ServedSocket&) = delete;
+    ServedSocket& operator=(const ServedSocket&) = delete;
+
+    // Waits (a few seconds at most) until the count is above 0.
+    bool waitForCount() const;
+};
+
+// A print server that never stops answering and never finishes: to every connection it sends an
+// HTTP answer one byte every 50 ms, whose header never ends, so that no idle timeout ever runs
+// out. socket.count counts the connections.
+struct TricklingServer {
+    ServedSocket socket{"trickling.sock"};
+    TricklingServer();
+};
+
+// A go-between in front of a print server socket that passes everything on, until a client sends
+// a document: from then on that connection is held, neither side hearing from the other, as if
+// the server had stopped answering after it created the job. socket.count counts the held ones.
+struct StallingProxy {
+    ServedSocket socket{"proxy.sock"};
+    explicit StallingProxy(const std::filesystem::path& serverSocket);
 };
 
 // printers.conf for the default queue "lpt1" and a second raw queue "other", each copying its

@@ -21,7 +21,7 @@ using namespace varnok;
 namespace {
 
 const std::string GAME_FILE = "Report not written: that path names one of the game's own files.";
-const std::string NO_REGULAR_FILE = "Report not written: that path names no regular file.";
+std::string noRegularFile(const std::string& path) { return "Report not written: " + path + ": Not a regular file."; }
 
 // A pipe's reading end, held open for as long as it lives.
 struct PipeReader {
@@ -58,9 +58,9 @@ TEST(ReportFile, APathToTheGamesOwnFilesOrToNoRegularFileIsRefusedAndAskedForAga
         {"link.txt", GAME_FILE},
         {"vnokwing.dat", GAME_FILE},
         {(session.folder / "varnok.dat").string(), GAME_FILE},
-        {"pipe", NO_REGULAR_FILE},
-        {"read-pipe", NO_REGULAR_FILE},
-        {"/dev/null", NO_REGULAR_FILE},
+        {"pipe", noRegularFile("pipe")},
+        {"read-pipe", noRegularFile("read-pipe")},
+        {"/dev/null", noRegularFile("/dev/null")},
     };
     session.type({"c", "2", "d"});
     for (const auto& c : cases)

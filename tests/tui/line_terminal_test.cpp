@@ -36,7 +36,7 @@ TEST(LineTerminal, ControlBytesAreDroppedAndLineEndsOfEitherKindEndALine) {
     EXPECT_EQ(linesRead(input), (std::vector<std::string>{"Smith", "Jo[2Jnes", "", "", "last"}));
 }
 
-TEST(LineTerminal, AnOverLongLineKeepsItsFirstCharactersAndTheNextLineIsReadWhole) {
+TEST(LineTerminal, AnOverLongLineKeepsOneCharacterMoreThanAnAnswerAndTheNextLineIsReadWhole) {
     const std::string input = std::string(1'000'000, 'x') + "\nnext\n";
-    EXPECT_EQ(linesRead(input), (std::vector<std::string>{std::string(ANSWER_MAX, 'x'), "next"}));
+    EXPECT_EQ(linesRead(input), (std::vector<std::string>{std::string(ANSWER_MAX + 1, 'x'), "next"}));
 }

@@ -1,5 +1,6 @@
 #include "screens/editor/choice_lists.h"
 
+#include <algorithm>
 #include <array>
 
 #include "tui/answers.h"
@@ -8,32 +9,11 @@ namespace varnok {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> STATUS_LINES = {
-    "1 Active        2 Retired",
-    "3 MIA           4 KIA",
-};
-
-constexpr std::array<std::string_view, 9> INSIGNIA_LINES = {
-    " 1 1st air cavalry                2 Indian head",
-    " 3 Falcon in circle               4 Vertical sword",
-    " 5 Cobra with wings               6 Chop and drop",
-    " 7 Skull and wings                8 Falcon in triangle",
-    " 9 Two crossed swords            10 Hornet",
-    "11 Lightning bolt and wings      12 Cougar",
-    "13 101st air assault division    14 82nd airborne",
-    "15 Scorpion                      16 Ace of spades",
-    "17 Sword and helmet              18 Star and five stripes",
-};
-
+// The fifth choice is worded "Flight " with a blank, which the label does not have.
 constexpr std::array<std::string_view, 3> FLIGHT_CONFIG_LINES = {
     "1 Training      2 Single",
     "3 Simulated     4 Flight ",
     "5 Campaign",
-};
-
-constexpr std::array<std::string_view, 2> AREA_LINES = {
-    "1 Central Europe        2 Middle East",
-    "3 Antarctica            4 Phillipines",
 };
 
 void drawChoiceList(Screen& screen, const ChoiceList& list, const std::string& field) {
@@ -41,9 +21,8 @@ void drawChoiceList(Screen& screen, const ChoiceList& list, const std::string& f
     writeLine(screen, list.heading);
     if (list.blankAfterHeading)
         writeLineEnd(screen);
-    for (std::string_view line : list.choiceLines) {
+    for (const std::string& line : choiceLines(list.labels, list.firstCode, list.columns, list.writtenLines))
         writeLine(screen, line);
-    }
     writeLineEnd(screen);
     writeText(screen, list.oldValueText);
     writeLine(screen, field);
@@ -71,24 +50,26 @@ struct PilotChoiceEditor {
 constexpr PilotChoiceEditor STATUS_EDITOR{
     .list = {.heading = "Valid status choices:",
              .blankAfterHeading = true,
-             .choiceLines = STATUS_LINES,
+             .columns = {.perRow = 2, .labelWidth = 14},
+             .writtenLines = {},
              .oldValueText = "Old status: ",
              .prompt = "New status: ",
-             .labels = STATUS_TABLE,
+             .labels = fieldNamed("status").labels,
              .firstCode = 1,
-             .choiceCount = choicesFrom(STATUS_TABLE, 1),
+             .choiceCount = choicesFrom(fieldNamed("status").labels, 1),
              .messageRow = 7,
              .rePrompt = "New Status:       "},
     .field = &PilotRecord::status};
 constexpr PilotChoiceEditor INSIGNIA_EDITOR{
     .list = {.heading = "Valid squadron insignias:",
              .blankAfterHeading = true,
-             .choiceLines = INSIGNIA_LINES,
+             .columns = {.perRow = 2, .numberWidth = 2, .labelWidth = 30},
+             .writtenLines = {},
              .oldValueText = "Old squadron insignia: ",
              .prompt = "New squadron insignia: ",
-             .labels = INSIGNIA_TABLE,
+             .labels = fieldNamed("insignia").labels,
              .firstCode = 0,
-             .choiceCount = choicesFrom(INSIGNIA_TABLE, 0),
+             .choiceCount = choicesFrom(fieldNamed("insignia").labels, 0),
              .messageRow = 14,
              .rePrompt = "New Squadron insignia:       "},
     .field = &PilotRecord::insignia};
@@ -97,24 +78,26 @@ constexpr PilotChoiceEditor RANK_EDITOR{.list = RANK_LIST, .field = &PilotRecord
 constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
     .list = {.heading = "Valid flight configuration choices:",
              .blankAfterHeading = true,
-             .choiceLines = FLIGHT_CONFIG_LINES,
+             .columns = {},
+             .writtenLines = FLIGHT_CONFIG_LINES,
              .oldValueText = "Old flight configuration: ",
              .prompt = "New flight configuration: ",
-             .labels = FLIGHT_CONFIG_TABLE,
+             .labels = fieldNamed("flightConfig").labels,
              .firstCode = 0,
-             .choiceCount = choicesFrom(FLIGHT_CONFIG_TABLE, 0),
+             .choiceCount = choicesFrom(fieldNamed("flightConfig").labels, 0),
              .messageRow = 8,
              .rePrompt = "New flight configuration:       "},
     .field = &PilotRecord::flightConfig};
 constexpr PilotChoiceEditor AREA_EDITOR{
     .list = {.heading = "Valid area of operation choices:",
              .blankAfterHeading = true,
-             .choiceLines = AREA_LINES,
+             .columns = {.perRow = 2, .labelWidth = 22},
+             .writtenLines = {},
              .oldValueText = "Old area of operation: ",
              .prompt = "New area of operation: ",
-             .labels = AREA_TABLE,
+             .labels = fieldNamed("area").labels,
              .firstCode = 0,
-             .choiceCount = choicesFrom(AREA_TABLE, 0),
+             .choiceCount = choicesFrom(fieldNamed("area").labels, 0),
              .messageRow = 7,
              .rePrompt = "New area of operation:       "},
     .field = &PilotRecord::area};
@@ -124,6 +107,29 @@ void editPilotChoice(Console& console, const PilotChoiceEditor& editor, PilotRec
 }
 
 } // namespace
+
+std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns,
+                                     std::span<const std::string_view> writtenLines) {
+    if (!writtenLines.empty())
+        return {writtenLines.begin(), writtenLines.end()};
+    std::vector<std::string> lines;
+    const int count = choicesFrom(labels, firstCode);
+    for (int choice = 1; choice <= count; ++choice) {
+        if ((choice - 1) % columns.perRow == 0)
+            lines.emplace_back();
+        std::string& line = lines.back();
+        const std::string number = std::to_string(choice);
+        line.append(static_cast<std::size_t>(std::max(columns.numberWidth - static_cast<int>(number.size()), 0)), ' ');
+        line += number;
+        line += columns.afterNumber;
+        std::string label(labels[static_cast<std::size_t>(choice - 1 + firstCode)]);
+        label.resize(std::max(label.size(), columns.labelWidth), ' ');
+        line += label;
+    }
+    for (std::string& line : lines)
+        line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+}
 
 std::string rangeMessage(int low, int high) {
     return "Please type in a number between " + std::to_string(low) + " and " + std::to_string(high);

@@ -4,18 +4,38 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tui/terminal.h"
 #include "roster/code_tables.h"
+#include "roster/pilot_fields.h"
 #include "roster/records.h"
 
 namespace varnok {
 
+// How a list prints its choices from the labels themselves: each number right-aligned in
+// numberWidth, then afterNumber and the label padded to labelWidth, perRow choices to a row; a
+// row ends at its last character.
+struct ChoiceColumns {
+    int perRow = 1;
+    int numberWidth = 1;
+    std::string_view afterNumber = " ";
+    std::size_t labelWidth = 0;
+};
+
+// The rows of choices firstCode onwards of the labels, numbered from 1; the hand-written lines
+// instead where a list has them.
+std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns,
+                                     std::span<const std::string_view> writtenLines = {});
+
 // The texts and rows of one numbered-choice editor; choice n stores labels[n - 1 + firstCode].
+// Its choices are printed from the labels in `columns`, or as the hand-written `writtenLines`
+// where the list words them otherwise.
 struct ChoiceList {
     std::string_view heading;
     bool blankAfterHeading;
-    std::span<const std::string_view> choiceLines;
+    ChoiceColumns columns;
+    std::span<const std::string_view> writtenLines;
     std::string_view oldValueText;
     std::string_view prompt;
     CodeTable labels;
@@ -28,21 +48,17 @@ struct ChoiceList {
 // How many choices a list offers: its table's labels from firstCode on.
 constexpr int choicesFrom(CodeTable labels, int firstCode) { return static_cast<int>(labels.size()) - firstCode; }
 
-// The ranks as the pilot's and the wingmen's rank editors list them.
-inline constexpr std::array<std::string_view, 2> RANK_CHOICE_LINES = {
-    " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
-    " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
-};
-
-// The pilot's rank list; its message stands over the old rank, one row above the prompt.
+// The pilot's rank list, which the wingmen's shares; its message stands over the old rank, one row
+// above the prompt.
 inline constexpr ChoiceList RANK_LIST{.heading = "Valid ranks",
                                       .blankAfterHeading = false,
-                                      .choiceLines = RANK_CHOICE_LINES,
+                                      .columns = {.perRow = 6, .numberWidth = 2, .labelWidth = 5},
+                                      .writtenLines = {},
                                       .oldValueText = "Old rank: ",
                                       .prompt = "New rank: ",
-                                      .labels = RANK_TABLE,
+                                      .labels = fieldNamed("rank").labels,
                                       .firstCode = 0,
-                                      .choiceCount = choicesFrom(RANK_TABLE, 0),
+                                      .choiceCount = choicesFrom(fieldNamed("rank").labels, 0),
                                       .messageRow = 5,
                                       .rePrompt = "New rank:       "};
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -14,37 +13,22 @@ namespace varnok {
 namespace {
 
 constexpr NameEditor PILOT_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = PILOT_NAME_MAX};
+    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("name").longest};
 constexpr NameEditor SQUADRON_NAME_EDITOR{
-    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = SQUADRON_NAME_MAX};
+    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = fieldNamed("squadronName").longest};
 
-// A number editor: its texts, where its number lives in the pilot, and the highest number the
-// roster can hold there, which may depend on the pilot's other fields.
+// A number editor: its texts, where its number lives in the pilot, the range its field's row
+// gives the editor, and, for the two counts that share the mission word, the room the pilot's
+// other count leaves (none for the others) and what is said when it leaves none.
 struct NumberEditor {
     std::string_view oldValueText;
     std::string_view prompt;
     long (*value)(const PilotRecord&);
     void (*store)(PilotRecord&, std::int16_t);
-    int (*highest)(const PilotRecord&);
+    NumberRange range;
+    NumberRange (*room)(const PilotRecord&);
+    std::string_view noRoomText;
 };
-
-// A score editor takes no more than a number answer can hold, although the file's word holds more.
-constexpr int SCORE_MAX = std::numeric_limits<std::int16_t>::max();
-constexpr int MISSIONS_MAX = MISSIONS_PER_CAMPAIGN_WORD - 1;
-// The most campaigns the editor takes; with the most missions beside them the word still holds the sum.
-constexpr int CAMPAIGNS_MAX = 327;
-static_assert(CAMPAIGNS_MAX * MISSIONS_PER_CAMPAIGN_WORD + MISSIONS_MAX <= WORD_MAX);
-
-// Campaigns x 100 + missions must fit the file's word: each bound leaves room for the other count.
-int highestMissions(const PilotRecord& pilot) {
-    const long room = WORD_MAX - static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD;
-    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(MISSIONS_MAX)));
-}
-
-int highestCampaigns(const PilotRecord& pilot) {
-    const long room = (WORD_MAX - std::max(static_cast<long>(pilot.missions), 0L)) / MISSIONS_PER_CAMPAIGN_WORD;
-    return static_cast<int>(std::clamp(room, 0L, static_cast<long>(CAMPAIGNS_MAX)));
-}
 
 // The number held in a pilot's field, as its editor shows it.
 template <auto member>
@@ -59,35 +43,37 @@ void storeNumber(PilotRecord& pilot, std::int16_t value) {
     pilot.*member = static_cast<Field>(value);
 }
 
-template <int most>
-int fixedHighest(const PilotRecord&) {
-    return most;
-}
-
 // One row per editor: the three scores, the missions, the campaigns and the phoenixes.
 template <auto member>
-constexpr NumberEditor numberEditor(std::string_view oldValueText, std::string_view prompt,
-                                    int (*highest)(const PilotRecord&)) {
+constexpr NumberEditor numberEditor(std::string_view oldValueText, std::string_view prompt, std::string_view key,
+                                    NumberRange (*room)(const PilotRecord&) = nullptr,
+                                    std::string_view noRoomText = {}) {
     return {.oldValueText = oldValueText,
             .prompt = prompt,
             .value = heldNumber<member>,
             .store = storeNumber<member>,
-            .highest = highest};
+            .range = fieldNamed(key).editorRange,
+            .room = room,
+            .noRoomText = noRoomText};
 }
 
 constexpr NumberEditor TOTAL_SCORE_EDITOR = numberEditor<&PilotRecord::totalScore>(
-    "Old total mission score: ", "New total mission score: ", fixedHighest<SCORE_MAX>);
-constexpr NumberEditor BEST_SCORE_EDITOR = numberEditor<&PilotRecord::bestScore>(
-    "Old best mission score: ", "New best mission score: ", fixedHighest<SCORE_MAX>);
-constexpr NumberEditor LAST_SCORE_EDITOR = numberEditor<&PilotRecord::lastScore>(
-    "Old last mission score: ", "New last mission score: ", fixedHighest<SCORE_MAX>);
+    "Old total mission score: ", "New total mission score: ", "totalScore");
+constexpr NumberEditor BEST_SCORE_EDITOR =
+    numberEditor<&PilotRecord::bestScore>("Old best mission score: ", "New best mission score: ", "bestScore");
+constexpr NumberEditor LAST_SCORE_EDITOR =
+    numberEditor<&PilotRecord::lastScore>("Old last mission score: ", "New last mission score: ", "lastScore");
+// Campaigns loaded from a roster written elsewhere can fill the mission word: the missions then
+// wait until the campaigns are lowered.
 constexpr NumberEditor MISSIONS_EDITOR = numberEditor<&PilotRecord::missions>(
-    "Old number of missions : ", "What do you want the new number of missions to be : ", highestMissions);
-constexpr NumberEditor CAMPAIGNS_EDITOR = numberEditor<&PilotRecord::campaigns>(
-    "Old number of campaigns : ", "What do you want the new number of campaigns to be : ", highestCampaigns);
-// The file holds the phoenix count in one byte.
+    "Old number of missions : ", "What do you want the new number of missions to be : ", "missions", missionsRoom,
+    "The number of campaigns must be lowered before the missions.");
+constexpr NumberEditor CAMPAIGNS_EDITOR =
+    numberEditor<&PilotRecord::campaigns>("Old number of campaigns : ",
+                                          "What do you want the new number of campaigns to be : ", "campaigns",
+                                          campaignsRoom);
 constexpr NumberEditor PHOENIXES_EDITOR = numberEditor<&PilotRecord::phoenixes>(
-    "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", fixedHighest<BYTE_MAX>);
+    "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", "phoenixes");
 
 std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low, int high) {
     Screen& screen = console.screen;
@@ -106,12 +92,21 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
     startScreen(screen);
     writeText(screen, editor.oldValueText);
     writeLine(screen, std::to_string(editor.value(pilot)));
-    editor.store(pilot, askNumberInRange(console, editor.prompt, 0, editor.highest(pilot)));
+    const NumberRange room = editor.room ? editor.room(pilot) : editor.range;
+    const long low = std::max(editor.range.low, room.low);
+    const long high = std::min(editor.range.high, room.high);
+    if (high < low) {
+        tellAndWait(console, editor.noRoomText);
+        return;
+    }
+    editor.store(pilot, askNumberInRange(console, editor.prompt, static_cast<int>(low), static_cast<int>(high)));
 }
 
 } // namespace
 
 void editMedalCounts(Console& console, Medals& medals) {
+    // Every medal count, the pilot's and the wingmen's, takes the same range.
+    constexpr NumberRange MEDAL_RANGE = fieldNamed("medals.CMOH").editorRange;
     Screen& screen = console.screen;
     startScreen(screen);
     writeLine(screen, "Medals");
@@ -123,7 +118,8 @@ void editMedalCounts(Console& console, Medals& medals) {
     writeLineEnd(screen);
     writeLine(screen, "Type in a new value for each of the medals.");
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
-        medals[i] = askNumberInRange(console, std::string(MEDAL_NAMES[i]) + " : ", 0, BYTE_MAX);
+        medals[i] = askNumberInRange(console, std::string(MEDAL_NAMES[i]) + " : ", static_cast<int>(MEDAL_RANGE.low),
+                                     static_cast<int>(MEDAL_RANGE.high));
 }
 
 void editName(Console& console, PilotRecord& pilot) { editNameArray(console, PILOT_NAME_EDITOR, pilot.name); }

@@ -4,6 +4,7 @@
 
 #include "tui/answers.h"
 #include "tui/terminal.h"
+#include "roster/pilot_fields.h"
 #include "roster/records.h"
 
 namespace varnok {
@@ -16,7 +17,7 @@ struct NameEditor {
 };
 
 inline constexpr NameEditor WINGMAN_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = WINGMAN_NAME_MAX};
+    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("wingmen.A.name").longest};
 
 // Shows the current name, reads a line and stores its first `most` characters as typed.
 template <std::size_t N>

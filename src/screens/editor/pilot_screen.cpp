@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "roster/pilot_fields.h"
 #include "screens/editor/edit_menu.h"
 #include "tui/answers.h"
 
@@ -35,7 +36,8 @@ void drawSquadron(Screen& screen, const PilotRecord& pilot) {
 
 void drawMedals(Screen& screen, const Medals& medals) {
     writeEditHotkey<'M'>(screen);
-    writeAt(screen, 1, 7, " CMOH  DFC   SS  BSV  ACV  ACM   PH  NDS");
+    // Each name stands right-aligned over its count's five columns.
+    writeAt(screen, 1, 7, medalHeader({1, 7, 13, 17, 22, 27, 33, 37}));
     moveCursor(screen, 1, 8);
     for (std::int16_t count : medals)
         writeNumberWidth(screen, count, 5);

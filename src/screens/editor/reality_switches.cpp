@@ -5,8 +5,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "roster/code_tables.h"
+#include "roster/pilot_fields.h"
+#include "screens/editor/choice_lists.h"
 #include "tui/answers.h"
 #include "tui/menu.h"
 
@@ -14,105 +16,107 @@ namespace varnok {
 
 namespace {
 
+// The second choice is worded "Counter Measures only"; the label it stores has no "only".
 constexpr std::array<std::string_view, 3> CPG_LINES = {
     "1.  Weapons and Counter Measures",
     "2.  Counter Measures only",
     "3.  None",
 };
 
-constexpr std::array<std::string_view, 4> ENEMY_QUALITY_LINES = {
-    "1.  Poor",
-    "2.  Average",
-    "3.  Crack",
-    "4.  Elite",
-};
+// How the switch lists number the labels they print themselves.
+constexpr ChoiceColumns SWITCH_CHOICE_COLUMNS{.afterNumber = ".  "};
+// Blanks between the two settings of an on/off switch.
+constexpr std::string_view SETTINGS_GAP = "       ";
 
-// A switch held as a label: choice n stores labels[n - 1].
+// A switch held as a label: choice n stores labels[n - 1]. Its choices are printed from the
+// labels, or as the hand-written `writtenLines` where the list words them otherwise.
 struct LabelSwitch {
     std::string_view oldValueText;
     std::string_view heading;
-    std::span<const std::string_view> choiceLines;
+    std::span<const std::string_view> writtenLines;
     std::string_view prompt;
     CodeTable labels;
     std::string PilotRecord::*field;
 };
 
-// A switch that holds 0 or 1, chosen as setting 1 or 2.
+// A switch that holds 0 or 1, chosen as setting 1 or 2; `names` are the words of 0 and 1. The
+// settings line is printed from them, or written by hand where it words them otherwise.
 struct TwoValuedSwitch {
     std::string_view oldValueText;
     std::string_view heading;
-    std::string_view settingsLine;
+    std::string_view writtenSettingsLine;
     std::string_view prompt;
-    std::string_view nameOfZero;
-    std::string_view nameOfOne;
+    CodeTable names;
     std::int16_t PilotRecord::*field;
 };
 
 constexpr LabelSwitch CPG_SWITCH{.oldValueText = "Old CP/G controls: ",
                                  .heading = "Valid controls:",
-                                 .choiceLines = CPG_LINES,
+                                 .writtenLines = CPG_LINES,
                                  .prompt = "New CP/G controls: ",
-                                 .labels = CPG_TABLE,
+                                 .labels = fieldNamed("cpgControls").labels,
                                  .field = &PilotRecord::cpgControls};
 constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.oldValueText = "Old enemy quality: ",
                                            .heading = "Valid enemy qualities:",
-                                           .choiceLines = ENEMY_QUALITY_LINES,
+                                           .writtenLines = {},
                                            .prompt = "New enemy quality: ",
-                                           .labels = ENEMY_QUALITY_TABLE,
+                                           .labels = fieldNamed("enemyQuality").labels,
                                            .field = &PilotRecord::enemyQuality};
 
-// The settings lines keep their old spelling "Realisitic"; the old-value line says "Realistic".
+// Four settings lines keep their old spelling "Realisitic", so they are written by hand; the
+// old-value line says "Realistic", as the switch's words do.
 constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{.oldValueText = "Old flight control: ",
                                                 .heading = "Valid flight control settings:",
-                                                .settingsLine = "1 Easy       2 Realisitic",
+                                                .writtenSettingsLine = "1 Easy       2 Realisitic",
                                                 .prompt = "New flight control: ",
-                                                .nameOfZero = "Easy",
-                                                .nameOfOne = "Realistic",
+                                                .names = fieldNamed("flightControl").labels,
                                                 .field = &PilotRecord::flightControl};
 constexpr TwoValuedSwitch LANDINGS_SWITCH{.oldValueText = "Old landing difficulty: ",
                                           .heading = "Valid landing difficulty settings:",
-                                          .settingsLine = "1 No crashes       2 Realisitic",
+                                          .writtenSettingsLine = "1 No crashes       2 Realisitic",
                                           .prompt = "New landing difficulty: ",
-                                          .nameOfZero = "No crashes",
-                                          .nameOfOne = "Realistic",
+                                          .names = fieldNamed("landings").labels,
                                           .field = &PilotRecord::landings};
 // Avoidance is the one switch whose 0 means on.
 constexpr TwoValuedSwitch AVOIDANCE_SWITCH{.oldValueText = "Old avoidance setting: ",
                                            .heading = "Valid avoidance settings:",
-                                           .settingsLine = "1 On       2 Off",
+                                           .writtenSettingsLine = {},
                                            .prompt = "New avoidance setting: ",
-                                           .nameOfZero = "On",
-                                           .nameOfOne = "Off",
+                                           .names = fieldNamed("avoidance").labels,
                                            .field = &PilotRecord::avoidance};
 constexpr TwoValuedSwitch WIND_SWITCH{.oldValueText = "Old wind setting: ",
                                       .heading = "Valid wind settings:",
-                                      .settingsLine = "1 None       2 Realisitic",
+                                      .writtenSettingsLine = "1 None       2 Realisitic",
                                       .prompt = "New wind setting: ",
-                                      .nameOfZero = "None",
-                                      .nameOfOne = "Realistic",
+                                      .names = fieldNamed("wind").labels,
                                       .field = &PilotRecord::wind};
 constexpr TwoValuedSwitch VISIBILITY_SWITCH{.oldValueText = "Old visibility setting: ",
                                             .heading = "Valid visibility settings:",
-                                            .settingsLine = "1 Clear       2 Realisitic",
+                                            .writtenSettingsLine = "1 Clear       2 Realisitic",
                                             .prompt = "New visibility setting: ",
-                                            .nameOfZero = "Clear",
-                                            .nameOfOne = "Realistic",
+                                            .names = fieldNamed("visibility").labels,
                                             .field = &PilotRecord::visibility};
 
 // Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
 // the short arrow follow; the answer is read in the value colour.
-NumberAnswer askSwitchChoice(Console& console, std::string_view heading, std::span<const std::string_view> lines,
+NumberAnswer askSwitchChoice(Console& console, std::string_view heading, const std::vector<std::string>& lines,
                              std::string_view prompt) {
     Screen& screen = console.screen;
     writeLine(screen, heading);
-    for (std::string_view line : lines) {
+    for (const std::string& line : lines)
         writeLine(screen, line);
-    }
     writeLineEnd(screen);
     writeLine(screen, prompt);
     writeText(screen, "--> ");
     setColour(screen, VALUE_COLOUR);
     return readNumberAnswer(console);
+}
+
+// "1 ", the word of 0, seven blanks, "2 " and the word of 1, unless written by hand.
+std::string settingsLine(const TwoValuedSwitch& entry) {
+    if (!entry.writtenSettingsLine.empty())
+        return std::string(entry.writtenSettingsLine);
+    return "1 " + std::string(entry.names[0]) + std::string(SETTINGS_GAP) + "2 " + std::string(entry.names[1]);
 }
 
 void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
@@ -125,7 +129,8 @@ void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pi
     std::string& field = pilot.*entry.field;
     startSwitchScreen(console.screen, entry.oldValueText);
     writeLine(console.screen, field);
-    NumberAnswer choice = askSwitchChoice(console, entry.heading, entry.choiceLines, entry.prompt);
+    NumberAnswer choice = askSwitchChoice(
+        console, entry.heading, choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines), entry.prompt);
     if (inRange(choice, 1, static_cast<int>(entry.labels.size())))
         field = std::string(entry.labels[static_cast<std::size_t>(*choice - 1)]);
 }
@@ -134,12 +139,10 @@ void editTwoValuedSwitch(Console& console, const TwoValuedSwitch& entry, PilotRe
     std::int16_t& field = pilot.*entry.field;
     startSwitchScreen(console.screen, entry.oldValueText);
     // A value loaded from the file other than 0 or 1 has no name.
-    if (field == 0)
-        writeText(console.screen, entry.nameOfZero);
-    else if (field == 1)
-        writeText(console.screen, entry.nameOfOne);
+    if (field >= 0 && static_cast<std::size_t>(field) < entry.names.size())
+        writeText(console.screen, entry.names[static_cast<std::size_t>(field)]);
     writeLineEnd(console.screen);
-    NumberAnswer setting = askSwitchChoice(console, entry.heading, std::span(&entry.settingsLine, 1), entry.prompt);
+    NumberAnswer setting = askSwitchChoice(console, entry.heading, {settingsLine(entry)}, entry.prompt);
     if (inRange(setting, 1, 2))
         field = static_cast<std::int16_t>(*setting - 1);
 }

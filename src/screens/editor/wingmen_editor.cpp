@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "roster/pilot_fields.h"
 #include "tui/answers.h"
 #include "screens/editor/choice_lists.h"
 #include "screens/editor/number_editors.h"
@@ -50,12 +51,13 @@ constexpr ChoiceList WINGMAN_RANK_LIST = [] {
 }();
 constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
                                        .blankAfterHeading = false,
-                                       .choiceLines = FACE_LINES,
+                                       .columns = {},
+                                       .writtenLines = FACE_LINES,
                                        .oldValueText = "Current wingman face: ",
                                        .prompt = "New face: ",
-                                       .labels = FACE_TABLE,
+                                       .labels = fieldNamed("wingmen.A.face").labels,
                                        .firstCode = 0,
-                                       .choiceCount = choicesFrom(FACE_TABLE, 0),
+                                       .choiceCount = choicesFrom(fieldNamed("wingmen.A.face").labels, 0),
                                        .messageRow = 19,
                                        .rePrompt = "New face:       "};
 
@@ -102,7 +104,7 @@ void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
     writeText(screen, "  ");
     writeText(screen, nameText(wingman.name));
     writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'M'));
-    writeAt(screen, 1, 4, "  CMOH  DFC  SS  BSV  ACV  ACM  PH  NDS");
+    writeAt(screen, 1, 4, medalHeader({2, 8, 13, 17, 22, 27, 32, 36}));
     moveCursor(screen, 1, 5);
     for (std::int16_t count : wingman.medals)
         writeNumberWidth(screen, count, 5);

@@ -77,13 +77,12 @@ TEST_F(EditorTest, BlanksAndEmptyLinesBeforeANumberAreSkippedAndTheRestOfItsLine
     EXPECT_EQ(savedRoster(), rosterWith({{MISSION_WORD_OFFSET, 312 & 0xFF}, {MISSION_WORD_OFFSET + 1, 312 >> 8}}));
 }
 
-TEST(NumberEditors, CampaignsAndMissionsTogetherFitTheFilesWord) {
-    // campaigns x 100 + missions must fit the unsigned word they share: campaigns go up to 327,
-    // which leaves room for any missions, and missions up to 99 or what the campaigns leave.
+TEST(NumberEditors, CampaignsAndMissionsTogetherStayWithinTheSignedWord) {
+    // campaigns x 100 + missions stays within 0 to 32767: each count goes up to what the other
+    // leaves, missions to 99 at most, and the range message names that bound.
     struct Case { std::uint16_t word; std::string letter; int highest; };
-    for (Case c : {Case{80 + 300, "c", 327}, Case{67 + 300, "c", 327}, Case{99 + 65400, "c", 327},
-                   Case{327 * 100, "i", 99}, Case{326 * 100 + 99, "i", 99}, Case{40000, "i", 99},
-                   Case{654 * 100 + 99, "i", 99}, Case{655 * 100, "i", 35}, Case{655 * 100 + 35, "i", 35}}) {
+    for (Case c : {Case{80 + 300, "c", 326}, Case{67 + 300, "c", 327}, Case{99 + 65400, "c", 326},
+                   Case{327 * 100, "i", 67}, Case{326 * 100 + 99, "i", 99}, Case{326 * 100 + 68, "i", 99}}) {
         EditorRun test;
         setSlotWord(test.roster, EDITED_SLOT, MISSION_WORD_OFFSET, c.word);
         test.runEditing({c.letter, std::to_string(c.highest + 1), std::to_string(c.highest), "e", "y"});

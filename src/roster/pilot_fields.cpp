@@ -1,0 +1,194 @@
+#include "roster/pilot_fields.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace varnok {
+
+namespace {
+
+constexpr std::string_view BLANKS = " \t";
+
+std::string_view trimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(BLANKS);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+// A label as it is matched: lower case, no blanks around it, one blank for each run inside it.
+std::string labelShape(std::string_view text) {
+    std::string shape;
+    bool blankRun = false;
+    for (char c : trimBlanks(text)) {
+        if (BLANKS.find(c) != std::string_view::npos) {
+            blankRun = true;
+            continue;
+        }
+        if (blankRun)
+            shape += ' ';
+        blankRun = false;
+        shape += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return shape;
+}
+
+std::optional<long> parseNumber(std::string_view text) {
+    text = trimBlanks(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string rangeReason(NumberRange range) {
+    return "must be " + std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
+// The table's labels in order, each once, quoted so that their blanks show.
+std::string labelsReason(CodeTable table) {
+    std::string reason = "must be one of:";
+    std::vector<std::string_view> listed;
+    for (std::string_view label : table) {
+        if (std::find(listed.begin(), listed.end(), label) != listed.end())
+            continue;
+        reason += (listed.empty() ? " \"" : ", \"") + std::string(label) + '"';
+        listed.push_back(label);
+    }
+    return reason;
+}
+
+Refusal refusalOfName(const FieldRow& row, std::string_view text) {
+    if (text.size() > row.longest)
+        return "must be at most " + std::to_string(row.longest) + " characters";
+    if (text.find('\0') != std::string_view::npos || text.find(NAME_END) != std::string_view::npos)
+        return std::string("must hold no character that ends a name (bytes 0 and 2)");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string labelOfCode(CodeTable table, long code) {
+    if (code >= 0 && static_cast<unsigned long>(code) < table.size())
+        return std::string(table[static_cast<std::size_t>(code)]);
+    return "unknown code " + std::to_string(code);
+}
+
+std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns) {
+    std::string header;
+    for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {
+        const std::string_view name = MEDAL_NAMES[i].substr(0, MEDAL_NAMES[i].find(' '));
+        header.resize(std::max(header.size(), columns[i]), ' ');
+        header += name;
+    }
+    return header;
+}
+
+const FieldRow* findField(std::string_view key) {
+    for (const FieldRow& row : PILOT_FIELDS_TABLE)
+        if (row.name() == key)
+            return &row;
+    return nullptr;
+}
+
+std::vector<std::string_view> fieldKeys() {
+    std::vector<std::string_view> keys;
+    for (const FieldRow& row : PILOT_FIELDS_TABLE)
+        keys.push_back(row.name());
+    return keys;
+}
+
+std::string fieldText(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    if (row.kind == FieldKind::number)
+        return std::to_string(row.readNumber(pilot, wingmen));
+    return row.readText(pilot, wingmen);
+}
+
+std::optional<long> fieldNumber(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    if (row.kind != FieldKind::number)
+        return std::nullopt;
+    return row.readNumber(pilot, wingmen);
+}
+
+std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typed) {
+    const std::string shape = labelShape(typed);
+    for (std::string_view label : table)
+        if (labelShape(label) == shape)
+            return label;
+    return std::nullopt;
+}
+
+Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRecord& pilot,
+                      const WingmanTable& wingmen) {
+    switch (row.kind) {
+    case FieldKind::text:
+        return refusalOfName(row, text);
+    case FieldKind::number:
+        if (const auto value = parseNumber(text))
+            return refusalOfNumber(row, *value, pilot, wingmen);
+        return rangeReason(row.fileRange);
+    case FieldKind::label:
+        if (labelShape(text) == labelShape(row.readText(pilot, wingmen)) || matchLabel(row.labels, text))
+            return std::nullopt;
+        return labelsReason(row.labels);
+    }
+    return std::nullopt;
+}
+
+Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pilot, WingmanTable& wingmen) {
+    if (Refusal refusal = refusalOfText(row, text, pilot, wingmen))
+        return refusal;
+    switch (row.kind) {
+    case FieldKind::text:
+        row.storeText(pilot, wingmen, text);
+        break;
+    case FieldKind::number:
+        row.storeNumber(pilot, wingmen, *parseNumber(text));
+        break;
+    case FieldKind::label:
+        // A text equal to the present value that names no label (an unknown code) is kept as it is.
+        if (const auto label = matchLabel(row.labels, text))
+            row.storeText(pilot, wingmen, *label);
+        break;
+    }
+    return std::nullopt;
+}
+
+Refusal refusalOfNumber(const FieldRow& row, long value, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    if (row.kind != FieldKind::number)
+        return row.kind == FieldKind::text ? "must be a text" : labelsReason(row.labels);
+    if (row.fileRange.holds(value) || value == row.readNumber(pilot, wingmen))
+        return std::nullopt;
+    return rangeReason(row.fileRange);
+}
+
+Refusal setFieldNumber(const FieldRow& row, long value, PilotRecord& pilot, WingmanTable& wingmen) {
+    if (Refusal refusal = refusalOfNumber(row, value, pilot, wingmen))
+        return refusal;
+    row.storeNumber(pilot, wingmen, value);
+    return std::nullopt;
+}
+
+NumberRange missionsRoom(const PilotRecord& pilot) {
+    const long room = MISSION_WORD_MAX - static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD;
+    return {0, std::min(room, MISSIONS_MAX)};
+}
+
+NumberRange campaignsRoom(const PilotRecord& pilot) {
+    const long missions = std::max(static_cast<long>(pilot.missions), 0L);
+    return {0, (MISSION_WORD_MAX - missions) / MISSIONS_PER_CAMPAIGN_WORD};
+}
+
+Refusal refusalOfMissionWord(const PilotRecord& pilot, const PilotRecord& stored) {
+    if (pilot.missions == stored.missions && pilot.campaigns == stored.campaigns)
+        return std::nullopt;
+    const long word = static_cast<long>(pilot.campaigns) * MISSIONS_PER_CAMPAIGN_WORD + pilot.missions;
+    if (word <= MISSION_WORD_MAX)
+        return std::nullopt;
+    return "campaigns x 100 + missions must be at most " + std::to_string(MISSION_WORD_MAX);
+}
+
+} // namespace varnok

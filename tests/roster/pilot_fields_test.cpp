@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "roster/pilot_fields.h"
+
+using namespace varnok;
+
+namespace {
+
+// A pilot and wingmen with a value in every field, so that each row shows what it reads.
+struct Pilot {
+    PilotRecord pilot;
+    WingmanTable wingmen;
+
+    Pilot() {
+        storeName(pilot.name, "Jan Kowalski");
+        storeName(pilot.squadronName, "Night Owls");
+        pilot.rank = "BG ";
+        pilot.insignia = "Hornet";
+        pilot.status = "Active";
+        pilot.flightConfig = "Campaign";
+        pilot.area = "Middle East";
+        pilot.missions = 34;
+        pilot.campaigns = 12;
+        pilot.phoenixes = 3;
+        pilot.lastScore = 40000;
+        pilot.bestScore = 2;
+        pilot.totalScore = 65535;
+        pilot.cpgControls = "Counter Measures";
+        pilot.enemyQuality = "Elite";
+        pilot.flightControl = 1;
+        pilot.avoidance = 5;
+        pilot.medals = {1, 2, 3, 4, 5, 6, 7, 255};
+        storeName(wingmen[1].name, "Rook");
+        wingmen[1].rank = "unknown code 12";
+        wingmen[1].face = "forward  in cockpit";
+        wingmen[1].medals[7] = 9;
+    }
+
+    std::string text(std::string_view key) const { return fieldText(*findField(key), pilot, wingmen); }
+    Refusal set(std::string_view key, std::string_view value) {
+        return setFieldText(*findField(key), value, pilot, wingmen);
+    }
+};
+
+std::vector<std::string> expectedKeys() {
+    std::vector<std::string> keys = {"name",         "squadronName", "rank",        "insignia",     "status",
+                                     "flightConfig", "area",         "missions",    "campaigns",    "phoenixes",
+                                     "lastScore",    "bestScore",    "totalScore",  "cpgControls",  "enemyQuality",
+                                     "flightControl", "landings",    "avoidance",   "wind",         "visibility"};
+    const std::vector<std::string> medals = {"CMOH", "DFC", "SS", "BSV", "ACV", "ACM", "PH", "NDS"};
+    for (const std::string& medal : medals)
+        keys.push_back("medals." + medal);
+    for (const std::string letter : {"A", "B", "C", "D"}) {
+        for (const std::string field : {"name", "rank", "face"})
+            keys.push_back("wingmen." + letter + "." + field);
+        for (const std::string& medal : medals)
+            keys.push_back("wingmen." + letter + ".medals." + medal);
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(PilotFields, EveryEditableFieldHasOneRowUnderItsMemberName) {
+    const std::vector<std::string_view> keys = fieldKeys();
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), expectedKeys());
+    EXPECT_EQ(findField("medals.DFC "), nullptr);
+    EXPECT_EQ(findField("Rank"), nullptr);
+}
+
+TEST(PilotFields, EachRowReadsItsOwnField) {
+    const Pilot p;
+    const std::vector<std::pair<std::string_view, std::string>> cases = {
+        {"name", "Jan Kowalski"},          {"squadronName", "Night Owls"},
+        {"rank", "BG "},                   {"insignia", "Hornet"},
+        {"status", "Active"},              {"flightConfig", "Campaign"},
+        {"area", "Middle East"},           {"missions", "34"},
+        {"campaigns", "12"},               {"phoenixes", "3"},
+        {"lastScore", "40000"},            {"bestScore", "2"},
+        {"totalScore", "65535"},           {"cpgControls", "Counter Measures"},
+        {"enemyQuality", "Elite"},         {"flightControl", "Realistic"},
+        {"landings", "No crashes"},        {"avoidance", "unknown code 5"},
+        {"wind", "None"},                  {"visibility", "Clear"},
+        {"medals.CMOH", "1"},              {"medals.NDS", "255"},
+        {"wingmen.B.name", "Rook"},        {"wingmen.B.rank", "unknown code 12"},
+        {"wingmen.B.face", "forward  in cockpit"}, {"wingmen.B.medals.NDS", "9"},
+        {"wingmen.A.medals.NDS", "0"},
+    };
+    for (const auto& [key, text] : cases)
+        EXPECT_EQ(p.text(key), text) << key;
+    EXPECT_EQ(fieldNumber(*findField("totalScore"), p.pilot, p.wingmen), 65535);
+    EXPECT_EQ(fieldNumber(*findField("rank"), p.pilot, p.wingmen), std::nullopt);
+}
+
+TEST(PilotFields, GivingEveryFieldBackItsOwnTextChangesNothing) {
+    Pilot p;
+    const Pilot before;
+    for (std::string_view key : fieldKeys())
+        EXPECT_EQ(p.set(key, before.text(key)), std::nullopt) << key;
+    EXPECT_EQ(p.pilot, before.pilot);
+    EXPECT_EQ(p.wingmen, before.wingmen);
+}
+
+TEST(PilotFields, TypedValuesLandInTheirFields) {
+    Pilot p;
+    EXPECT_EQ(p.set("rank", "  cpt "), std::nullopt);
+    EXPECT_EQ(p.set("wingmen.B.rank", "bg"), std::nullopt);
+    EXPECT_EQ(p.set("wingmen.C.face", "FORWARD IN   cockpit   moustache"), std::nullopt);
+    EXPECT_EQ(p.set("avoidance", " Unknown  code 5"), std::nullopt);
+    EXPECT_EQ(p.pilot.avoidance, 5);
+    EXPECT_EQ(p.set("avoidance", "on"), std::nullopt);
+    EXPECT_EQ(p.set("landings", "Realistic"), std::nullopt);
+    EXPECT_EQ(p.set("medals.DFC", " 17"), std::nullopt);
+    EXPECT_EQ(p.set("wingmen.D.medals.CMOH", "255"), std::nullopt);
+    EXPECT_EQ(p.set("totalScore", "+0"), std::nullopt);
+    EXPECT_EQ(p.set("squadronName", std::string(30, 'Q')), std::nullopt);
+    EXPECT_EQ(p.set("wingmen.A.name", " Ace "), std::nullopt);
+    EXPECT_EQ(setFieldNumber(*findField("phoenixes"), 255, p.pilot, p.wingmen), std::nullopt);
+
+    EXPECT_EQ(p.pilot.rank, "CPT");
+    EXPECT_EQ(p.wingmen[1].rank, "BG ");
+    EXPECT_EQ(p.wingmen[2].face, "forward  in cockpit     moustache");
+    EXPECT_EQ(p.pilot.avoidance, 0);
+    EXPECT_EQ(p.pilot.landings, 1);
+    EXPECT_EQ(p.pilot.medals[1], 17);
+    EXPECT_EQ(p.wingmen[3].medals[0], 255);
+    EXPECT_EQ(p.pilot.totalScore, 0);
+    EXPECT_EQ(nameText(p.pilot.squadronName), std::string(30, 'Q'));
+    EXPECT_EQ(nameText(p.wingmen[0].name), " Ace ");
+    EXPECT_EQ(p.pilot.phoenixes, 255);
+}
+
+TEST(PilotFields, RefusedValuesSayWhyAndChangeNothing) {
+    Pilot p;
+    const Pilot before;
+    const std::vector<std::pair<std::string_view, std::string>> cases = {
+        {"medals.DFC", "300"},
+        {"wingmen.A.medals.PH", "-1"},
+        {"phoenixes", "256"},
+        {"lastScore", "65536"},
+        {"missions", "100"},
+        {"campaigns", "328"},
+        {"missions", "12x"},
+        {"missions", ""},
+        {"name", std::string(26, 'N')},
+        {"wingmen.D.name", "TwelveCharsX"},
+        {"name", std::string("Ab\x02", 3)},
+        {"name", std::string("Ab\0c", 4)},
+        {"rank", "General"},
+        {"wingmen.B.rank", "unknown code 11"},
+        {"flightControl", "unknown code 5"},
+        {"wingmen.B.face", "forward in cockpit moustache glasses"},
+    };
+    for (const auto& [key, value] : cases)
+        EXPECT_NE(p.set(key, value), std::nullopt) << key << "=" << value;
+    EXPECT_EQ(p.pilot, before.pilot);
+    EXPECT_EQ(p.wingmen, before.wingmen);
+
+    EXPECT_EQ(p.set("medals.DFC", "300"), "must be 0 to 255");
+    EXPECT_EQ(p.set("lastScore", "x"), "must be 0 to 65535");
+    EXPECT_EQ(p.set("name", std::string(26, 'N')), "must be at most 25 characters");
+    EXPECT_EQ(p.set("enemyQuality", "Rookie"), R"(must be one of: "Poor", "Average", "Crack", "Elite")");
+    EXPECT_EQ(p.set("wingmen.A.rank", "X"),
+              R"(must be one of: "WOC", "WO1", "WO2", "WO3", "WO4", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "BG ")");
+    EXPECT_EQ(p.set("avoidance", "maybe"), R"(must be one of: "On", "Off")");
+    EXPECT_EQ(setFieldNumber(*findField("rank"), 3, p.pilot, p.wingmen), std::string(*p.set("rank", "3")));
+}
+
+TEST(PilotFields, FaceLabelsSharedByManyCodesAreListedOnce) {
+    const Refusal refusal = Pilot().set("wingmen.A.face", "sideways");
+    ASSERT_TRUE(refusal);
+    const std::string once = "\"forward  in cockpit\"";
+    EXPECT_EQ(refusal->find(once), refusal->rfind(once));
+}
+
+TEST(PilotFields, ScreensTakeLessThanTheFileOnlyForScores) {
+    for (std::string_view key : fieldKeys()) {
+        const FieldRow& row = *findField(key);
+        const bool score = key.ends_with("Score");
+        EXPECT_EQ(row.editorRange == row.fileRange, !score) << key;
+    }
+    EXPECT_EQ(fieldNamed("bestScore").editorRange, (NumberRange{0, 32767}));
+    EXPECT_EQ(fieldNamed("bestScore").fileRange, (NumberRange{0, 65535}));
+}
+
+TEST(MissionWord, EachCountLeavesTheOtherRoomWithinTheSignedWord) {
+    PilotRecord pilot;
+    struct Case {
+        int missions, campaigns;
+        NumberRange missionsRoom, campaignsRoom;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {0, 99}, {0, 327}},    {99, 0, {0, 99}, {0, 326}},  {67, 327, {0, 67}, {0, 327}},
+        {68, 326, {0, 99}, {0, 326}}, {0, 328, {0, -33}, {0, 327}}, {35, 655, {0, -32733}, {0, 327}},
+    };
+    for (const Case& c : cases) {
+        pilot.missions = static_cast<std::int16_t>(c.missions);
+        pilot.campaigns = static_cast<std::int16_t>(c.campaigns);
+        EXPECT_EQ(missionsRoom(pilot), c.missionsRoom) << c.missions << " " << c.campaigns;
+        EXPECT_EQ(campaignsRoom(pilot), c.campaignsRoom) << c.missions << " " << c.campaigns;
+    }
+}
+
+TEST(MissionWord, IsCheckedOnTheRecordAsItWillBeSaved) {
+    PilotRecord stored;
+    stored.missions = 35;
+    stored.campaigns = 655;
+    PilotRecord pilot = stored;
+    EXPECT_EQ(refusalOfMissionWord(pilot, stored), std::nullopt);
+    pilot.missions = 34;
+    EXPECT_EQ(refusalOfMissionWord(pilot, stored), "campaigns x 100 + missions must be at most 32767");
+    pilot.campaigns = 327;
+    pilot.missions = 68;
+    EXPECT_EQ(refusalOfMissionWord(pilot, stored), "campaigns x 100 + missions must be at most 32767");
+    pilot.missions = 67;
+    EXPECT_EQ(refusalOfMissionWord(pilot, stored), std::nullopt);
+}
