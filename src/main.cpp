@@ -51,9 +51,9 @@ int stopWith(const IoFailure& failure, const Charset& charset) {
 template <typename Restore>
 int runEditor(Terminal& terminal, const GameFolder& folder, const Charset& charset, Restore restoreTerminal) {
     Console console{Screen{}, terminal};
-    Program program{console, folder};
+    Session session{console, folder};
     try {
-        int status = runProgram(program);
+        int status = runProgram(session);
         restoreTerminal();
         return status;
     } catch (const IoFailure& failure) {

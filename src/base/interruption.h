@@ -19,10 +19,7 @@ struct NoInterrupts final : InterruptSource {
     void checkInterrupt() override {}
 };
 
-// Ctrl-C must act within 100 ms: asking every 20 ms leaves room for the chunk being read.
-constexpr std::chrono::milliseconds INTERRUPT_CHECK_PERIOD{20};
-
-// Passes the checks of a loop on to its source at most once every INTERRUPT_CHECK_PERIOD, so a
+// Passes the checks of a loop on to its source at most once every 20 ms, so a
 // loop that checks after every chunk stays as fast as one that never checks. The first check is
 // passed on at once.
 struct PacedInterrupts {

@@ -1,8 +1,13 @@
 #include "screens/main_menu.h"
 
-#include <utility>
+#include <array>
 
+#include "exchange/exchange_file.h"
+#include "screens/editor/editing_loop.h"
+#include "screens/report_menu.h"
+#include "screens/wingman_exchange.h"
 #include "tui/answers.h"
+#include "tui/menu.h"
 
 namespace varnok {
 namespace {
@@ -15,31 +20,39 @@ constexpr FixedRowReprompt MAIN_MENU_REPROMPT{.column = 1,
                                               .answerColumn = 5,
                                               .messageColour = VALUE_COLOUR};
 
-constexpr std::pair<char, const char*> MAIN_MENU_ENTRIES[] = {
-    {'A', ". Edit pilots in the roster."},
-    {'B', ". Import/Export wingmen to or from the roster file."},
-    {'C', ". Print out your pilot's record to disk or printer."},
-    {'Q', ". quit."},
-};
+// What a main-menu letter runs; Q has none: it ends the menu.
+using MainAction = void (*)(Session&);
+
+constexpr std::array<MenuEntry<MainAction>, 4> MAIN_MENU = {{
+    {'A', HotkeyPlace{1, 7, "A. Edit pilots in the roster."}, "Choose a pilot and edit it.", editPilots},
+    {'B', HotkeyPlace{1, 8, "B. Import/Export wingmen to or from the roster file."},
+     "Choose a pilot and copy one of its wingmen to or from vnokwing.dat.", runWingmanExchange},
+    {'C', HotkeyPlace{1, 9, "C. Print out your pilot's record to disk or printer."},
+     "Choose a pilot and write its record to a file or print it.", printPilotReport},
+    {'Q', HotkeyPlace{1, 10, "Q. quit."}, "Leave the editor.", nullptr},
+}};
+static_assert(isSoundMenu(MAIN_MENU));
+
+// Draws the main menu and returns the entry of the accepted letter.
+const MenuEntry<MainAction>& showMainMenu(Console& console) {
+    Screen& screen = console.screen;
+    startScreen(screen, 3);
+    writeLine(screen, "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
+    writeLine(screen, "from the menu below to start editing.");
+    writeMenuPlaces(screen, MAIN_MENU);
+    return askMenuOnFixedRows(console, MAIN_MENU, 11, "--> ", MAIN_MENU_REPROMPT);
+}
 
 } // namespace
 
-char showMainMenu(Console& console) {
-    Screen& screen = console.screen;
-    startScreen(screen);
-    writeLineEnd(screen);
-    writeLineEnd(screen);
-    writeLine(screen, "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
-    writeLine(screen, "from the menu below to start editing.");
-    writeLineEnd(screen);
-    writeLineEnd(screen);
-    for (auto [letter, text] : MAIN_MENU_ENTRIES) {
-        writeHotkey(screen, letter);
-        writeLine(screen, text);
+void runMainMenu(Session& session) {
+    for (;;) {
+        ensureExchangeFile(session.folder);
+        const MenuEntry<MainAction>& entry = showMainMenu(session.console);
+        if (!entry.action)
+            return;
+        entry.action(session);
     }
-    writeText(screen, "--> ");
-    setColour(screen, VALUE_COLOUR);
-    return askAgainOnFixedRows(console, readLetterAnswer(console), "ABCQ", MAIN_MENU_REPROMPT);
 }
 
 void showFarewell(Screen& screen) {

@@ -23,4 +23,15 @@ int selectPilot(Console& console, const GameFolder& folder) {
     return askAgainInRange(console, "number between 1 and 6.", 1, SLOT_COUNT, answer) - 1;
 }
 
+LoadedPilot loadSlot(const GameFolder& folder, int slot, InterruptSource& interrupts) {
+    LoadedPilot loaded{.slot = slot};
+    loaded.slotAsLoaded = loadPilot(folder, slot, loaded.pilot, loaded.wingmen, interrupts);
+    loaded.showsPhoenixes = phoenixLineShown(folder);
+    return loaded;
+}
+
+LoadedPilot choosePilot(Session& session) {
+    return loadSlot(session.folder, selectPilot(session.console, session.folder), session.console.terminal);
+}
+
 } // namespace varnok

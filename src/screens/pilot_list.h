@@ -1,11 +1,19 @@
 #pragma once
-// The list of the six pilots and the choice of one slot.
-#include "tui/terminal.h"
+// The list of the six pilots, the choice of one slot, and the loading of the chosen pilot.
 #include "roster/game_folder.h"
+#include "screens/session.h"
+#include "tui/terminal.h"
 
 namespace varnok {
 
 // Lists the six names stored in "roster.dat", asks for 1 to 6 and returns the 0-based slot.
 int selectPilot(Console& console, const GameFolder& folder);
+
+// Loads slot (0 to 5): the editor, the exchange and the report all load a pilot this way. A wait
+// for another program's lock asks interrupts whether the player gave up.
+LoadedPilot loadSlot(const GameFolder& folder, int slot, InterruptSource& interrupts);
+
+// Lets the player pick a pilot and loads it.
+LoadedPilot choosePilot(Session& session);
 
 } // namespace varnok

@@ -15,9 +15,9 @@
 #include "base/failure.h"
 #include "report/pilot_report.h"
 #include "report/printer.h"
-#include "roster/roster_file.h"
 #include "screens/pilot_list.h"
 #include "tui/answers.h"
+#include "tui/menu.h"
 
 namespace varnok {
 namespace {
@@ -69,21 +69,6 @@ constexpr FixedRowReprompt DESTINATION_REPROMPT{.column = 1,
                                                 .paddedArrow = "-->                   ",
                                                 .answerColumn = 5,
                                                 .messageColour = LABEL_COLOUR};
-
-// Asks disk or printer until one of them is chosen; returns 'D' or 'P'.
-char askDestination(Console& console) {
-    Screen& screen = console.screen;
-    startScreen(screen, REPORT_FIRST_ROW);
-    writeText(screen, "Do you want to print this pilot's record to ");
-    writeHotkey(screen, 'd');
-    writeLine(screen, "isk");
-    writeText(screen, "or to ");
-    writeHotkey(screen, 'p');
-    writeLine(screen, "rinter?");
-    writeText(screen, "--> ");
-    setColour(screen, VALUE_COLOUR);
-    return upperCase(askAgainOnFixedRows(console, readLetterAnswer(console), "DP", DESTINATION_REPROMPT));
-}
 
 constexpr std::string_view REPORT_NOT_WRITTEN = "Report not written: ";
 constexpr std::string_view GAME_FILE_TEXT = "that path names one of the game's own files.";
@@ -148,10 +133,12 @@ std::string refusalText(const ReportOutcome& outcome, std::string_view typed) {
 // Asks for a path until one takes the report. A relative path is taken from the folder the
 // editor was started in, which need not be the game's folder. The typed code page 437 bytes go
 // back to the characters the player typed for the file name, in the terminal's character set.
-void reportToFile(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen) {
+void reportToFile(Session& session, const LoadedPilot& loaded) {
+    Console& console = session.console;
     for (;;) {
         const std::string typed = askReportPath(console);
-        const ReportOutcome outcome = writeReportLines(folder, withHomeFolder(console.terminal.inTerminalCharset(typed)), pilot, wingmen);
+        const ReportOutcome outcome = writeReportLines(
+            session.folder, withHomeFolder(console.terminal.inTerminalCharset(typed)), loaded.pilot, loaded.wingmen);
         if (outcome.refusal == ReportRefusal::none)
             return;
         tellAndWait(console, refusalText(outcome, typed));
@@ -194,24 +181,38 @@ PrintResult printUnlessInterrupted(Console& console, const PrinterSettings& prin
     }
 }
 
-void reportToPrinter(Console& console, const PrinterSettings& printer, const PilotRecord& pilot,
-                     const WingmanTable& wingmen) {
+void reportToPrinter(Session& session, const LoadedPilot& loaded) {
+    Console& console = session.console;
     startScreen(console.screen, REPORT_FIRST_ROW);
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
-    showNotPrinted(console, printUnlessInterrupted(console, printer, reportText(pilot, wingmen)));
+    showNotPrinted(console, printUnlessInterrupted(console, session.printer, reportText(loaded.pilot, loaded.wingmen)));
+}
+
+// Where a destination letter sends the report.
+using ReportAction = void (*)(Session&, const LoadedPilot&);
+
+// Both hotkeys are shown in lower case.
+constexpr std::array<MenuEntry<ReportAction>, 2> DESTINATION_MENU = {{
+    {'D', HotkeyPlace{1, 3, "Do you want to print this pilot's record to disk", 44},
+     "Write the record to a file at a path you type.", reportToFile},
+    {'P', HotkeyPlace{1, 4, "or to printer?", 6}, "Print the record.", reportToPrinter},
+}};
+static_assert(isSoundMenu(DESTINATION_MENU));
+
+// Asks disk or printer until one of them is chosen; returns its entry.
+const MenuEntry<ReportAction>& askDestination(Console& console) {
+    Screen& screen = console.screen;
+    startScreen(screen);
+    writeMenuPlaces(screen, DESTINATION_MENU);
+    return askMenuOnFixedRows(console, DESTINATION_MENU, 5, "--> ", DESTINATION_REPROMPT);
 }
 
 } // namespace
 
-void printPilotReport(Console& console, const GameFolder& folder, const PrinterSettings& printer) {
-    PilotRecord pilot;
-    WingmanTable wingmen;
-    loadPilot(folder, selectPilot(console, folder), pilot, wingmen, console.terminal);
-    if (askDestination(console) == 'D')
-        reportToFile(console, folder, pilot, wingmen);
-    else
-        reportToPrinter(console, printer, pilot, wingmen);
+void printPilotReport(Session& session) {
+    const LoadedPilot loaded = choosePilot(session);
+    askDestination(session.console).action(session, loaded);
 }
 
 } // namespace varnok

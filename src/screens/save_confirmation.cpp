@@ -1,9 +1,16 @@
 #include "screens/save_confirmation.h"
 
+#include <string_view>
+
 #include "tui/answers.h"
 
 namespace varnok {
 namespace {
+
+constexpr std::string_view CHANGED_ON_DISK = "roster.dat was changed by another program since this pilot was loaded.";
+constexpr std::string_view OVERWRITE_QUESTION = "Do you want to overwrite it with this pilot record?";
+constexpr std::string_view ROSTER_LOCKED = "Pilot not saved: roster.dat is locked by another program.";
+constexpr std::string_view SAVE_WITHOUT_BACKUP = "Save without a backup? (Y/N)";
 
 constexpr FixedRowReprompt CONFIRMATION_REPROMPT{.column = 5,
                                                  .messageRow = 16,
@@ -52,6 +59,14 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
             break;
         }
     }
+}
+
+bool savePilot(Session& session, LoadedPilot& loaded) {
+    SaveGuard guard{.slotOnDisk = loaded.slotAsLoaded, .backupMade = session.backupMade};
+    const bool saved = savePilot(session.console, session.folder, loaded.pilot, loaded.wingmen, loaded.slot, guard);
+    loaded.slotAsLoaded = guard.slotOnDisk;
+    session.backupMade = guard.backupMade;
+    return saved;
 }
 
 } // namespace varnok

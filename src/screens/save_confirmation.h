@@ -1,18 +1,12 @@
 #pragma once
 // The question that stands between an edited pilot and its slot in "roster.dat".
-#include <string_view>
-
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_file.h"
+#include "screens/session.h"
 #include "tui/terminal.h"
 
 namespace varnok {
-
-constexpr std::string_view CHANGED_ON_DISK = "roster.dat was changed by another program since this pilot was loaded.";
-constexpr std::string_view OVERWRITE_QUESTION = "Do you want to overwrite it with this pilot record?";
-constexpr std::string_view ROSTER_LOCKED = "Pilot not saved: roster.dat is locked by another program.";
-constexpr std::string_view SAVE_WITHOUT_BACKUP = "Save without a backup? (Y/N)";
 
 // Asks "Are you sure you want to change this pilot record?"; on Y writes the slot and returns true.
 // A backup that cannot be made is told, and the slot is only written without it after another
@@ -20,5 +14,8 @@ constexpr std::string_view SAVE_WITHOUT_BACKUP = "Save without a backup? (Y/N)";
 // Whatever is not saved stays in the records.
 bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
                int slot, SaveGuard& saveGuard);
+// The same for a chosen pilot: the run remembers whether it has made its backup, and the pilot what
+// its slot holds after the save.
+bool savePilot(Session& session, LoadedPilot& loaded);
 
 } // namespace varnok

@@ -1,7 +1,9 @@
 #include "screens/wingman_exchange.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +12,17 @@
 #include "screens/pilot_list.h"
 #include "exchange/exchange_file.h"
 #include "screens/save_confirmation.h"
+#include "screens/wingman_choices.h"
+#include "tui/menu.h"
 
 namespace varnok {
 
 namespace {
+
+// The exchange file's entries shown on one page of the import list, labelled A to P: Q quits.
+constexpr int ENTRIES_PER_PAGE = 16;
+// The key that turns the import list to its next page (after the last, back to the first).
+constexpr char NEXT_PAGE_KEY = '+';
 
 // Every exchange screen starts its text on row 3.
 constexpr int EXCHANGE_FIRST_ROW = 3;
@@ -22,7 +31,6 @@ constexpr std::string_view NOT_A_REGULAR_FILE = "Wingmen cannot be exchanged: vn
 constexpr std::string_view CANNOT_CREATE = "Wingmen cannot be exchanged: vnokwing.dat could not be created:";
 constexpr std::string_view CHANGED_SINCE_LISTED = "Entry not imported: the exchange file has changed since it was listed.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
-constexpr std::string_view WINGMAN_LETTERS = "ABCD";
 
 // The messages name these bounds in their texts.
 static_assert(EXCHANGE_MEDAL_MAX == 191 && TEXT_END == 26 && EXCHANGE_LINE_MAX == 4096);
@@ -80,17 +88,6 @@ char readChoice(Console& console, std::string_view arrow, std::string_view accep
     writeText(console.screen, arrow);
     setColour(console.screen, VALUE_COLOUR);
     return askAgainBelow(console, readLetterAnswer(console), accepted, INVALID_SELECTION, PADDED_LONG_ARROW);
-}
-
-// One row per wingman (its letter and name) and the row of Q.
-void writeWingmanChoices(Screen& screen, const WingmanTable& wingmen) {
-    for (std::size_t w = 0; w < WINGMAN_COUNT; ++w) {
-        writeHotkey(screen, WINGMAN_LETTERS[w]);
-        writeText(screen, ". ");
-        writeLine(screen, nameText(wingmen[w].name));
-    }
-    writeHotkey(screen, 'Q');
-    writeLine(screen, "uit");
 }
 
 std::string faultMessage(const EntryReading& reading) {
@@ -187,19 +184,34 @@ std::optional<ListedEntry> chooseEntry(Console& console, const GameFolder& folde
     }
 }
 
+// Which wingman a letter picks; Q picks none: it goes back to the main menu.
+using WingmanChoices = std::span<const WingmanChoice>;
+
+constexpr auto EXPORT_CHOICES =
+    wingmanChoices(5, "Add the wingman of this letter to the exchange file.", 'Q', "Quit", "Go back to the main menu.");
+static_assert(isSoundMenu(EXPORT_CHOICES));
+constexpr auto REPLACE_CHOICES = wingmanChoices(4, "Replace the wingman of this letter with an entry of the exchange file.",
+                                                'Q', "Quit", "Go back to the main menu.");
+static_assert(isSoundMenu(REPLACE_CHOICES));
+
 // The texts of a screen that asks for one of the four wingmen; an empty text leaves its row out.
 struct WingmanQuestion {
     std::string_view heading;
     std::string_view namesLine;
+    WingmanChoices choices;
     std::string_view question;
     std::string_view arrow;
 };
 constexpr WingmanQuestion EXPORT_QUESTION = {.heading = "Which wingman do you want to export to disk?",
                                              .namesLine = "Wingmen names:",
+                                             .choices = EXPORT_CHOICES,
                                              .question = "Which wingman do you want to export?",
                                              .arrow = "---> "};
-constexpr WingmanQuestion REPLACE_QUESTION = {
-    .heading = "Which wingman do you want to replace?", .namesLine = "", .question = "", .arrow = "--> "};
+constexpr WingmanQuestion REPLACE_QUESTION = {.heading = "Which wingman do you want to replace?",
+                                              .namesLine = "",
+                                              .choices = REPLACE_CHOICES,
+                                              .question = "",
+                                              .arrow = "--> "};
 
 // Asks which wingman; returns its index, or nothing on Q.
 std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, const WingmanQuestion& texts) {
@@ -208,14 +220,12 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
     writeLine(screen, texts.heading);
     if (!texts.namesLine.empty())
         writeLine(screen, texts.namesLine);
-    writeWingmanChoices(screen, wingmen);
-    writeLineEnd(screen);
+    writeWingmanChoices(screen, wingmen, texts.choices);
+    // One row stays empty under the last choice.
+    moveCursor(screen, 1, texts.choices.back().place->row + 2);
     if (!texts.question.empty())
         writeLine(screen, texts.question);
-    const char answer = readChoice(console, texts.arrow, "ABCDQ");
-    if (answer == 'Q')
-        return std::nullopt;
-    return answer - 'A';
+    return askMenuBelow(console, texts.choices, texts.arrow).action;
 }
 
 // A pipe or device in place of the exchange file would hold the editor or feed it without end,
@@ -246,8 +256,7 @@ bool entryMovedOn(const EntryReading& reading) {
     return reading.fault == EntryFault::changed || reading.fault == EntryFault::missing;
 }
 
-} // namespace
-
+// Appends wingmen chosen by letter to the exchange file, one a pass, until Q.
 void exportWingmen(Console& console, const GameFolder& folder, const WingmanTable& wingmen) {
     if (refusedExchangeFile(console, folder))
         return;
@@ -260,14 +269,19 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
     }
 }
 
-void importWingmen(Console& console, const GameFolder& folder, const PilotRecord& pilot, WingmanTable& wingmen,
-                   int pilotIndex, SaveGuard& saveGuard, bool& editDone) {
+} // namespace
+
+PilotOutcome importWingmen(Session& session, LoadedPilot& loaded) {
+    Console& console = session.console;
+    const GameFolder& folder = session.folder;
+    PilotOutcome outcome = PilotOutcome::discarded;
     if (refusedExchangeFile(console, folder))
-        return;
-    while (std::optional<int> wingman = chooseWingman(console, wingmen, REPLACE_QUESTION)) {
+        return outcome;
+    while (std::optional<int> wingman = chooseWingman(console, loaded.wingmen, REPLACE_QUESTION)) {
         std::optional<ListedEntry> entry = chooseEntry(console, folder, true);
         EntryReading reading;
-        while (entry && entryMovedOn(reading = readWingman(folder, *entry, wingmen, *wingman, console.terminal))) {
+        while (entry &&
+               entryMovedOn(reading = readWingman(folder, *entry, loaded.wingmen, *wingman, console.terminal))) {
             tellAndWait(console, faultMessage(reading));
             entry = chooseEntry(console, folder, false);
         }
@@ -275,39 +289,51 @@ void importWingmen(Console& console, const GameFolder& folder, const PilotRecord
             continue;
         if (reading.fault == EntryFault::notRegularFile) {
             tellAndWait(console, NOT_A_REGULAR_FILE);
-            return;
+            return outcome;
         }
         if (!reading.valid()) {
             tellAndWait(console, faultMessage(reading));
             continue;
         }
-        if (savePilot(console, folder, pilot, wingmen, pilotIndex, saveGuard))
-            editDone = true;
+        if (savePilot(session, loaded))
+            outcome = PilotOutcome::saved;
         tellAndWait(console, "Wingman data imported...");
     }
+    return outcome;
 }
 
-void runWingmanExchange(Program& program) {
-    Console& console = program.console;
-    Screen& screen = console.screen;
-    loadChosenPilot(program);
+namespace {
 
-    startScreen(screen, EXCHANGE_FIRST_ROW);
-    writeText(screen, "Do you want to ");
-    writeHotkey(screen, 'i');
-    writeText(screen, "mport or ");
-    writeHotkey(screen, 'e');
-    writeLine(screen, "xport a wingman to or from this pilot?");
+// What the first question's letters run on the chosen pilot.
+using ExchangeAction = void (*)(Session&, LoadedPilot&);
+
+void importInto(Session& session, LoadedPilot& loaded) { importWingmen(session, loaded); }
+void exportFrom(Session& session, LoadedPilot& loaded) {
+    exportWingmen(session.console, session.folder, loaded.wingmen);
+}
+
+// Both hotkeys stand in one sentence, in lower case.
+constexpr std::array<MenuEntry<ExchangeAction>, 2> EXCHANGE_MENU = {{
+    {'I', HotkeyPlace{1, 3, "Do you want to import or ", 15},
+     "Put an entry of the exchange file in place of one of the pilot's wingmen.", importInto},
+    {'E', HotkeyPlace{26, 3, "export a wingman to or from this pilot?"},
+     "Add one of the pilot's wingmen to the exchange file.", exportFrom},
+}};
+static_assert(isSoundMenu(EXCHANGE_MENU));
+
+} // namespace
+
+void runWingmanExchange(Session& session) {
+    LoadedPilot loaded = choosePilot(session);
+    Screen& screen = session.console.screen;
+    startScreen(screen);
+    writeMenuPlaces(screen, EXCHANGE_MENU);
+    moveCursor(screen, 1, 4);
     writeText(screen, "--> ");
     setColour(screen, VALUE_COLOUR);
-    switch (upperCase(readLetterAnswer(console))) {
-    case 'I':
-        importWingmen(console, program.folder, program.pilot, program.wingmen, program.pilotIndex, program.saveGuard,
-                      program.editDone);
-        break;
-    case 'E': exportWingmen(console, program.folder, program.wingmen); break;
-    default: break;
-    }
+    // Any other answer goes back to the main menu without a word.
+    if (const auto* entry = findMenuEntry(EXCHANGE_MENU, upperCase(readLetterAnswer(session.console))))
+        entry->action(session, loaded);
 }
 
 } // namespace varnok

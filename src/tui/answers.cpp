@@ -10,6 +10,53 @@ namespace {
 // Digits beyond this magnitude make no 16-bit answer of either sign, so reading stops there.
 constexpr long NUMBER_MAGNITUDE_MAX = -static_cast<long>(std::numeric_limits<std::int16_t>::min());
 
+// Reads one line, echoes at the cursor in the current colour what an answer holds of it,
+// followed by a line end, and tells whether the line held more.
+std::string readEchoedLine(Console& console, bool& tooLong) {
+    std::string line = console.terminal.readLine(console.screen);
+    tooLong = line.size() > ANSWER_MAX;
+    if (tooLong)
+        line.resize(ANSWER_MAX);
+    writeText(console.screen, line);
+    writeLineEnd(console.screen);
+    return line;
+}
+
+std::string readEchoedLine(Console& console) {
+    bool tooLong = false;
+    return readEchoedLine(console, tooLong);
+}
+
+// What one typed line gives a number answer.
+struct ParsedNumber {
+    bool blank = false;  // the line held only blanks: the number is still to come
+    NumberAnswer value;  // the number, or empty when the line holds no valid 16-bit number
+};
+// A blank line gives no number yet; digits after an optional sign give the number, the rest of
+// the line dropped; anything else, or a number outside -32768 to 32767, gives no valid answer.
+ParsedNumber parseNumberLine(std::string_view line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos)
+        return {true, std::nullopt};
+    bool negative = false;
+    if (line[i] == '+' || line[i] == '-')
+        negative = line[i++] == '-';
+    long value = 0;
+    std::size_t digits = 0;
+    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i, ++digits) {
+        value = value * 10 + (line[i] - '0');
+        if (value > NUMBER_MAGNITUDE_MAX)
+            return {false, std::nullopt};
+    }
+    if (digits == 0)
+        return {false, std::nullopt};
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+        return {false, std::nullopt};
+    return {false, static_cast<std::int16_t>(value)};
+}
+
 } // namespace
 
 void writeHotkey(Screen& screen, char letter) {
@@ -49,26 +96,6 @@ void writeNumberWidth(Screen& screen, long n, int width) {
     writeText(screen, digits);
 }
 
-namespace {
-
-// Reads one line, echoes what an answer holds of it, and tells whether it held more.
-std::string readEchoedLine(Console& console, bool& tooLong) {
-    std::string line = console.terminal.readLine(console.screen);
-    tooLong = line.size() > ANSWER_MAX;
-    if (tooLong)
-        line.resize(ANSWER_MAX);
-    writeText(console.screen, line);
-    writeLineEnd(console.screen);
-    return line;
-}
-
-} // namespace
-
-std::string readEchoedLine(Console& console) {
-    bool tooLong = false;
-    return readEchoedLine(console, tooLong);
-}
-
 std::optional<std::string> readWholeTextAnswer(Console& console) {
     bool tooLong = false;
     std::string line = readEchoedLine(console, tooLong);
@@ -80,29 +107,6 @@ std::optional<std::string> readWholeTextAnswer(Console& console) {
 char readLetterAnswer(Console& console) {
     std::string line = readEchoedLine(console);
     return line.empty() ? EMPTY_LETTER_ANSWER : line.front();
-}
-
-ParsedNumber parseNumberLine(std::string_view line) {
-    std::size_t i = line.find_first_not_of(" \t");
-    if (i == std::string_view::npos)
-        return {true, std::nullopt};
-    bool negative = false;
-    if (line[i] == '+' || line[i] == '-')
-        negative = line[i++] == '-';
-    long value = 0;
-    std::size_t digits = 0;
-    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i, ++digits) {
-        value = value * 10 + (line[i] - '0');
-        if (value > NUMBER_MAGNITUDE_MAX)
-            return {false, std::nullopt};
-    }
-    if (digits == 0)
-        return {false, std::nullopt};
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        return {false, std::nullopt};
-    return {false, static_cast<std::int16_t>(value)};
 }
 
 NumberAnswer readNumberAnswer(Console& console) {

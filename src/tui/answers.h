@@ -31,8 +31,6 @@ void startScreen(Screen& screen, int firstRow = 1);
 // Writes n right-aligned in width columns in the current colour; a longer number is written whole.
 void writeNumberWidth(Screen& screen, long n, int width);
 
-// Reads one line and echoes it at the cursor in the current colour, followed by a line end.
-std::string readEchoedLine(Console& console);
 // The first character of a line as typed; an empty line gives EMPTY_LETTER_ANSWER.
 char readLetterAnswer(Console& console);
 // A signed decimal number; blanks and empty lines before it are skipped, the rest of its line dropped.
@@ -79,14 +77,5 @@ char askAgainBelow(Console& console, char answer, std::string_view acceptedLette
 // Leaves the label colour current.
 std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
                              NumberAnswer value);
-
-// What one typed line gives a number answer.
-struct ParsedNumber {
-    bool blank = false;  // the line held only blanks: the number is still to come
-    NumberAnswer value;  // the number, or empty when the line holds no valid 16-bit number
-};
-// A blank line gives no number yet; digits after an optional sign give the number, the rest of
-// the line dropped; anything else, or a number outside -32768 to 32767, gives no valid answer.
-ParsedNumber parseNumberLine(std::string_view line);
 
 } // namespace varnok

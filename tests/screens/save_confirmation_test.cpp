@@ -6,14 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "roster/roster_file.h"
+#include "screens/pilot_list.h"
 #include "screens/save_confirmation.h"
+#include "screens/wingman_exchange.h"
 #include "support/foreign_lock.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -261,7 +269,7 @@ struct MeddledRun : ::testing::Test {
     TempFolder folder;
     MeddledTerminal terminal;
     Console console{Screen{}, terminal};
-    Program program{console, GameFolder{folder.dir}};
+    Session program{console, GameFolder{folder.dir}};
     std::string original = noiseRoster(30);
     std::string meddled = original;
 
@@ -303,8 +311,12 @@ TEST_F(MeddledRun, YesToOverwritingSavesThePilotOverTheOtherProgramsFieldsButNot
 
 TEST_F(MeddledRun, AnImportWhoseSaveIsNotOverwrittenStaysInTheTableAndTheRosterAsTheOtherProgramLeftIt) {
     writeFileBytes(folder / "vnokwing.dat", "Imported\r\nMAJ\r\nE\r\n@\r\nA\r\n`\r\nh\r\n{\r\n\xFF\r\nZ\r\nforward  in cockpit\r\n");
-    run(5, {"b", "2", "i", "c", "a", "y", "n", "", "q", "q"});
+    LoadedPilot loaded = loadSlot(program.folder, 1, noInterrupts);
+    // The other program writes just before the confirmation is answered.
+    terminal.atRead = 2;
+    terminal.lines = {"c", "a", "y", "n", "", "q"};
+    EXPECT_EQ(importWingmen(program, loaded), PilotOutcome::discarded);
     EXPECT_EQ(roster(), meddled);
-    EXPECT_FALSE(program.editDone);
-    EXPECT_EQ(rowText(terminal.snapshots.at(8), 6), "C. Imported");
+    EXPECT_EQ(nameText(loaded.wingmen[2].name), "Imported");
+    EXPECT_EQ(rowText(terminal.snapshots.at(5), 6), "C. Imported");
 }

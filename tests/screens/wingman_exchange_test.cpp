@@ -5,13 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "exchange/exchange_file.h"
 #include "roster/roster_layout.h"
+#include "screens/pilot_list.h"
+#include "screens/wingman_exchange.h"
 #include "support/exchange_entry.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -68,7 +76,6 @@ TEST_F(WingmanExchange, TheFirstQuestionStartsImportOrExportAndAnythingElseGoesB
     EXPECT_EQ(coloursAt(question, 1, 4, 4), "LLLL");
     EXPECT_EQ(question.column, 5);
     EXPECT_EQ(question.row, 4);
-    EXPECT_EQ(session.program.pilotIndex, 2);
     EXPECT_EQ(rowText(session.afterTyping(3), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
     EXPECT_EQ(readFileBytes(exchange()), "");
 }
@@ -118,8 +125,9 @@ TEST_F(WingmanExchange, ExportAppendsWholeEntriesThatReadBackAsExported) {
     WingmanTable readBack{};
     ASSERT_TRUE(readWingman(session.program.folder, 1, readBack, 0).valid());
     ASSERT_TRUE(readWingman(session.program.folder, 2, readBack, 1).valid());
-    EXPECT_EQ(readBack[0], session.program.wingmen[0]);
-    EXPECT_EQ(readBack[1], session.program.wingmen[2]);
+    const LoadedPilot exported = loadSlot(session.program.folder, 0, noInterrupts);
+    EXPECT_EQ(readBack[0], exported.wingmen[0]);
+    EXPECT_EQ(readBack[1], exported.wingmen[2]);
     EXPECT_EQ(readBack[0].medals, (Medals{0, 1, 26, 32, 40, 59, 191, 100}));
     EXPECT_EQ(rosterNow(), roster);
 }
@@ -193,7 +201,6 @@ TEST_F(WingmanExchange, ImportWithYesSavesTheSlotWithTheEntryInPlaceOfTheWingman
     putImported(saved, 2);
     setWingmanByte(saved, 0, 1, WINGMAN_FACE_OFFSET, 3);
     EXPECT_EQ(rosterNow(), saved);
-    EXPECT_TRUE(session.program.editDone);
     EXPECT_EQ(readFileBytes(exchange()), entry(IMPORTED));
 }
 
@@ -223,8 +230,29 @@ TEST_F(WingmanExchange, DeclinedImportLeavesTheRosterAsItWas) {
     session.type({"b", "1", "i", "c", "a", "n", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(rosterNow(), roster);
-    EXPECT_FALSE(session.program.editDone);
-    EXPECT_EQ(nameText(session.program.wingmen[2].name), "Imported");
+}
+
+TEST_F(WingmanExchange, AnImportReturnsSavedOnlyWhenOneOfItsSavesWasConfirmedAndKeepsEveryImportInTheTable) {
+    struct Case {
+        std::vector<std::string> lines;
+        PilotOutcome outcome;
+        std::string wingmanC;
+    };
+    const Case cases[] = {
+        {{"c", "a", "y", "", "q"}, PilotOutcome::saved, "Imported"},
+        {{"c", "a", "n", "", "q"}, PilotOutcome::discarded, "Imported"},
+        {{"c", "a", "y", "", "a", "a", "n", "", "q"}, PilotOutcome::saved, "Imported"},
+        {{"c", "q", "q"}, PilotOutcome::discarded, "WingC"},
+    };
+    writeFileBytes(exchange(), entry(IMPORTED));
+    for (const Case& c : cases) {
+        writeRoster();
+        LoadedPilot loaded = loadSlot(session.program.folder, 0, noInterrupts);
+        session.terminal.lines.assign(c.lines.begin(), c.lines.end());
+        EXPECT_EQ(importWingmen(session.program, loaded), c.outcome) << c.lines.size();
+        EXPECT_TRUE(session.terminal.lines.empty());
+        EXPECT_EQ(nameText(loaded.wingmen[2].name), c.wingmanC);
+    }
 }
 
 TEST_F(WingmanExchange, ImportPromptsAskAgainAndQAtTheEntryPromptGoesBackToTheReplaceQuestion) {
@@ -257,7 +285,6 @@ TEST_F(WingmanExchange, ImportPromptsAskAgainAndQAtTheEntryPromptGoesBackToTheRe
     EXPECT_EQ(screenRows(session.afterTyping(8)), REPLACE_SCREEN);
     EXPECT_EQ(rowText(session.afterTyping(9), 3), "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
     EXPECT_EQ(rosterNow(), roster);
-    EXPECT_EQ(nameText(session.program.wingmen[2].name), "WingC");
 }
 
 TEST_F(WingmanExchange, AnEmptyExchangeFileSaysThereIsNothingToImport) {

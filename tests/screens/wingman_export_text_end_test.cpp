@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "roster/roster_layout.h"
+#include "screens/pilot_list.h"
 #include "support/exchange_entry.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -40,10 +47,11 @@ TEST(WingmanExportTextEnd, TheEntryTakesThePlaceOfTheEndOfFileMark) {
     EXPECT_TRUE(file.starts_with(BEFORE)) << file;
     EXPECT_EQ(file.find('\x1A'), std::string::npos) << file;
     const GameFolder& game = run.session.program.folder;
-    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Before", nameText(run.session.program.wingmen[3].name)}));
+    const WingmanRecord exported = loadSlot(game, 0, noInterrupts).wingmen[3];
+    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Before", nameText(exported.name)}));
     WingmanTable back{};
     ASSERT_TRUE(readWingman(game, 2, back, 0).valid());
-    EXPECT_EQ(back[0], run.session.program.wingmen[3]);
+    EXPECT_EQ(back[0], exported);
 }
 
 TEST(WingmanExportTextEnd, BehindTwoMarksNoEntryIsWrittenAndThePlayerIsTold) {

@@ -33,12 +33,12 @@ struct TempFolder {
     std::filesystem::path operator/(const std::string& name) const { return dir / name; }
 };
 
-// A whole run of the program: the terminal, the console and the program state over one folder.
+// A whole run of the program: the terminal, the console and the run's session over one folder.
 struct ScriptedSession {
     TempFolder folder;
     ScriptedTerminal terminal;
     Console console{Screen{}, terminal};
-    Program program{console, GameFolder{folder.dir}};
+    Session program{console, GameFolder{folder.dir}};
 
     void type(std::initializer_list<std::string> answers);
     // Runs the program; returns its exit status, or the failure code it stopped with.

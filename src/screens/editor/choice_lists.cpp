@@ -41,7 +41,11 @@ NumberAnswer askChoiceAgain(Console& console, const ChoiceList& list) {
     return readNumberAnswer(console);
 }
 
-} // namespace
+// A choice-list editor of a pilot attribute: its list and the field it changes.
+struct PilotChoiceEditor {
+    ChoiceList list;
+    std::string PilotRecord::*field;
+};
 
 constexpr PilotChoiceEditor STATUS_EDITOR{
     .list = {.heading = "Valid status choices:",
@@ -98,6 +102,12 @@ constexpr PilotChoiceEditor AREA_EDITOR{
              .rePrompt = "New area of operation:       "},
     .field = &PilotRecord::area};
 
+void editPilotChoice(Console& console, const PilotChoiceEditor& editor, PilotRecord& pilot) {
+    chooseLabel(console, editor.list, pilot.*editor.field);
+}
+
+} // namespace
+
 std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns,
                                      std::span<const std::string_view> writtenLines) {
     if (!writtenLines.empty())
@@ -135,9 +145,6 @@ void chooseLabel(Console& console, const ChoiceList& list, std::string& field) {
     field = std::string(list.labels[static_cast<std::size_t>(*choice - 1 + list.firstCode)]);
 }
 
-void editPilotChoice(Console& console, const PilotChoiceEditor& editor, PilotRecord& pilot) {
-    chooseLabel(console, editor.list, pilot.*editor.field);
-}
 
 void editStatus(Console& console, PilotRecord& pilot) { editPilotChoice(console, STATUS_EDITOR, pilot); }
 void editInsignia(Console& console, PilotRecord& pilot) { editPilotChoice(console, INSIGNIA_EDITOR, pilot); }

@@ -67,19 +67,6 @@ std::string rangeMessage(int low, int high);
 // Draws the list, reads choice numbers (re-asking on the same two rows) and stores the chosen label.
 void chooseLabel(Console& console, const ChoiceList& list, std::string& field);
 
-// A choice-list editor of a pilot attribute: its list and the field it changes.
-struct PilotChoiceEditor {
-    ChoiceList list;
-    std::string PilotRecord::*field;
-};
-
-extern const PilotChoiceEditor STATUS_EDITOR;
-extern const PilotChoiceEditor INSIGNIA_EDITOR;
-extern const PilotChoiceEditor RANK_EDITOR;
-extern const PilotChoiceEditor FLIGHT_CONFIG_EDITOR;
-extern const PilotChoiceEditor AREA_EDITOR;
-
-void editPilotChoice(Console& console, const PilotChoiceEditor& editor, PilotRecord& pilot);
 void editStatus(Console& console, PilotRecord& pilot);
 void editInsignia(Console& console, PilotRecord& pilot);
 void editRank(Console& console, PilotRecord& pilot);

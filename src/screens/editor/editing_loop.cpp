@@ -1,58 +1,18 @@
 #include "screens/editor/editing_loop.h"
 
-#include <array>
-#include <string>
+#include <optional>
 
-#include "tui/answers.h"
-#include "screens/editor/choice_lists.h"
-#include "screens/editor/number_editors.h"
+#include "screens/editor/edit_menu.h"
 #include "screens/editor/pilot_screen.h"
-#include "screens/editor/reality_switches.h"
 #include "screens/editor/wingmen_editor.h"
+#include "screens/pilot_list.h"
 #include "screens/save_confirmation.h"
+#include "tui/answers.h"
+#include "tui/menu.h"
 
 namespace varnok {
 
 namespace {
-
-// An edit-menu letter that opens an editor of the pilot's own attributes.
-struct PilotFieldEntry {
-    char letter;
-    void (*edit)(Console&, PilotRecord&);
-};
-
-constexpr std::array<PilotFieldEntry, 15> PILOT_FIELD_ENTRIES = {{
-    {'N', editName},
-    {'R', editRank},
-    {'S', editSquadronName},
-    {'G', editInsignia},
-    {'M', editMedals},
-    {'A', editStatus},
-    {'I', editMissions},
-    {'C', editCampaigns},
-    {'P', editPhoenixes},
-    {'L', editLastScore},
-    {'B', editBestScore},
-    {'T', editTotalScore},
-    {'F', editFlightConfig},
-    {'O', editArea},
-    {'H', editRealitySwitches},
-}};
-
-const PilotFieldEntry* pilotFieldEntry(char letter) {
-    for (const PilotFieldEntry& entry : PILOT_FIELD_ENTRIES)
-        if (entry.letter == letter)
-            return &entry;
-    return nullptr;
-}
-
-// The letters the edit menu accepts: the pilot-field editors' and W, E, Q and D.
-std::string editMenuLetters() {
-    std::string letters = "WEQD";
-    for (const PilotFieldEntry& entry : PILOT_FIELD_ENTRIES)
-        letters += entry.letter;
-    return letters;
-}
 
 constexpr FixedRowReprompt EDIT_MENU_REPROMPT{.column = 1,
                                               .messageRow = 20,
@@ -61,38 +21,43 @@ constexpr FixedRowReprompt EDIT_MENU_REPROMPT{.column = 1,
                                               .answerColumn = 6,
                                               .messageColour = LABEL_COLOUR};
 
-void actOnEditChoice(Program& program, char letter) {
-    if (const PilotFieldEntry* entry = pilotFieldEntry(letter)) {
-        entry->edit(program.console, program.pilot);
-    } else if (letter == 'W') {
-        editWingmen(program.console, program.wingmen);
-    } else if (letter == 'E') {
-        if (savePilot(program.console, program.folder, program.pilot, program.wingmen, program.pilotIndex,
-                      program.saveGuard))
-            program.editDone = true;
-    }
-    // Q has already ended the loop in readEditChoice; D only draws the pilot screen again.
-}
-
 } // namespace
 
-char readEditChoice(Console& console, bool& editDone) {
+std::optional<PilotOutcome> editPilotWingmen(Session& session, LoadedPilot& loaded) {
+    editWingmen(session.console, loaded.wingmen);
+    return std::nullopt;
+}
+
+std::optional<PilotOutcome> saveAndStop(Session& session, LoadedPilot& loaded) {
+    if (savePilot(session, loaded))
+        return PilotOutcome::saved;
+    return std::nullopt;
+}
+
+std::optional<PilotOutcome> stopWithoutSaving(Session&, LoadedPilot&) { return PilotOutcome::discarded; }
+
+std::optional<PilotOutcome> drawAgain(Session&, LoadedPilot&) { return std::nullopt; }
+
+char readEditChoice(Console& console) {
     Screen& screen = console.screen;
     writeAt(screen, 1, 20, "What information do you wish to change?");
     writeAt(screen, 1, 21, "---> ");
     setColour(screen, VALUE_COLOUR);
-    char answer = askAgainOnFixedRows(console, readLetterAnswer(console), editMenuLetters(), EDIT_MENU_REPROMPT);
-    if (upperCase(answer) == 'Q')
-        editDone = true;
-    return answer;
+    return askAgainOnFixedRows(console, readLetterAnswer(console), menuLetters(EDIT_MENU), EDIT_MENU_REPROMPT);
 }
 
-void runEditingLoop(Program& program) {
-    program.editDone = false;
-    while (!program.editDone) {
-        drawPilotScreen(program.console.screen, program.showsPhoenixes, program.pilot);
-        actOnEditChoice(program, upperCase(readEditChoice(program.console, program.editDone)));
+PilotOutcome runEditingLoop(Session& session, LoadedPilot& loaded) {
+    for (;;) {
+        drawPilotScreen(session.console.screen, loaded.showsPhoenixes, loaded.pilot);
+        const char letter = upperCase(readEditChoice(session.console));
+        if (std::optional<PilotOutcome> outcome = findMenuEntry(EDIT_MENU, letter)->action(session, loaded))
+            return *outcome;
     }
+}
+
+void editPilots(Session& session) {
+    LoadedPilot loaded = choosePilot(session);
+    runEditingLoop(session, loaded);
 }
 
 } // namespace varnok

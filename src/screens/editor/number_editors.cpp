@@ -1,6 +1,7 @@
 #include "screens/editor/number_editors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -10,6 +11,24 @@
 namespace varnok {
 
 namespace {
+
+constexpr NameEditor PILOT_NAME_EDITOR{
+    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("name").longest};
+constexpr NameEditor SQUADRON_NAME_EDITOR{
+    .currentText = "Current squadron name: ", .newText = "New squadron name: ", .most = fieldNamed("squadronName").longest};
+
+// A number editor: its texts, where its number lives in the pilot, the range its field's row
+// gives the editor, and, for the two counts that share the mission word, the room the pilot's
+// other count leaves (none for the others) and what is said when it leaves none.
+struct NumberEditor {
+    std::string_view oldValueText;
+    std::string_view prompt;
+    long (*value)(const PilotRecord&);
+    void (*store)(PilotRecord&, std::int16_t);
+    NumberRange range;
+    NumberRange (*room)(const PilotRecord&);
+    std::string_view noRoomText;
+};
 
 // The number held in a pilot's field, as its editor shows it.
 template <auto member>
@@ -56,8 +75,6 @@ constexpr NumberEditor CAMPAIGNS_EDITOR =
 constexpr NumberEditor PHOENIXES_EDITOR = numberEditor<&PilotRecord::phoenixes>(
     "Old number of phoenix : ", "What do you want the new number of phoenixes to be : ", "phoenixes");
 
-} // namespace
-
 std::int16_t askNumberInRange(Console& console, std::string_view prompt, int low, int high) {
     Screen& screen = console.screen;
     writeText(screen, prompt);
@@ -84,6 +101,8 @@ void editPilotNumber(Console& console, const NumberEditor& editor, PilotRecord& 
     }
     editor.store(pilot, askNumberInRange(console, editor.prompt, static_cast<int>(low), static_cast<int>(high)));
 }
+
+} // namespace
 
 void editMedalCounts(Console& console, Medals& medals) {
     // Every medal count, the pilot's and the wingmen's, takes the same range.

@@ -1,12 +1,16 @@
 #include "screens/editor/reality_switches.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "roster/pilot_fields.h"
 #include "screens/editor/choice_lists.h"
 #include "tui/answers.h"
+#include "tui/menu.h"
 
 namespace varnok {
 
@@ -24,69 +28,27 @@ constexpr ChoiceColumns SWITCH_CHOICE_COLUMNS{.afterNumber = ".  "};
 // Blanks between the two settings of an on/off switch.
 constexpr std::string_view SETTINGS_GAP = "       ";
 
-// The menu entries A to G in switch order, then Q.
-constexpr std::array<std::string_view, 8> MENU_ENTRIES = {
-    ".  CP/G Controls", ".  Enemy Quality", ".  Flight Control", ".  Landings",
-    ".  Avoidance",     ".  Wind",          ".  Visibility",     "uit editing reality switches",
+// A switch held as a label: choice n stores labels[n - 1]. Its choices are printed from the
+// labels, or as the hand-written `writtenLines` where the list words them otherwise.
+struct LabelSwitch {
+    std::string_view oldValueText;
+    std::string_view heading;
+    std::span<const std::string_view> writtenLines;
+    std::string_view prompt;
+    CodeTable labels;
+    std::string PilotRecord::*field;
 };
 
-char readSwitchMenuChoice(Console& console) {
-    Screen& screen = console.screen;
-    startScreen(screen);
-    writeLine(screen, "Reality Switches:");
-    for (std::size_t i = 0; i < MENU_ENTRIES.size(); ++i) {
-        writeHotkey(screen, i + 1 < MENU_ENTRIES.size() ? static_cast<char>('A' + i) : 'Q');
-        writeLine(screen, MENU_ENTRIES[i]);
-    }
-    writeLineEnd(screen);
-    writeLine(screen, "Which reality switch do you want to change?");
-    writeText(screen, "---> ");
-    setColour(screen, VALUE_COLOUR);
-    // Each wrong answer adds two rows under the previous one.
-    return askAgainBelow(console, readLetterAnswer(console), "ABCDEFGQ", INVALID_SELECTION, PADDED_LONG_ARROW);
-}
-
-void runSwitchEditor(Console& console, char letter, PilotRecord& pilot) {
-    switch (letter) {
-    case 'A': editCpgControls(console, pilot); break;
-    case 'B': editEnemyQuality(console, pilot); break;
-    case 'C': editFlightControl(console, pilot); break;
-    case 'D': editLandings(console, pilot); break;
-    case 'E': editAvoidance(console, pilot); break;
-    case 'F': editWind(console, pilot); break;
-    case 'G': editVisibility(console, pilot); break;
-    default: break;
-    }
-}
-
-// Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
-// the short arrow follow; the answer is read in the value colour.
-NumberAnswer askSwitchChoice(Console& console, std::string_view heading, const std::vector<std::string>& lines,
-                             std::string_view prompt) {
-    Screen& screen = console.screen;
-    writeLine(screen, heading);
-    for (const std::string& line : lines)
-        writeLine(screen, line);
-    writeLineEnd(screen);
-    writeLine(screen, prompt);
-    writeText(screen, "--> ");
-    setColour(screen, VALUE_COLOUR);
-    return readNumberAnswer(console);
-}
-
-// "1 ", the word of 0, seven blanks, "2 " and the word of 1, unless written by hand.
-std::string settingsLine(const TwoValuedSwitch& entry) {
-    if (!entry.writtenSettingsLine.empty())
-        return std::string(entry.writtenSettingsLine);
-    return "1 " + std::string(entry.names[0]) + std::string(SETTINGS_GAP) + "2 " + std::string(entry.names[1]);
-}
-
-void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
-    startScreen(screen);
-    writeText(screen, oldValueText);
-}
-
-} // namespace
+// A switch that holds 0 or 1, chosen as setting 1 or 2; `names` are the words of 0 and 1. The
+// settings line is printed from them, or written by hand where it words them otherwise.
+struct TwoValuedSwitch {
+    std::string_view oldValueText;
+    std::string_view heading;
+    std::string_view writtenSettingsLine;
+    std::string_view prompt;
+    CodeTable names;
+    std::int16_t PilotRecord::*field;
+};
 
 constexpr LabelSwitch CPG_SWITCH{.oldValueText = "Old CP/G controls: ",
                                  .heading = "Valid controls:",
@@ -135,17 +97,40 @@ constexpr TwoValuedSwitch VISIBILITY_SWITCH{.oldValueText = "Old visibility sett
                                             .names = fieldNamed("visibility").labels,
                                             .field = &PilotRecord::visibility};
 
-void editRealitySwitches(Console& console, PilotRecord& pilot) {
-    for (char letter = readSwitchMenuChoice(console); letter != 'Q'; letter = readSwitchMenuChoice(console))
-        runSwitchEditor(console, letter, pilot);
+// Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
+// the short arrow follow; the answer is read in the value colour.
+NumberAnswer askSwitchChoice(Console& console, std::string_view heading, const std::vector<std::string>& lines,
+                             std::string_view prompt) {
+    Screen& screen = console.screen;
+    writeLine(screen, heading);
+    for (const std::string& line : lines)
+        writeLine(screen, line);
+    writeLineEnd(screen);
+    writeLine(screen, prompt);
+    writeText(screen, "--> ");
+    setColour(screen, VALUE_COLOUR);
+    return readNumberAnswer(console);
 }
 
+// "1 ", the word of 0, seven blanks, "2 " and the word of 1, unless written by hand.
+std::string settingsLine(const TwoValuedSwitch& entry) {
+    if (!entry.writtenSettingsLine.empty())
+        return std::string(entry.writtenSettingsLine);
+    return "1 " + std::string(entry.names[0]) + std::string(SETTINGS_GAP) + "2 " + std::string(entry.names[1]);
+}
+
+void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
+    startScreen(screen);
+    writeText(screen, oldValueText);
+}
+
+// A number that is no choice, or a line without a number, leaves the switch as it was.
 void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pilot) {
     std::string& field = pilot.*entry.field;
     startSwitchScreen(console.screen, entry.oldValueText);
     writeLine(console.screen, field);
-    NumberAnswer choice = askSwitchChoice(console, entry.heading, choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines),
-                        entry.prompt);
+    NumberAnswer choice = askSwitchChoice(
+        console, entry.heading, choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines), entry.prompt);
     if (inRange(choice, 1, static_cast<int>(entry.labels.size())))
         field = std::string(entry.labels[static_cast<std::size_t>(*choice - 1)]);
 }
@@ -171,5 +156,39 @@ void editLandings(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(co
 void editAvoidance(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, AVOIDANCE_SWITCH, pilot); }
 void editWind(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, WIND_SWITCH, pilot); }
 void editVisibility(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, VISIBILITY_SWITCH, pilot); }
+
+// What a switch-menu letter runs; Q has none: it goes back to the pilot screen.
+using SwitchAction = void (*)(Console&, PilotRecord&);
+
+constexpr std::array<MenuEntry<SwitchAction>, 8> SWITCH_MENU = {{
+    {'A', HotkeyPlace{1, 2, "A.  CP/G Controls"}, "Choose the CP/G controls from a list.", editCpgControls},
+    {'B', HotkeyPlace{1, 3, "B.  Enemy Quality"}, "Choose the enemy quality from a list.", editEnemyQuality},
+    {'C', HotkeyPlace{1, 4, "C.  Flight Control"}, "Set flight control easy or realistic.", editFlightControl},
+    {'D', HotkeyPlace{1, 5, "D.  Landings"}, "Set landings without crashes or realistic.", editLandings},
+    {'E', HotkeyPlace{1, 6, "E.  Avoidance"}, "Set avoidance on or off.", editAvoidance},
+    {'F', HotkeyPlace{1, 7, "F.  Wind"}, "Set the wind none or realistic.", editWind},
+    {'G', HotkeyPlace{1, 8, "G.  Visibility"}, "Set the visibility clear or realistic.", editVisibility},
+    {'Q', HotkeyPlace{1, 9, "Quit editing reality switches"}, "Go back to the pilot screen.", nullptr},
+}};
+static_assert(isSoundMenu(SWITCH_MENU));
+
+const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
+    Screen& screen = console.screen;
+    startScreen(screen);
+    writeLine(screen, "Reality Switches:");
+    writeMenuPlaces(screen, SWITCH_MENU);
+    moveCursor(screen, 1, 11);
+    writeLine(screen, "Which reality switch do you want to change?");
+    // Each wrong answer adds two rows under the previous one.
+    return askMenuBelow(console, SWITCH_MENU, "---> ");
+}
+
+} // namespace
+
+void editRealitySwitches(Console& console, PilotRecord& pilot) {
+    for (const MenuEntry<SwitchAction>* entry = &readSwitchMenuChoice(console); entry->action;
+         entry = &readSwitchMenuChoice(console))
+        entry->action(console, pilot);
+}
 
 } // namespace varnok

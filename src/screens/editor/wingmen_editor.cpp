@@ -1,11 +1,14 @@
 #include "screens/editor/wingmen_editor.h"
 
 #include <array>
+#include <optional>
 
 #include "roster/pilot_fields.h"
 #include "tui/answers.h"
+#include "screens/editor/choice_lists.h"
 #include "screens/editor/number_editors.h"
-#include "screens/editor/pilot_screen.h"
+#include "screens/wingman_choices.h"
+#include "tui/menu.h"
 
 namespace varnok {
 
@@ -37,44 +40,8 @@ constexpr FixedRowReprompt WINGMAN_MENU_REPROMPT{.column = 1,
                                                  .answerColumn = 6,
                                                  .messageColour = LABEL_COLOUR};
 
-void drawWingmenList(Screen& screen, const WingmanTable& table) {
-    startScreen(screen);
-    writeLine(screen, "Wingmen names:");
-    for (std::size_t w = 0; w < WINGMAN_COUNT; ++w) {
-        writeHotkeyLabel(screen, "", static_cast<char>('A' + w), ". ");
-        writeLine(screen, nameText(table[w].name));
-    }
-    writeHotkeyLabel(screen, "", 'E', "xit Wingmen editing.");
-    writeLineEnd(screen);
-    writeLineEnd(screen);
-    writeLine(screen, "Which wingman do you want to change?");
-    writeText(screen, "---> ");
-}
-
-// Returns the upper-cased letter of a wingman or E; wrong answers add two rows each under the last.
-char readWingmenListChoice(Console& console) {
-    Screen& screen = console.screen;
-    setColour(screen, VALUE_COLOUR);
-    return askAgainBelow(console, readLetterAnswer(console), "ABCDE", INVALID_SELECTION, PADDED_LONG_ARROW);
-}
-
-void editWingman(Console& console, WingmanTable& table, int w) {
-    bool wingmanDone = false;
-    while (!wingmanDone) {
-        drawWingmanScreen(console.screen, table, w);
-        switch (upperCase(readWingmanMenuChoice(console))) {
-        case 'N': editWingmanName(console, table, w); break;
-        case 'R': editWingmanRank(console, table, w); break;
-        case 'F': editWingmanFace(console, table, w); break;
-        case 'M': editWingmanMedals(console, table, w); break;
-        default: wingmanDone = true; break;
-        }
-    }
-}
 
 WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_cast<std::size_t>(w)); }
-
-} // namespace
 
 // The wingman's rank list is the pilot's, but its message stands on the prompt's row.
 constexpr ChoiceList WINGMAN_RANK_LIST = [] {
@@ -94,39 +61,6 @@ constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
                                        .messageRow = 19,
                                        .rePrompt = "New face:       "};
 
-void editWingmen(Console& console, WingmanTable& table) {
-    for (;;) {
-        drawWingmenList(console.screen, table);
-        char letter = readWingmenListChoice(console);
-        if (letter == 'E')
-            return;
-        editWingman(console, table, letter - 'A');
-    }
-}
-
-void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
-    const WingmanRecord& wingman = table.at(static_cast<std::size_t>(w));
-    startScreen(screen);
-    writeNameAndRank(screen, wingman.rank, nameText(wingman.name));
-    writeHotkeyLabelAt(screen, 1, 3, "", 'M', "edals: ");
-    writeAt(screen, 1, 4, medalHeader({2, 8, 13, 17, 22, 27, 32, 36}));
-    moveCursor(screen, 1, 5);
-    for (std::int16_t count : wingman.medals)
-        writeNumberWidth(screen, count, 5);
-    writeAt(screen, 1, 7, "             Facing    Inside/Outside      Other");
-    writeHotkeyLabelAt(screen, 1, 8, "Wingman ", 'F', "ace: ");
-    writeText(screen, wingman.face);
-    writeHotkeyLabelAt(screen, 1, 10, "", 'E', "nd editing.");
-}
-
-char readWingmanMenuChoice(Console& console) {
-    Screen& screen = console.screen;
-    writeAt(screen, 1, 12, "What information do you wish to change?");
-    writeAt(screen, 1, 13, "---> ");
-    setColour(screen, VALUE_COLOUR);
-    return askAgainOnFixedRows(console, readLetterAnswer(console), "EFMNR", WINGMAN_MENU_REPROMPT);
-}
-
 void editWingmanName(Console& console, WingmanTable& table, int w) {
     editNameArray(console, WINGMAN_NAME_EDITOR, wingmanAt(table, w).name);
 }
@@ -141,6 +75,81 @@ void editWingmanFace(Console& console, WingmanTable& table, int w) {
 
 void editWingmanMedals(Console& console, WingmanTable& table, int w) {
     editMedalCounts(console, wingmanAt(table, w).medals);
+}
+
+// Which wingman a wingmen-list letter opens; E opens none: it goes back to the pilot screen.
+constexpr auto WINGMEN_LIST = wingmanChoices(2, "Edit the wingman of this letter.", 'E', "Exit Wingmen editing.",
+                                             "Go back to the pilot screen.");
+static_assert(isSoundMenu(WINGMEN_LIST));
+
+// What a wingman-menu letter runs on the wingman; E runs none: it goes back to the wingmen list.
+using WingmanAction = void (*)(Console&, WingmanTable&, int);
+
+constexpr std::array<MenuEntry<WingmanAction>, 5> WINGMAN_MENU = {{
+    {'N', HotkeyPlace{1, 1, "Name/"}, "Change the wingman's name.", editWingmanName},
+    {'R', HotkeyPlace{6, 1, "Rank : "}, "Choose the wingman's rank from a list.", editWingmanRank},
+    {'M', HotkeyPlace{1, 3, "Medals: "}, "Type the wingman's eight medal counts.", editWingmanMedals},
+    {'F', HotkeyPlace{1, 8, "Wingman Face: ", 8}, "Choose the wingman's face from a list.", editWingmanFace},
+    {'E', HotkeyPlace{1, 10, "End editing."}, "Go back to the list of wingmen.", nullptr},
+}};
+static_assert(isSoundMenu(WINGMAN_MENU));
+
+// Clears the screen and draws wingman w (0 to 3).
+void drawWingmanScreen(Screen& screen, const WingmanTable& table, int w) {
+    const WingmanRecord& wingman = table.at(static_cast<std::size_t>(w));
+    startScreen(screen);
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'N'));
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'R'));
+    writeText(screen, wingman.rank);
+    writeText(screen, "  ");
+    writeText(screen, nameText(wingman.name));
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'M'));
+    writeAt(screen, 1, 4, medalHeader({2, 8, 13, 17, 22, 27, 32, 36}));
+    moveCursor(screen, 1, 5);
+    for (std::int16_t count : wingman.medals)
+        writeNumberWidth(screen, count, 5);
+    writeAt(screen, 1, 7, "             Facing    Inside/Outside      Other");
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'F'));
+    writeText(screen, wingman.face);
+    writeHotkeyPlace(screen, placeOf(WINGMAN_MENU, 'E'));
+}
+
+// Each wingman's letter is followed by its name.
+void drawWingmenList(Screen& screen, const WingmanTable& table) {
+    startScreen(screen);
+    writeLine(screen, "Wingmen names:");
+    writeWingmanChoices(screen, table, WINGMEN_LIST);
+    moveCursor(screen, 1, 8);
+    writeLine(screen, "Which wingman do you want to change?");
+}
+
+// Returns the wingman picked, or nothing for E; wrong answers add two rows each under the last.
+std::optional<int> chooseWingmanToEdit(Console& console, const WingmanTable& table) {
+    drawWingmenList(console.screen, table);
+    return askMenuBelow(console, WINGMEN_LIST, "---> ").action;
+}
+
+// Asks the wingman menu question under the wingman screen; returns the entry of the accepted letter.
+const MenuEntry<WingmanAction>& readWingmanMenuChoice(Console& console) {
+    writeAt(console.screen, 1, 12, "What information do you wish to change?");
+    return askMenuOnFixedRows(console, WINGMAN_MENU, 13, "---> ", WINGMAN_MENU_REPROMPT);
+}
+
+void editWingman(Console& console, WingmanTable& table, int w) {
+    for (;;) {
+        drawWingmanScreen(console.screen, table, w);
+        const MenuEntry<WingmanAction>& entry = readWingmanMenuChoice(console);
+        if (!entry.action)
+            return;
+        entry.action(console, table, w);
+    }
+}
+
+} // namespace
+
+void editWingmen(Console& console, WingmanTable& table) {
+    while (std::optional<int> w = chooseWingmanToEdit(console, table))
+        editWingman(console, table, *w);
 }
 
 } // namespace varnok

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "base/interruption.h"
 #include "screens/editor/editing_loop.h"
 #include "screens/editor/editor_fixture.h"
+#include "screens/pilot_list.h"
 #include "support/keyboard.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -15,19 +22,15 @@ const std::string WRONG_SELECTION = "Please type in a valid selection.          
 TEST(EditMenu, AcceptsItsNineteenLettersInEitherCaseAndReturnsThemAsTyped) {
     for (char letter : std::string("ABCDEFGHILMNOPQRSTWabcdefghilmnopqrstw")) {
         Keyboard keyboard{std::string(1, letter) + "rest"};
-        bool editDone = false;
-        EXPECT_EQ(readEditChoice(keyboard.console, editDone), letter);
+        EXPECT_EQ(readEditChoice(keyboard.console), letter);
         EXPECT_EQ(keyboard.terminal.snapshots.size(), 1u) << letter;
-        EXPECT_EQ(editDone, letter == 'Q' || letter == 'q') << letter;
     }
 }
 
 TEST(EditMenu, RefusesEveryOtherAnswerOnTheSameTwoRows) {
     for (std::string wrong : {"J", "k", "U", "v", "X", "y", "Z", "1", " a", "", "?"}) {
         Keyboard keyboard{wrong, wrong, "d"};
-        bool editDone = false;
-        EXPECT_EQ(readEditChoice(keyboard.console, editDone), 'd');
-        EXPECT_FALSE(editDone);
+        EXPECT_EQ(readEditChoice(keyboard.console), 'd');
         ASSERT_EQ(keyboard.terminal.snapshots.size(), 3u);
         for (std::size_t n : {1u, 2u}) {
             const Screen& screen = keyboard.terminal.snapshots[n];
@@ -44,8 +47,7 @@ TEST(EditMenu, RefusesEveryOtherAnswerOnTheSameTwoRows) {
 
 TEST(EditMenu, ThePaddedArrowBlanksOnlyColumnsFiveToEight) {
     Keyboard keyboard{"xyzzy123", "q"};
-    bool editDone = false;
-    EXPECT_EQ(readEditChoice(keyboard.console, editDone), 'q');
+    EXPECT_EQ(readEditChoice(keyboard.console), 'q');
     const Screen& screen = keyboard.terminal.snapshots.at(1);
     EXPECT_EQ(rowBytes(screen, 20).substr(0, 45), WRONG_SELECTION);
     EXPECT_EQ(rowText(screen, 21), "--->    zy123");
@@ -85,4 +87,25 @@ TEST_F(EditorTest, APreviousLoopEndedWithQDoesNotEndTheNextOne) {
     EXPECT_EQ(rowText(afterTyping(3), 20), "What information do you wish to change?");
     EXPECT_EQ(rowText(afterTyping(4), 1), "Old number of phoenix : 3");
     EXPECT_EQ(savedRoster(), rosterWith({{PHOENIX_OFFSET, 256 - 9}}));
+}
+
+TEST_F(EditorTest, TheLoopReturnsDiscardedOnQAndSavedOnlyAfterAConfirmedSave) {
+    struct Case {
+        std::vector<std::string> lines;
+        PilotOutcome outcome;
+    };
+    const Case cases[] = {
+        {{"q"}, PilotOutcome::discarded},
+        {{"R", "1", "q"}, PilotOutcome::discarded},
+        {{"R", "1", "e", "n", "d", "Q"}, PilotOutcome::discarded},
+        {{"R", "1", "e", "n", "e", "y"}, PilotOutcome::saved},
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(session.folder / "roster.dat", roster);
+        LoadedPilot loaded = loadSlot(session.program.folder, EDITED_SLOT, noInterrupts);
+        session.terminal.lines.assign(c.lines.begin(), c.lines.end());
+        EXPECT_EQ(runEditingLoop(session.program, loaded), c.outcome) << c.lines.size();
+        EXPECT_TRUE(session.terminal.lines.empty());
+        EXPECT_EQ(savedRoster(), c.outcome == PilotOutcome::saved ? rosterWith({{RANK_OFFSET, 0}}) : roster);
+    }
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The state of a run: what the whole run shares, and the pilot that choosing one loaded.
+#include "report/printer.h"
+#include "roster/game_folder.h"
+#include "roster/records.h"
+#include "roster/slot_codec.h"
+#include "tui/terminal.h"
+
+namespace varnok {
+
+// What the whole run shares: its console, the game folder, how to print, and whether this run has
+// backed "roster.dat" up (only its first save does).
+struct Session {
+    Console& console;
+    GameFolder folder;
+    PrinterSettings printer{};
+    bool backupMade = false;
+};
+
+// A pilot as choosing it loaded it: its slot and records, the slot's bytes as loaded (what a save
+// compares the disk with) and whether the pilot screen shows its phoenix count.
+struct LoadedPilot {
+    int slot = 0;
+    PilotRecord pilot{};
+    WingmanTable wingmen{};
+    SlotImage slotAsLoaded{};
+    bool showsPhoenixes = false;
+};
+
+// What became of a loaded pilot's changes when the screen that made them returns.
+enum class PilotOutcome { saved, discarded };
+
+} // namespace varnok
