@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <system_error>
+
 namespace varnok {
 
 FileKind fileKindAt(const std::filesystem::path& path) {
@@ -24,5 +27,26 @@ int createNewFile(const std::filesystem::path& path) {
 }
 
 bool mayRead(const std::filesystem::path& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+namespace {
+
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
+
+bool sameIgnoringCase(std::string_view one, std::string_view other) {
+    return std::ranges::equal(one, other, [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+}
+
+std::vector<std::string> namesIgnoringCase(const std::filesystem::path& dir, std::string_view name) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        std::string found = entry->path().filename().string();
+        if (sameIgnoringCase(found, name))
+            names.push_back(std::move(found));
+    }
+    return names;
+}
 
 } // namespace varnok

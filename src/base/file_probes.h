@@ -1,6 +1,9 @@
 #pragma once
 // Questions about files whose failure is an answer, not a stop: the program goes on either way.
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace varnok {
 
@@ -14,5 +17,12 @@ FileKind fileKindAt(const std::filesystem::path& path);
 int createNewFile(const std::filesystem::path& path);
 // Whether this process may read path.
 bool mayRead(const std::filesystem::path& path);
+
+// Whether two file names are the same but for the case of their ASCII letters, as DOS, which
+// keeps its names in capitals, takes them.
+bool sameIgnoringCase(std::string_view one, std::string_view other);
+// The names in the folder dir that are name ignoring case (name itself among them when it is
+// there), in the folder's order; none when the folder cannot be read.
+std::vector<std::string> namesIgnoringCase(const std::filesystem::path& dir, std::string_view name);
 
 } // namespace varnok

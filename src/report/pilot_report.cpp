@@ -49,14 +49,15 @@ std::string printable(std::string line) {
 }
 
 // Whether the open file is roster.dat, vnokwing.dat, varnok.dat or a backup of the roster in the
-// folder; one of them that is not there is no match.
+// folder, under whatever names they are found there; one of them that is not there is no match.
 bool isGameFile(const GameFolder& folder, const CheckedFile& file) {
     const FileIdentity identity = identityOf(file);
-    for (const std::filesystem::path& game : {rosterPath(folder), exchangePath(folder), simulationPath(folder)})
+    const std::filesystem::path roster = rosterPath(folder);
+    for (const std::filesystem::path& game : {roster, exchangePath(folder), simulationPath(folder)})
         if (identityAt(game, Links::follow) == identity)
             return true;
     for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
-        if (identityAt(rosterBackupPath(folder, generation), Links::follow) == identity)
+        if (identityAt(rosterBackupPath(roster, generation), Links::follow) == identity)
             return true;
     return false;
 }
@@ -74,13 +75,15 @@ std::filesystem::path creationTarget(std::filesystem::path path) {
     return path;
 }
 
-// Whether path leads, through any links, to a name in the game folder that a backup of the roster
-// has or will have: a backup's temporary file lives too briefly to be told by what it is.
-bool namesRosterBackup(const GameFolder& folder, const std::filesystem::path& path) {
+// Whether path leads, through any links, to a name in the game folder that a game file or a backup
+// of the roster has or may have, in any case: a backup's temporary file lives too briefly to be
+// told by what it is, and a file made as roster.dat beside ROSTER.DAT would be taken for the roster
+// on the next run.
+bool namesGameFile(const GameFolder& folder, const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::path target =
         std::filesystem::weakly_canonical(std::filesystem::absolute(creationTarget(path), error), error);
-    return !error && isRosterBackupName(target.filename().string()) &&
+    return !error && isGameFileName(target.filename().string()) &&
            identityAt(target.parent_path(), Links::follow) == identityAt(folder.dir, Links::follow);
 }
 
@@ -121,7 +124,7 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
 ReportOutcome writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen) {
     const std::string text = reportText(pilot, wingmen);
-    if (namesRosterBackup(folder, path))
+    if (namesGameFile(folder, path))
         return {.refusal = ReportRefusal::gameFile, .error = 0};
     const bool created = !pathExists(path);
     FileOpenAttempt opened = created ? createReportFile(path) : tryOpenRegularFile(path, O_WRONLY);

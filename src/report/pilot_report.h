@@ -26,10 +26,11 @@ struct ReportOutcome {
 // Writes the report into the file at path (taken from the current directory when relative),
 // creating it or replacing what it held. Refuses, leaving the file as it was (or not there, as it
 // was), when path names one of the game's own files in folder or a backup of the roster, there
-// or not yet (however it is spelt: other folders, links), or something other than a regular file,
-// such as a pipe, a device or a file of /proc; it never waits for a pipe's reader. A path at which
-// no file can be opened or created (a missing folder, no permission, a folder, a name too long) is
-// refused with the system's reason; only a failure while the report is written stops the program.
+// or not yet (however it is spelt: other folders, links, any case of its name), or something other
+// than a regular file, such as a pipe, a device or a file of /proc; it never waits for a pipe's
+// reader. A path at which no file can be opened or created (a missing folder, no permission, a
+// folder, a name too long) is refused with the system's reason; only a failure while the report is
+// written stops the program.
 ReportOutcome writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The simulation's folder and the fixed names of the files the editor uses there.
+// The simulation's folder and the files the editor uses there, found whatever the case of their
+// names: a folder copied from a DOS installation holds ROSTER.DAT, VNOKWING.DAT and VARNOK.DAT.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,37 +12,52 @@ struct GameFolder {
     std::filesystem::path dir;
 };
 
-inline std::filesystem::path rosterPath(const GameFolder& folder) { return folder.dir / "roster.dat"; }
+// The names of the game's files as the editor first looks for them.
+constexpr std::string_view ROSTER_NAME = "roster.dat";
+constexpr std::string_view EXCHANGE_NAME = "vnokwing.dat";
+constexpr std::string_view SIMULATION_NAME = "varnok.dat";
+
+// Where the game file called name is in folder: under name itself when that is there, else under
+// the one name there that is name in another case, else under name (a file not there yet). Two or
+// more names in other cases, and none exactly, are a failure (ENOTUNIQ) that names them: either
+// could be the game's.
+std::filesystem::path gameFilePath(const GameFolder& folder, std::string_view name);
+
+std::filesystem::path rosterPath(const GameFolder& folder);
+// The exchange file, or when there is none, the name it is made under: in the case of the
+// roster's own name, so that VNOKWING.DAT stands beside ROSTER.DAT.
+std::filesystem::path exchangePath(const GameFolder& folder);
+std::filesystem::path simulationPath(const GameFolder& folder);
+
 // How many backups of the roster are kept: those of the last runs that saved, newest first.
 constexpr int BACKUP_GENERATIONS = 10;
-// Backup generation 0 (the newest, "roster.dat.bak") to BACKUP_GENERATIONS - 1 ("roster.dat.bak.9").
-inline std::filesystem::path rosterBackupPath(const GameFolder& folder, int generation = 0) {
-    std::string name = "roster.dat.bak";
-    if (generation > 0)
-        name += "." + std::to_string(generation);
-    return folder.dir / name;
-}
-// The start of the name of a backup's temporary file, beside the backup; random characters end it.
-inline std::string backupTemporaryPrefix(const GameFolder& folder) {
-    return "." + rosterBackupPath(folder).filename().string() + ".";
-}
-inline std::filesystem::path exchangePath(const GameFolder& folder) { return folder.dir / "vnokwing.dat"; }
-inline std::filesystem::path simulationPath(const GameFolder& folder) { return folder.dir / "varnok.dat"; }
+// Backup generation 0 (the newest) to BACKUP_GENERATIONS - 1 of the roster at roster: its own name
+// and ".bak", and from generation 1 on "." and the generation ("ROSTER.DAT.bak.9").
+std::filesystem::path rosterBackupPath(const std::filesystem::path& roster, int generation = 0);
+std::filesystem::path rosterBackupPath(const GameFolder& folder, int generation = 0);
+// The start of the name of a backup's temporary file, beside the backup of the roster at roster
+// (".ROSTER.DAT.bak."); random characters end it.
+std::string backupTemporaryPrefix(const std::filesystem::path& roster);
 
-// The simulation file must be larger than this for the phoenix count to be shown.
-constexpr long PHOENIX_PROBE_SIZE = 422837;
+// name in the case of model, part by part between the dots: a part of model in capitals gives
+// capitals, one with only its first letter a capital gives that, any other lower case.
+std::string nameInCaseOf(std::string_view name, std::string_view model);
 
-// Whether name is that of a backup of the roster: any generation of it, or one of the temporary
-// files a backup is written to before it is renamed into place (".roster.dat.bak." and six
-// characters).
-bool isRosterBackupName(std::string_view name);
+// Whether name is, in any case, that of a game file or of a backup of the roster: any generation
+// of it, or one of the temporary files a backup is written to before it is renamed into place
+// (".roster.dat.bak." and six characters).
+bool isGameFileName(std::string_view name);
 
 // Whether path can be opened for reading and writing: a probe of a game file's presence, whose
 // failure is forgotten.
 bool opensForReadWrite(const std::filesystem::path& path);
 
+// The simulation file must be larger than this for the phoenix count to be shown.
+constexpr long PHOENIX_PROBE_SIZE = 422837;
+
 // Whether "varnok.dat" is large enough for the phoenix line; a file that cannot be opened is not.
-// A probe: its failure is forgotten.
+// A probe: its failure is forgotten (but not two files that could each be it, as for every game
+// file).
 bool phoenixLineShown(const GameFolder& folder);
 
 } // namespace varnok

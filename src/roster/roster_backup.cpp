@@ -54,12 +54,19 @@ std::string fault(const std::string& name, const char* what) {
 
 std::string nameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
-// Copies source into a new temporary file beside the backup, with source's permissions, flushed
+// The roster's backups in their folder, named after the name the roster was found under, in
+// whatever case.
+struct BackupPlace {
+    const GameFolder& folder;
+    std::filesystem::path roster;
+};
+
+// Copies source into a new temporary file beside the backups, with source's permissions, flushed
 // to the disk; temporary names it.
-std::optional<std::string> writeTemporaryCopy(const GameFolder& folder, const CheckedFile& source,
+std::optional<std::string> writeTemporaryCopy(const BackupPlace& place, const CheckedFile& source,
                                               TemporaryName& temporary) {
-    const std::string prefix = backupTemporaryPrefix(folder);
-    std::optional<CheckedFile> copy = tryCreateUniqueFile(folder.dir, prefix);
+    const std::string prefix = backupTemporaryPrefix(place.roster);
+    std::optional<CheckedFile> copy = tryCreateUniqueFile(place.folder.dir, prefix);
     if (!copy)
         return fault(prefix + std::string(UNIQUE_SUFFIX_SIZE, 'X'), "created");
     temporary.path = copy->path;
@@ -80,57 +87,59 @@ std::optional<std::string> renameInto(TemporaryName& temporary, const std::files
 
 // Gives generation 1 the newest backup as well: a second name for it where the file system has
 // them, a copy where it has not.
-std::optional<std::string> keepNewestAsGeneration1(const GameFolder& folder) {
-    const std::filesystem::path newest = rosterBackupPath(folder);
-    if (tryLink(newest, rosterBackupPath(folder, 1)))
+std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place) {
+    const std::filesystem::path newest = rosterBackupPath(place.roster);
+    if (tryLink(newest, rosterBackupPath(place.roster, 1)))
         return std::nullopt;
     std::optional<CheckedFile> source = tryOpenFile(newest, O_RDONLY | O_NOFOLLOW);
     if (!source)
         return fault(nameOf(newest), "read");
     TemporaryName temporary;
-    if (std::optional<std::string> failed = writeTemporaryCopy(folder, *source, temporary))
+    if (std::optional<std::string> failed = writeTemporaryCopy(place, *source, temporary))
         return failed;
-    return renameInto(temporary, rosterBackupPath(folder, 1));
+    return renameInto(temporary, rosterBackupPath(place.roster, 1));
 }
 
 // Moves each older backup one generation on, the oldest dropped, and the newest to generation 1
 // while it still stands as the newest: whatever moment a crash comes, a whole newest backup is
 // there, and at most the oldest generation is lost.
-std::optional<std::string> shiftGenerations(const GameFolder& folder) {
+std::optional<std::string> shiftGenerations(const BackupPlace& place) {
+    const std::filesystem::path& roster = place.roster;
     for (int generation = BACKUP_GENERATIONS - 2; generation >= 1; --generation) {
-        const std::filesystem::path older = rosterBackupPath(folder, generation + 1);
-        if (identityAt(rosterBackupPath(folder, generation), Links::noFollow) &&
-            !tryRename(rosterBackupPath(folder, generation), older))
+        const std::filesystem::path older = rosterBackupPath(roster, generation + 1);
+        if (identityAt(rosterBackupPath(roster, generation), Links::noFollow) &&
+            !tryRename(rosterBackupPath(roster, generation), older))
             return fault(nameOf(older), "replaced");
     }
     // No backup yet, or something in its place that the rename over it will refuse.
-    if (!isRegularFileAt(rosterBackupPath(folder)))
+    if (!isRegularFileAt(rosterBackupPath(roster)))
         return std::nullopt;
-    return keepNewestAsGeneration1(folder);
+    return keepNewestAsGeneration1(place);
 }
 
 // Whether any backup name is the roster's own file (a link): replacing or moving it would take
 // the roster's place, and the save would go into a file no name leads to any more.
-std::optional<std::string> rosterAmongBackups(const GameFolder& folder, const CheckedFile& roster) {
+std::optional<std::string> rosterAmongBackups(const CheckedFile& roster) {
     const FileIdentity identity = identityOf(roster);
     for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
-        if (identityAt(rosterBackupPath(folder, generation), Links::noFollow) == identity)
-            return nameOf(rosterBackupPath(folder, generation)) + " is the same file as " +
-                   nameOf(rosterPath(folder)) + ".";
+        if (identityAt(rosterBackupPath(roster.path, generation), Links::noFollow) == identity)
+            return nameOf(rosterBackupPath(roster.path, generation)) + " is the same file as " + nameOf(roster.path) +
+                   ".";
     return std::nullopt;
 }
 
 } // namespace
 
 std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
-    if (std::optional<std::string> same = rosterAmongBackups(folder, roster))
+    if (std::optional<std::string> same = rosterAmongBackups(roster))
         return same;
+    const BackupPlace place{.folder = folder, .roster = roster.path};
     TemporaryName temporary;
-    if (std::optional<std::string> failed = writeTemporaryCopy(folder, roster, temporary))
+    if (std::optional<std::string> failed = writeTemporaryCopy(place, roster, temporary))
         return failed;
-    if (std::optional<std::string> failed = shiftGenerations(folder))
+    if (std::optional<std::string> failed = shiftGenerations(place))
         return failed;
-    if (std::optional<std::string> failed = renameInto(temporary, rosterBackupPath(folder)))
+    if (std::optional<std::string> failed = renameInto(temporary, rosterBackupPath(place.roster)))
         return failed;
     // The renames are only lasting once the folder's own list of names has reached the disk.
     if (!trySyncFolder(folder.dir))

@@ -9,7 +9,8 @@
 
 namespace varnok {
 
-// Replaces "roster.dat.bak" with a copy of the open roster: it goes to a new temporary file of a
+// Replaces the roster's backup (its name and ".bak": "roster.dat.bak", or "ROSTER.DAT.bak" for a
+// roster found as ROSTER.DAT) with a copy of the open roster: it goes to a new temporary file of a
 // fresh name beside it (".roster.dat.bak." and six random characters), is flushed to the disk and
 // only then renamed over the old backup, so that at every moment one whole backup stands. Nothing
 // that stands under any name is opened, written through or removed, and a backup name that is the

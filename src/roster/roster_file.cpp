@@ -27,10 +27,11 @@ SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
 }
 
 // Reads bytes at position under a shared lock, or, when another program holds the roster past
-// lockPatience, without it, until two reads agree. Returns how many bytes came.
+// lockPatience, without it, until two reads agree. Returns how many bytes came. The player may
+// stop the program while the lock is waited for.
 std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
-                       std::chrono::milliseconds lockPatience) {
-    if (tryLockFile(file, FileLock::shared, lockPatience))
+                       InterruptSource& interrupts, std::chrono::milliseconds lockPatience) {
+    if (tryLockFile(file, FileLock::shared, interrupts, lockPatience))
         return readUpTo(file, position, bytes);
     return readUpToSteady(file, position, bytes);
 }
@@ -43,10 +44,11 @@ void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
 
 } // namespace
 
-StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds lockPatience) {
+StoredNames listPilotNames(const GameFolder& folder, InterruptSource& interrupts,
+                           std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     std::array<std::uint8_t, NAME_ROOMS_SIZE> bytes{};
-    const long got = static_cast<long>(readShared(file, 0, bytes, lockPatience));
+    const long got = static_cast<long>(readShared(file, 0, bytes, interrupts, lockPatience));
     closeFile(file);
     StoredNames names;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
@@ -64,10 +66,10 @@ StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds l
 }
 
 SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen,
-                    std::chrono::milliseconds lockPatience) {
+                    InterruptSource& interrupts, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     SlotImage image{};
-    if (const std::size_t got = readShared(file, slotStart(slot), image, lockPatience); got < image.size())
+    if (const std::size_t got = readShared(file, slotStart(slot), image, interrupts, lockPatience); got < image.size())
         failReadPastEnd(file, slotStart(slot), got);
     closeFile(file);
     decodeSlot(image, pilot, wingmen);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/checked_file.h"
+#include "base/interruption.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_layout.h"
@@ -21,14 +22,16 @@ namespace varnok {
 using StoredNames = std::array<std::string, SLOT_COUNT>;
 
 // Reads the six name rooms in one read. A file that ends inside a name is READ_PAST_END.
-// Like loadPilot, it waits up to lockPatience for another program's save and then reads without
-// the lock: it only reads, and the simulation itself never locks.
-StoredNames listPilotNames(const GameFolder& folder, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+// Like loadPilot, it waits up to lockPatience for another program's save, asking interrupts
+// between the tries, and then reads without the lock: it only reads, and the simulation itself
+// never locks.
+StoredNames listPilotNames(const GameFolder& folder, InterruptSource& interrupts,
+                           std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Decodes slot (0 to 5) of "roster.dat" into pilot and wingmen, from one read of its bytes, and
 // returns those bytes: what a later save compares the disk with.
 SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, WingmanTable& wingmen,
-                    std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+                    InterruptSource& interrupts, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Writes every field the editor owns into slot (0 to 5), and nothing else: the slot's bytes are
 // read, the records encoded into them, and the image written back in one write, then flushed to

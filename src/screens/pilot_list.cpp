@@ -6,7 +6,7 @@
 namespace varnok {
 
 int selectPilot(Console& console, const GameFolder& folder) {
-    const StoredNames names = listPilotNames(folder);
+    const StoredNames names = listPilotNames(folder, console.terminal);
     Screen& screen = console.screen;
     startScreen(screen);
     for (int k = 1; k <= SLOT_COUNT; ++k) {
@@ -23,13 +23,15 @@ int selectPilot(Console& console, const GameFolder& folder) {
     return askAgainInRange(console, "number between 1 and 6.", 1, SLOT_COUNT, answer) - 1;
 }
 
-LoadedPilot loadSlot(const GameFolder& folder, int slot) {
+LoadedPilot loadSlot(const GameFolder& folder, int slot, InterruptSource& interrupts) {
     LoadedPilot loaded{.slot = slot};
-    loaded.slotAsLoaded = loadPilot(folder, slot, loaded.pilot, loaded.wingmen);
+    loaded.slotAsLoaded = loadPilot(folder, slot, loaded.pilot, loaded.wingmen, interrupts);
     loaded.showsPhoenixes = phoenixLineShown(folder);
     return loaded;
 }
 
-LoadedPilot choosePilot(Session& session) { return loadSlot(session.folder, selectPilot(session.console, session.folder)); }
+LoadedPilot choosePilot(Session& session) {
+    return loadSlot(session.folder, selectPilot(session.console, session.folder), session.console.terminal);
+}
 
 } // namespace varnok

@@ -9,8 +9,9 @@ namespace varnok {
 // Lists the six names stored in "roster.dat", asks for 1 to 6 and returns the 0-based slot.
 int selectPilot(Console& console, const GameFolder& folder);
 
-// Loads slot (0 to 5): the editor, the exchange and the report all load a pilot this way.
-LoadedPilot loadSlot(const GameFolder& folder, int slot);
+// Loads slot (0 to 5): the editor, the exchange and the report all load a pilot this way. A wait
+// for another program's lock asks interrupts whether the player gave up.
+LoadedPilot loadSlot(const GameFolder& folder, int slot, InterruptSource& interrupts);
 
 // Lets the player pick a pilot and loads it.
 LoadedPilot choosePilot(Session& session);

@@ -10,7 +10,7 @@ namespace {
 // Tests that fileName can be opened for reading and writing; otherwise says so and waits for Enter.
 // Returns whether it can.
 bool requireFile(Session& session, const char* fileName, const char* secondLine) {
-    if (opensForReadWrite(session.folder.dir / fileName))
+    if (opensForReadWrite(gameFilePath(session.folder, fileName)))
         return true;
     Screen& screen = session.console.screen;
     writeLineEnd(screen);

@@ -164,7 +164,8 @@ TEST_F(GameFolderRun, ARelativeReportPathIsTakenFromTheStartingFolder) {
     EXPECT_EQ(run.errors, "");
     PilotRecord pilot;
     WingmanTable wingmen;
-    loadPilot(GameFolder{game.dir}, EDITED_SLOT, pilot, wingmen);
+    NoInterrupts noInterrupts;
+    loadPilot(GameFolder{game.dir}, EDITED_SLOT, pilot, wingmen, noInterrupts);
     EXPECT_EQ(readFileBytes(start / "report.txt"), reportText(pilot, wingmen));
     EXPECT_FALSE(std::filesystem::exists(game / "report.txt"));
 }

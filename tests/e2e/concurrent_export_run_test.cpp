@@ -78,7 +78,8 @@ TEST(ConcurrentExportRun, CopiesExportingTogetherLeaveEveryEntryWholeAndImportab
     for (int copy = 0; copy < COPIES; ++copy) {
         PilotRecord pilot;
         WingmanTable wingmen;
-        loadPilot(game, copy, pilot, wingmen);
+        NoInterrupts noInterrupts;
+        loadPilot(game, copy, pilot, wingmen, noInterrupts);
         for (const WingmanRecord& wingman : wingmen)
             exported[nameText(wingman.name) + "/" + wingman.rank] += EXPORTS_EACH / 4;
     }
@@ -96,7 +97,8 @@ TEST(ConcurrentExportRun, AnExportWritesItsEntryInPlaceOfAnEndOfFileMark) {
     PilotRecord pilot;
     WingmanTable wingmen;
     const GameFolder game{folder.dir};
-    loadPilot(game, 0, pilot, wingmen);
+    NoInterrupts noInterrupts;
+    loadPilot(game, 0, pilot, wingmen, noInterrupts);
     WingmanTable exported{};
     exported[0] = wingmen[1];
     TempFolder expected;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/binary_run.h"
+#include "support/child_process.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
@@ -63,6 +64,8 @@ TEST(ExchangeFileKindRun, AGameFolderThatMayOnlyBeReadReachesTheMainMenuAndTheEx
     if (::geteuid() == 0) {
         if (std::system("setpriv --version >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "no setpriv to run the editor as an unprivileged user";
+        if (!unprivilegedUserReaches(folder.dir.string()))
+            GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder on this machine";
         runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
     const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nQ\\n' | timeout 30 " + runAs +

@@ -115,6 +115,7 @@ TEST_F(ExchangeImportRun, AnExchangeFileReplacedWhileItsListIsShownIsListedAgain
 
     PilotRecord pilot;
     WingmanTable wingmen;
-    loadPilot(GameFolder{folder.dir}, 0, pilot, wingmen);
+    NoInterrupts noInterrupts;
+    loadPilot(GameFolder{folder.dir}, 0, pilot, wingmen, noInterrupts);
     EXPECT_EQ(nameText(wingmen[0].name), "Replaced");
 }

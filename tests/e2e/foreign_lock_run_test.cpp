@@ -1,11 +1,14 @@
 // The real program under another program's lock on roster.dat held for the whole run: the pilot
-// list and a load read all the same, and a save refuses and keeps the edits.
+// list and a load read all the same, and a save refuses and keeps the edits; Ctrl-C acts while
+// the lock is waited for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "e2e/pty_session.h"
 #include "support/binary_run.h"
 #include "support/foreign_lock.h"
 #include "support/roster_builder.h"
@@ -33,4 +36,31 @@ TEST(ForeignLockRun, ThePilotListAndALoadReadWithoutTheLockAndASaveKeepsItsEdits
     ASSERT_NE(refused + 1, dumps.end());
     EXPECT_TRUE(refused[1].starts_with("Name/Rank : CPT  Locked Out")) << refused[1];
     EXPECT_TRUE(readFileBytes(folder / "roster.dat") == roster);
+}
+
+TEST(ForeignLockRun, CtrlCEndsTheProgramWhileThePilotListOrALoadWaitsForTheLock) {
+    struct Case {
+        const char* waiting;
+        const char* typed;  // after the pilot list is asked for
+    };
+    for (const Case& c : {Case{"the pilot list", ""}, Case{"a load", "2\r"}}) {
+        SCOPED_TRACE(c.waiting);
+        TempFolder folder;
+        const std::string roster = noiseRoster(75);
+        writeFileBytes(folder / "roster.dat", roster);
+        ForeignLock other(folder / "roster.dat");
+        PtySession session(folder.dir);
+        ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+        session.send(std::string("a") + keys::ENTER);
+        if (*c.typed != '\0') {
+            // The list is read without the lock once it has been waited for.
+            ASSERT_TRUE(session.waitForText("Which pilot do you want to edit?")) << session.screenText();
+            session.send(c.typed);
+        }
+        session.settle(std::chrono::milliseconds{300});
+        session.send(keys::CTRL_C);
+        // Well inside the wait for the lock, which is about 5 seconds.
+        EXPECT_EQ(session.waitForExit(std::chrono::milliseconds{2000}), 130) << session.screenText();
+        EXPECT_TRUE(readFileBytes(folder / "roster.dat") == roster);
+    }
 }

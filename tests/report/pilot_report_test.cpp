@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "report/pilot_report.h"
 #include "report/private_scheduler.h"
+#include "support/child_process.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 #include "support/working_directory.h"
@@ -196,6 +197,8 @@ TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsT
 }
 
 TEST_F(PilotReport, APathWhereNoFileCanBeOpenedIsToldAndAskedForAgain) {
+    if (!unprivilegedUserReaches(std::filesystem::temp_directory_path().string()))
+        GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder on this machine";
     std::filesystem::permissions(session.folder.dir, std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     std::filesystem::create_directory(session.folder / "locked");

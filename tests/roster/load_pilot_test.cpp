@@ -12,6 +12,8 @@ using namespace varnok;
 
 namespace {
 
+NoInterrupts noInterrupts;
+
 struct Loaded {
     PilotRecord pilot;
     WingmanTable wingmen;
@@ -20,14 +22,14 @@ struct Loaded {
 Loaded loadFrom(const TempFolder& folder, const std::string& roster, int slot) {
     writeFileBytes(folder / "roster.dat", roster);
     Loaded loaded;
-    loadPilot(GameFolder{folder.dir}, slot, loaded.pilot, loaded.wingmen);
+    loadPilot(GameFolder{folder.dir}, slot, loaded.pilot, loaded.wingmen, noInterrupts);
     return loaded;
 }
 
 int failureCodeOfLoad(const TempFolder& folder, int slot) {
     try {
         Loaded loaded;
-        loadPilot(GameFolder{folder.dir}, slot, loaded.pilot, loaded.wingmen);
+        loadPilot(GameFolder{folder.dir}, slot, loaded.pilot, loaded.wingmen, noInterrupts);
     } catch (const IoFailure& failure) {
         return failure.code;
     }
@@ -169,11 +171,11 @@ TEST(LoadPilot, EveryFieldIsSetAgainByTheNextLoad) {
     writeFileBytes(folder / "roster.dat", roster);
     PilotRecord pilot;
     WingmanTable wingmen;
-    loadPilot(GameFolder{folder.dir}, 1, pilot, wingmen);
+    loadPilot(GameFolder{folder.dir}, 1, pilot, wingmen, noInterrupts);
     PilotRecord fresh;
     WingmanTable freshWingmen;
-    loadPilot(GameFolder{folder.dir}, 3, fresh, freshWingmen);
-    loadPilot(GameFolder{folder.dir}, 3, pilot, wingmen);
+    loadPilot(GameFolder{folder.dir}, 3, fresh, freshWingmen, noInterrupts);
+    loadPilot(GameFolder{folder.dir}, 3, pilot, wingmen, noInterrupts);
     EXPECT_EQ(nameText(pilot.name), "Short");
     EXPECT_EQ(pilot.rank, "unknown code 99");
     EXPECT_EQ(nameText(pilot.name), nameText(fresh.name));

@@ -66,10 +66,10 @@ TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
     struct Case { const char* name; std::function<std::string(LockedRoster&)> readName; };
     const Case cases[] = {
         {"load", [](LockedRoster& t) {
-             loadPilot(t.game, 1, t.pilot, t.wingmen);
+             loadPilot(t.game, 1, t.pilot, t.wingmen, t.noInterrupts);
              return nameText(t.pilot.name);
          }},
-        {"list", [](LockedRoster& t) { return std::string(listPilotNames(t.game)[1].c_str()); }},
+        {"list", [](LockedRoster& t) { return std::string(listPilotNames(t.game, t.noInterrupts)[1].c_str()); }},
     };
     for (const Case& c : cases) {
         rewrite(original);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "roster/roster_file.h"
 #include "screens/pilot_list.h"
 #include "screens/save_confirmation.h"
@@ -16,6 +17,11 @@
 #include "support/scripted_session.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -155,7 +161,7 @@ TEST_F(Confirmation, OfTwoCopiesThatLoadedTheSameSlotTheLaterSaveAsksAndItsOwnNe
     PilotRecord otherPilot;
     WingmanTable otherWingmen;
     SaveGuard otherGuard;
-    otherGuard.slotOnDisk = loadPilot(game, 1, otherPilot, otherWingmen);
+    otherGuard.slotOnDisk = loadPilot(game, 1, otherPilot, otherWingmen, noInterrupts);
     otherPilot.rank = "CPT";
 
     answer({"y"});  // this copy saves MAJ first
@@ -305,7 +311,7 @@ TEST_F(MeddledRun, YesToOverwritingSavesThePilotOverTheOtherProgramsFieldsButNot
 
 TEST_F(MeddledRun, AnImportWhoseSaveIsNotOverwrittenStaysInTheTableAndTheRosterAsTheOtherProgramLeftIt) {
     writeFileBytes(folder / "vnokwing.dat", "Imported\r\nMAJ\r\nE\r\n@\r\nA\r\n`\r\nh\r\n{\r\n\xFF\r\nZ\r\nforward  in cockpit\r\n");
-    LoadedPilot loaded = loadSlot(program.folder, 1);
+    LoadedPilot loaded = loadSlot(program.folder, 1, noInterrupts);
     // The other program writes just before the confirmation is answered.
     terminal.atRead = 2;
     terminal.lines = {"c", "a", "y", "n", "", "q"};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "exchange/exchange_file.h"
 #include "roster/roster_layout.h"
 #include "screens/pilot_list.h"
@@ -14,6 +15,11 @@
 #include "support/scripted_session.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -119,7 +125,7 @@ TEST_F(WingmanExchange, ExportAppendsWholeEntriesThatReadBackAsExported) {
     WingmanTable readBack{};
     ASSERT_TRUE(readWingman(session.program.folder, 1, readBack, 0).valid());
     ASSERT_TRUE(readWingman(session.program.folder, 2, readBack, 1).valid());
-    const LoadedPilot exported = loadSlot(session.program.folder, 0);
+    const LoadedPilot exported = loadSlot(session.program.folder, 0, noInterrupts);
     EXPECT_EQ(readBack[0], exported.wingmen[0]);
     EXPECT_EQ(readBack[1], exported.wingmen[2]);
     EXPECT_EQ(readBack[0].medals, (Medals{0, 1, 26, 32, 40, 59, 191, 100}));
@@ -241,7 +247,7 @@ TEST_F(WingmanExchange, AnImportReturnsSavedOnlyWhenOneOfItsSavesWasConfirmedAnd
     writeFileBytes(exchange(), entry(IMPORTED));
     for (const Case& c : cases) {
         writeRoster();
-        LoadedPilot loaded = loadSlot(session.program.folder, 0);
+        LoadedPilot loaded = loadSlot(session.program.folder, 0, noInterrupts);
         session.terminal.lines.assign(c.lines.begin(), c.lines.end());
         EXPECT_EQ(importWingmen(session.program, loaded), c.outcome) << c.lines.size();
         EXPECT_TRUE(session.terminal.lines.empty());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "roster/roster_layout.h"
 #include "screens/pilot_list.h"
 #include "support/exchange_entry.h"
@@ -12,6 +13,11 @@
 #include "support/scripted_session.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -41,7 +47,7 @@ TEST(WingmanExportTextEnd, TheEntryTakesThePlaceOfTheEndOfFileMark) {
     EXPECT_TRUE(file.starts_with(BEFORE)) << file;
     EXPECT_EQ(file.find('\x1A'), std::string::npos) << file;
     const GameFolder& game = run.session.program.folder;
-    const WingmanRecord exported = loadSlot(game, 0).wingmen[3];
+    const WingmanRecord exported = loadSlot(game, 0, noInterrupts).wingmen[3];
     EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Before", nameText(exported.name)}));
     WingmanTable back{};
     ASSERT_TRUE(readWingman(game, 2, back, 0).valid());

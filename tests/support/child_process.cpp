@@ -45,3 +45,13 @@ long residentPeakKb() {
     }
     return -1;
 }
+
+bool unprivilegedUserReaches(const std::string& path) {
+    if (::geteuid() != 0)
+        return ::access(path.c_str(), X_OK) == 0;
+    return inChild([&] {
+               if (::setgid(UNPRIVILEGED_ID) != 0 || ::setuid(UNPRIVILEGED_ID) != 0)
+                   return std::string("no user to run as");
+               return std::string(::access(path.c_str(), X_OK) == 0 ? "reached" : "unreachable");
+           }) == "reached";
+}

@@ -10,3 +10,10 @@ std::string inChild(const std::function<std::string()>& work);
 
 // The most memory the process has had resident so far, in kilobytes.
 long residentPeakKb();
+
+// The user tests run as when they must not be root, who may read and write anything.
+inline constexpr unsigned UNPRIVILEGED_ID = 65534;
+
+// Whether that user can reach path: a chroot whose own root folder is private lets no other user
+// reach any folder, and a test that needs one must then be skipped.
+bool unprivilegedUserReaches(const std::string& path);

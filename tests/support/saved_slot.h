@@ -16,9 +16,10 @@ struct SavedSlot : ::testing::Test {
     PilotRecord pilot;
     WingmanTable wingmen;
     SaveGuard guard;
+    NoInterrupts noInterrupts;
 
     void SetUp() override { writeFileBytes(folder / "roster.dat", original); }
-    void load(int slot) { guard.slotOnDisk = loadPilot(game, slot, pilot, wingmen); }
+    void load(int slot) { guard.slotOnDisk = loadPilot(game, slot, pilot, wingmen, noInterrupts); }
     void save(int slot) { writePilot(game, slot, pilot, wingmen); }
     std::string roster() const { return readFileBytes(folder / "roster.dat"); }
     void rewrite(const std::string& bytes) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "base/interruption.h"
 #include "screens/editor/editing_loop.h"
 #include "screens/editor/editor_fixture.h"
 #include "screens/pilot_list.h"
 #include "support/keyboard.h"
 
 using namespace varnok;
+
+namespace {
+// Loads in these tests never wait for another program.
+NoInterrupts noInterrupts;
+} // namespace
 
 namespace {
 
@@ -96,7 +102,7 @@ TEST_F(EditorTest, TheLoopReturnsDiscardedOnQAndSavedOnlyAfterAConfirmedSave) {
     };
     for (const Case& c : cases) {
         writeFileBytes(session.folder / "roster.dat", roster);
-        LoadedPilot loaded = loadSlot(session.program.folder, EDITED_SLOT);
+        LoadedPilot loaded = loadSlot(session.program.folder, EDITED_SLOT, noInterrupts);
         session.terminal.lines.assign(c.lines.begin(), c.lines.end());
         EXPECT_EQ(runEditingLoop(session.program, loaded), c.outcome) << c.lines.size();
         EXPECT_TRUE(session.terminal.lines.empty());
