@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <limits>
+#include <utility>
 
 namespace varnok {
 
@@ -13,7 +14,15 @@ constexpr long NUMBER_MAGNITUDE_MAX = -static_cast<long>(std::numeric_limits<std
 // Reads one line, echoes at the cursor in the current colour what an answer holds of it,
 // followed by a line end, and tells whether the line held more.
 std::string readEchoedLine(Console& console, bool& tooLong) {
-    std::string line = console.terminal.readLine(console.screen);
+    std::string line;
+    if (console.escapeLeaves) {
+        std::optional<std::string> answered = console.terminal.readLeavableLine(console.screen);
+        if (!answered)
+            throw QuestionLeft{};
+        line = std::move(*answered);
+    } else {
+        line = console.terminal.readLine(console.screen);
+    }
     tooLong = line.size() > ANSWER_MAX;
     if (tooLong)
         line.resize(ANSWER_MAX);

@@ -78,4 +78,28 @@ char askAgainBelow(Console& console, char answer, std::string_view acceptedLette
 std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
                              NumberAnswer value);
 
+// Thrown by a read when the player presses Esc at a question that Esc leaves.
+struct QuestionLeft {};
+
+// Runs edit, a field editor, with Esc leaving its questions. When the player leaves, record is put
+// back as it was before edit began, even where edit stored some answers already.
+template <typename Record, typename Edit>
+void editLeavably(Console& console, Record& record, Edit&& edit) {
+    struct LeavableWhileRunning {
+        Console& console;
+        bool before;
+        explicit LeavableWhileRunning(Console& c) : console(c), before(c.escapeLeaves) { c.escapeLeaves = true; }
+        ~LeavableWhileRunning() { console.escapeLeaves = before; }
+        LeavableWhileRunning(const LeavableWhileRunning&) = delete;
+        LeavableWhileRunning& operator=(const LeavableWhileRunning&) = delete;
+    };
+    const Record before = record;
+    LeavableWhileRunning leavable(console);
+    try {
+        edit();
+    } catch (const QuestionLeft&) {
+        record = before;
+    }
+}
+
 } // namespace varnok

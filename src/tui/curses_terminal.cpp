@@ -29,6 +29,7 @@ constexpr char32_t CTRL_D = 4;
 constexpr char32_t CTRL_H = 8;
 constexpr char32_t CTRL_L = 12;
 constexpr char32_t CTRL_U = 21;
+constexpr char32_t ESC = 27;
 // The most bytes typed ahead that the looks for Ctrl-C during one long read keep: well within what
 // curses can take back. Ctrl-C behind more keys than that waits for the next answer.
 constexpr std::size_t TYPED_AHEAD_MAX = 64;
@@ -410,7 +411,13 @@ CursesTerminal::CursesTerminal(SCREEN* screen, TerminalLook terminalLook, const 
 
 CursesTerminal::~CursesTerminal() { restore(); }
 
-std::string CursesTerminal::readLine(const Screen& screen) {
+std::string CursesTerminal::readLine(const Screen& screen) { return *readLineLeftBy(screen, false); }
+
+std::optional<std::string> CursesTerminal::readLeavableLine(const Screen& screen) {
+    return readLineLeftBy(screen, true);
+}
+
+std::optional<std::string> CursesTerminal::readLineLeftBy(const Screen& screen, bool escapeLeaves) {
     handBackTypedAhead();
     EditedLine line;
     InputDecoder decoder{charset, {}};
@@ -456,6 +463,8 @@ std::string CursesTerminal::readLine(const Screen& screen) {
             continue;
         if (character == '\r' || character == '\n')
             return line.bytes;
+        if (character == ESC && escapeLeaves)
+            return std::nullopt;
         if (character == CTRL_D) {
             if (line.bytes.empty())
                 failIo(READ_PAST_END, "keyboard input ended");

@@ -1,5 +1,6 @@
 #pragma once
 // The seam between the program and whatever shows its screen and takes its keyboard lines.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ struct Terminal : InterruptSource {
     // mode). The caller echoes the line into the screen.
     // End of input throws IoFailure(READ_PAST_END); Ctrl-C throws Interrupted.
     virtual std::string readLine(const Screen& screen) = 0;
+    // As readLine, for a question that Esc leaves: Esc gives nothing. Where no key leaves a
+    // question (line mode, where Esc is a control byte and dropped) it is readLine.
+    virtual std::optional<std::string> readLeavableLine(const Screen& screen) { return readLine(screen); }
     // Shows the screen as the program leaves it.
     virtual void showFinal(const Screen& screen) = 0;
     // Nothing to look at where Ctrl-C is a signal that ends the program by itself.
@@ -33,6 +37,8 @@ struct Terminal : InterruptSource {
 struct Console {
     Screen screen;
     Terminal& terminal;
+    // Whether Esc leaves the questions being asked: it does in a field editor, while it runs.
+    bool escapeLeaves = false;
 };
 
 } // namespace varnok

@@ -49,3 +49,30 @@ TEST(EditorTerminalRun, ChangesTheRankToCptAndSavesOnlyTheRankByte) {
     setSlotByte(expected, EDITED_SLOT, RANK_OFFSET, 7);
     EXPECT_EQ(readFileBytes(folder / "roster.dat"), expected);
 }
+
+TEST(EditorTerminalRun, EscLeavesANumberEditorWithTheOldValueAndDoesNothingAtAMenu) {
+    TempFolder folder;
+    const std::string roster = editorRoster();
+    writeFileBytes(folder / "roster.dat", roster);
+
+    PtySession session(folder.dir);
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    const std::string mainMenu = session.screenText();
+    session.send("\x1b");
+    session.settle(std::chrono::milliseconds{300});
+    EXPECT_EQ(session.screenText(), mainMenu);
+
+    answer(session, "a", "Which pilot do you want to edit?");
+    answer(session, "2", "What information do you wish to change?");
+    answer(session, "t", "Old total mission score: 123");
+    session.send("999");
+    session.send("\x1b");
+    ASSERT_TRUE(session.waitForText("What information do you wish to change?")) << session.screenText();
+    EXPECT_EQ(session.textAt(30, 12, 16), "Total score: 123");
+
+    answer(session, "e", "Are you sure you want to change this pilot record?");
+    answer(session, "y", "Q. quit.");
+    session.send(std::string("q") + keys::ENTER);
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+}

@@ -10,6 +10,13 @@
 
 using namespace varnok;
 
+std::optional<std::string> ScriptedTerminal::readLeavableLine(const Screen& screen) {
+    std::string line = readLine(screen);
+    if (line == ESCAPE_LINE)
+        return std::nullopt;
+    return line;
+}
+
 std::string ScriptedTerminal::readLine(const Screen& screen) {
     snapshots.push_back(screen);
     if (lines.empty())

@@ -2,6 +2,7 @@
 // Drives the editor against typed lines and an in-memory screen, in a folder of its own.
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 
 using namespace varnok;
 
+// A queued line that stands for the player pressing Esc: it leaves a question Esc leaves, and is
+// typed as a line elsewhere.
+constexpr std::string_view ESCAPE_LINE = "\x1b";
+
 // A terminal whose player types the queued lines; every screen seen at a read is kept.
 struct ScriptedTerminal : Terminal {
     std::deque<std::string> lines;
@@ -18,6 +23,7 @@ struct ScriptedTerminal : Terminal {
     Screen finalScreen{};
     bool finished = false;
     std::string readLine(const Screen& screen) override;
+    std::optional<std::string> readLeavableLine(const Screen& screen) override;
     void showFinal(const Screen& screen) override;
     // The scripts type UTF-8.
     std::string inTerminalCharset(std::string_view cp437) const override;

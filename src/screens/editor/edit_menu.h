@@ -15,10 +15,17 @@ namespace varnok {
 // What an edit-menu letter does to the loaded pilot; an outcome ends the editing loop.
 using EditAction = std::optional<PilotOutcome> (*)(Session&, LoadedPilot&);
 
-// Runs an editor of the pilot's own attributes; editing goes on.
+// Runs an editor of one of the pilot's own attributes, which Esc leaves with the pilot as it was;
+// editing goes on.
 template <void (*edit)(Console&, PilotRecord&)>
 std::optional<PilotOutcome> editPilotField(Session& session, LoadedPilot& loaded) {
-    edit(session.console, loaded.pilot);
+    editLeavably(session.console, loaded.pilot, [&] { edit(session.console, loaded.pilot); });
+    return std::nullopt;
+}
+// Runs a menu of the pilot's attributes, whose own question Esc does not leave; editing goes on.
+template <void (*run)(Console&, PilotRecord&)>
+std::optional<PilotOutcome> openPilotMenu(Session& session, LoadedPilot& loaded) {
+    run(session.console, loaded.pilot);
     return std::nullopt;
 }
 std::optional<PilotOutcome> editPilotWingmen(Session& session, LoadedPilot& loaded);
@@ -51,7 +58,7 @@ inline constexpr std::array<MenuEntry<EditAction>, 19> EDIT_MENU = {{
     {'O', HotkeyPlace{1, 17, "Area of operations: ", 8}, "Choose the area of operations from a list.",
      editPilotField<editArea>},
     {'H', HotkeyPlace{1, 18, "Reality switches: ", 13}, "Set the seven reality switches.",
-     editPilotField<editRealitySwitches>},
+     openPilotMenu<editRealitySwitches>},
     {'W', HotkeyPlace{1, 15, "Change Wingmen ", 7}, "Edit the pilot's four wingmen.", editPilotWingmen},
     {'E', HotkeyPlace{30, 15, "Press E to stop editing and save changes.", 6},
      "Save the pilot after a yes, and go back to the main menu.", saveAndStop},

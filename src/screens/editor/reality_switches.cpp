@@ -188,7 +188,7 @@ const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
 void editRealitySwitches(Console& console, PilotRecord& pilot) {
     for (const MenuEntry<SwitchAction>* entry = &readSwitchMenuChoice(console); entry->action;
          entry = &readSwitchMenuChoice(console))
-        entry->action(console, pilot);
+        editLeavably(console, pilot, [&] { entry->action(console, pilot); });
 }
 
 } // namespace varnok

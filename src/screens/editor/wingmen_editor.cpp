@@ -141,7 +141,7 @@ void editWingman(Console& console, WingmanTable& table, int w) {
         const MenuEntry<WingmanAction>& entry = readWingmanMenuChoice(console);
         if (!entry.action)
             return;
-        entry.action(console, table, w);
+        editLeavably(console, table, [&] { entry.action(console, table, w); });
     }
 }
 
