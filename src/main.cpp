@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -99,15 +98,6 @@ int refuse(const std::string& text) {
     return USAGE_STATUS;
 }
 
-// A file opened into a closed standard descriptor would be read as the keyboard or written as the
-// screen: the roster itself, if it came first. /dev/null takes their places instead; a closed
-// output gets it for reading only, so that what is written there fails as it would on the closed
-// descriptor, rather than vanishing.
-void keepStandardDescriptorsTaken() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", fd == STDIN_FILENO ? O_RDWR : O_RDONLY) == -1)
-            return;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "base/standard_streams.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -49,6 +50,12 @@ std::string readWholeFile(const std::filesystem::path& path) {
     std::string text = readToEnd(file.fd, file.path);
     closeFile(file);
     return text;
+}
+
+void keepStandardDescriptorsTaken() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", fd == STDIN_FILENO ? O_RDWR : O_RDONLY) == -1)
+            return;
 }
 
 } // namespace varnok

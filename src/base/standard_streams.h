@@ -7,6 +7,11 @@
 
 namespace varnok {
 
+// A file opened into a closed standard descriptor would be read as the keyboard or written as the
+// screen: the roster itself, if it came first. /dev/null takes their places instead; a closed
+// output gets it for reading only, so that what is written there fails as it would on the closed
+// descriptor, rather than vanishing.
+void keepStandardDescriptorsTaken();
 // Writes all of text to standard output, going on after partial writes.
 void writeStandardOutput(std::string_view text);
 // Reads standard input to its end.
