@@ -14,8 +14,12 @@ namespace {
 
 std::string joined(const auto& words) {
     std::string line;
-    for (const auto& word : words)
-        line += (line.empty() ? "" : " ") + std::string(word);
+    // Appended piece by piece: a joining + is taken by GCC 12 for an overlapping copy in a release build.
+    for (const auto& word : words) {
+        if (!line.empty())
+            line += ' ';
+        line.append(word);
+    }
     return line;
 }
 

@@ -27,7 +27,9 @@ Json fieldJson(const FieldRow& row, const SlotRecords& records) {
 
 // A key "wingmen.A.medals.DFC" is the path of nested objects it names.
 Json::json_pointer pointerOf(std::string_view key) {
-    std::string pointer = "/" + std::string(key);
+    // Appended rather than joined with +, which GCC 12 takes for an overlapping copy in a release build.
+    std::string pointer(1, '/');
+    pointer.append(key);
     std::replace(pointer.begin(), pointer.end(), KEY_SEPARATOR, '/');
     return Json::json_pointer(pointer);
 }
