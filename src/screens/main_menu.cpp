@@ -40,7 +40,8 @@ const MenuEntry<MainAction>& showMainMenu(Console& console) {
     writeLine(screen, "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
     writeLine(screen, "from the menu below to start editing.");
     writeMenuPlaces(screen, MAIN_MENU);
-    return askMenuOnFixedRows(console, MAIN_MENU, 11, "--> ", MAIN_MENU_REPROMPT);
+    return askMenuOnFixedRows(console, MAIN_MENU, 11, "--> ", MAIN_MENU_REPROMPT,
+                              {.title = "the main menu", .goBack = "Q leaves the editor."});
 }
 
 } // namespace

@@ -19,6 +19,9 @@ int selectPilot(Console& console, const GameFolder& folder) {
     writeLine(screen, "Which pilot do you want to edit?");
     writeText(screen, "---> ");
     setColour(screen, VALUE_COLOUR);
+    HelpPage page = promptHelp(console, "the list of pilots", "The number of a pilot, from 1 to 6.", {});
+    page.goBack = "This question has no way back; choosing a pilot changes nothing until it is saved.";
+    const HelpWhileAsking help(console, std::move(page));
     NumberAnswer answer = readNumberAnswer(console);
     return askAgainInRange(console, "number between 1 and 6.", 1, SLOT_COUNT, answer) - 1;
 }

@@ -21,6 +21,10 @@ bool requireFile(Session& session, const char* fileName, const char* secondLine)
     writeLine(screen, ". Please make sure that");
     writeLine(screen, secondLine);
     writeLine(screen, "Please hit <Enter> to exit...");
+    const HelpWhileAsking help(session.console, HelpPage{.title = "a missing file",
+                                                         .keys = {{"Enter", "Leave the editor."}},
+                                                         .answer = {},
+                                                         .goBack = {}});
     waitForEnter(session.console);
     return false;
 }

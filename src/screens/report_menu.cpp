@@ -80,6 +80,12 @@ static_assert(ANSWER_MAX == 255, "the too-long text names the longest answer");
 // in the label colour. A longer line (line mode takes one) is refused rather than cut, since its
 // first 255 characters would name another file.
 std::string askReportPath(Console& console) {
+    HelpPage page = promptHelp(console, "writing the record to a file",
+                               "A path and name for the file, up to 255 characters. A relative path starts in the "
+                               "folder the editor was started in; ~/ starts in your home folder.",
+                               {});
+    page.goBack = "This question has no way back: it waits for a path.";
+    const HelpWhileAsking help(console, std::move(page));
     for (;;) {
         startScreen(console.screen, REPORT_FIRST_ROW);
         writeLine(console.screen, "Please type in a path and name for the output file.");
@@ -205,7 +211,9 @@ const MenuEntry<ReportAction>& askDestination(Console& console) {
     Screen& screen = console.screen;
     startScreen(screen);
     writeMenuPlaces(screen, DESTINATION_MENU);
-    return askMenuOnFixedRows(console, DESTINATION_MENU, 5, "--> ", DESTINATION_REPROMPT);
+    return askMenuOnFixedRows(
+        console, DESTINATION_MENU, 5, "--> ", DESTINATION_REPROMPT,
+        {.title = "printing the record", .goBack = "This question has no way back: it waits for D or P."});
 }
 
 } // namespace

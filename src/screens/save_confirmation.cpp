@@ -19,8 +19,27 @@ constexpr FixedRowReprompt CONFIRMATION_REPROMPT{.column = 5,
                                                  .answerColumn = 10,
                                                  .messageColour = LABEL_COLOUR};
 
+// What Y does at a yes-or-no question, for its help; N never writes anything.
+struct YesOrNoHelp {
+    std::string_view title;
+    std::string_view yes;
+};
+constexpr YesOrNoHelp SAVE_HELP{.title = "saving the pilot", .yes = "Write the pilot into roster.dat."};
+constexpr YesOrNoHelp NO_BACKUP_HELP{.title = "saving without a backup",
+                                     .yes = "Write the pilot into roster.dat although no backup could be made."};
+constexpr YesOrNoHelp OVERWRITE_HELP{.title = "a pilot changed by another program",
+                                     .yes = "Write this pilot over the one the other program saved."};
+
+HelpPage yesOrNoHelpPage(const YesOrNoHelp& help) {
+    return {.title = std::string(help.title),
+            .keys = {{"Y", std::string(help.yes)}, {"N", "Do not save, and go back."}},
+            .answer = {},
+            .goBack = "N goes back without writing anything."};
+}
+
 // A yes-or-no question on row 15 with its arrow under it, and the notice, if any, above it.
-bool askYesOrNo(Console& console, std::string_view notice, std::string_view question) {
+bool askYesOrNo(Console& console, std::string_view notice, std::string_view question, const YesOrNoHelp& help) {
+    const HelpWhileAsking shown(console, yesOrNoHelpPage(help));
     Screen& screen = console.screen;
     startScreen(screen);
     if (!notice.empty())
@@ -37,7 +56,7 @@ bool askYesOrNo(Console& console, std::string_view notice, std::string_view ques
 
 bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
                int slot, SaveGuard& saveGuard) {
-    if (!askYesOrNo(console, "", "Are you sure you want to change this pilot record?"))
+    if (!askYesOrNo(console, "", "Are you sure you want to change this pilot record?", SAVE_HELP))
         return false;
     ChangedSlot changed = ChangedSlot::keep;
     WithoutBackup withoutBackup = WithoutBackup::refuse;
@@ -48,12 +67,12 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
         case SaveOutcome::saved: return true;
         case SaveOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return false;
         case SaveOutcome::backupFailed:
-            if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP))
+            if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP, NO_BACKUP_HELP))
                 return false;
             withoutBackup = WithoutBackup::allow;
             break;
         case SaveOutcome::changedOnDisk:
-            if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION))
+            if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP))
                 return false;
             changed = ChangedSlot::overwrite;
             break;

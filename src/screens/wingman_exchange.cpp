@@ -123,6 +123,20 @@ std::string writeEntryPage(Screen& screen, const ExchangePage& shown, std::size_
     return accepted;
 }
 
+// The help of one page of the import list, whose entries are lettered from A to lastLetter.
+HelpPage entryPageHelp(char lastLetter, bool paged) {
+    HelpPage page{.title = "the exchange file's entries",
+                  .keys = {},
+                  .answer = {},
+                  .goBack = "Q goes back to the choice of the wingman to replace."};
+    page.keys.push_back({lastLetter == 'A' ? "A" : std::string{'A', '-', lastLetter},
+                         "Put the entry of this letter in place of the wingman chosen."});
+    page.keys.push_back({"Q", "Go back without importing."});
+    if (paged)
+        page.keys.push_back({std::string(1, NEXT_PAGE_KEY), "Turn to the next page of entries; after the last, the first."});
+    return page;
+}
+
 // The import list as far as the player has turned its pages: where each page seen begins, so
 // that turning on never reads the file from its start again.
 struct EntryPages {
@@ -174,6 +188,8 @@ std::optional<ListedEntry> chooseEntry(Console& console, const GameFolder& folde
         const bool paged = pages.page > 0 || pages.shown.next;
         const std::string accepted = writeEntryPage(screen, pages.shown, pages.page, paged);
         writeLineEnd(screen);
+        const HelpWhileAsking help(
+            console, entryPageHelp(static_cast<char>('A' + pages.shown.entries.size() - 1), paged));
         const char answer = readChoice(console, "--> ", accepted);
         if (answer == 'Q')
             return std::nullopt;
@@ -201,17 +217,22 @@ struct WingmanQuestion {
     WingmanChoices choices;
     std::string_view question;
     std::string_view arrow;
+    MenuHelp help;
 };
-constexpr WingmanQuestion EXPORT_QUESTION = {.heading = "Which wingman do you want to export to disk?",
-                                             .namesLine = "Wingmen names:",
-                                             .choices = EXPORT_CHOICES,
-                                             .question = "Which wingman do you want to export?",
-                                             .arrow = "---> "};
-constexpr WingmanQuestion REPLACE_QUESTION = {.heading = "Which wingman do you want to replace?",
-                                              .namesLine = "",
-                                              .choices = REPLACE_CHOICES,
-                                              .question = "",
-                                              .arrow = "--> "};
+constexpr WingmanQuestion EXPORT_QUESTION = {
+    .heading = "Which wingman do you want to export to disk?",
+    .namesLine = "Wingmen names:",
+    .choices = EXPORT_CHOICES,
+    .question = "Which wingman do you want to export?",
+    .arrow = "---> ",
+    .help = {.title = "exporting a wingman", .goBack = "Q goes back to the main menu."}};
+constexpr WingmanQuestion REPLACE_QUESTION = {
+    .heading = "Which wingman do you want to replace?",
+    .namesLine = "",
+    .choices = REPLACE_CHOICES,
+    .question = "",
+    .arrow = "--> ",
+    .help = {.title = "importing a wingman", .goBack = "Q goes back to the main menu."}};
 
 // Asks which wingman; returns its index, or nothing on Q.
 std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, const WingmanQuestion& texts) {
@@ -225,7 +246,7 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
     moveCursor(screen, 1, texts.choices.back().place->row + 2);
     if (!texts.question.empty())
         writeLine(screen, texts.question);
-    return askMenuBelow(console, texts.choices, texts.arrow).action;
+    return askMenuBelow(console, texts.choices, texts.arrow, texts.help).action;
 }
 
 // A pipe or device in place of the exchange file would hold the editor or feed it without end,
@@ -331,6 +352,9 @@ void runWingmanExchange(Session& session) {
     moveCursor(screen, 1, 4);
     writeText(screen, "--> ");
     setColour(screen, VALUE_COLOUR);
+    const HelpWhileAsking help(
+        session.console,
+        menuHelpPage(EXCHANGE_MENU, {.title = "exchanging wingmen", .goBack = "Any other answer goes back to the main menu."}));
     // Any other answer goes back to the main menu without a word.
     if (const auto* entry = findMenuEntry(EXCHANGE_MENU, upperCase(readLetterAnswer(session.console))))
         entry->action(session, loaded);

@@ -11,17 +11,21 @@ namespace {
 // Digits beyond this magnitude make no 16-bit answer of either sign, so reading stops there.
 constexpr long NUMBER_MAGNITUDE_MAX = -static_cast<long>(std::numeric_limits<std::int16_t>::min());
 
+// The help of a question whose screen has none of its own.
+const HelpPage ANY_QUESTION_HELP{.title = "this question", .keys = typingKeys(), .answer = {}, .goBack = {}};
+
 // Reads one line, echoes at the cursor in the current colour what an answer holds of it,
 // followed by a line end, and tells whether the line held more.
 std::string readEchoedLine(Console& console, bool& tooLong) {
+    const HelpPage& help = console.help != nullptr ? *console.help : ANY_QUESTION_HELP;
     std::string line;
     if (console.escapeLeaves) {
-        std::optional<std::string> answered = console.terminal.readLeavableLine(console.screen);
+        std::optional<std::string> answered = console.terminal.readLeavableLine(console.screen, help);
         if (!answered)
             throw QuestionLeft{};
         line = std::move(*answered);
     } else {
-        line = console.terminal.readLine(console.screen);
+        line = console.terminal.readLine(console.screen, help);
     }
     tooLong = line.size() > ANSWER_MAX;
     if (tooLong)
@@ -91,7 +95,28 @@ void startScreen(Screen& screen, int firstRow) {
     moveCursor(screen, 1, firstRow);
 }
 
+HelpWhileAsking::HelpWhileAsking(Console& c, HelpPage shown) : console(c), before(c.help), page(std::move(shown)) {
+    console.help = &page;
+}
+
+HelpWhileAsking::~HelpWhileAsking() { console.help = before; }
+
+HelpPage promptHelp(const Console& console, std::string_view title, std::string_view answer, std::string_view kept) {
+    HelpPage page{.title = std::string(title), .keys = typingKeys(), .answer = std::string(answer), .goBack = {}};
+    if (console.escapeLeaves) {
+        page.keys.insert(page.keys.begin() + 1, HelpKey{"Esc", "Go back without changing anything."});
+        page.goBack = "Esc keeps " + std::string(kept) + " and goes back to " + std::string(console.escapeLeadsTo) + ".";
+    } else {
+        page.goBack = "This question has no way back: it waits for an answer.";
+    }
+    return page;
+}
+
 void tellAndWait(Console& console, std::string_view message) {
+    const HelpWhileAsking help(console, HelpPage{.title = "a message",
+                                                 .keys = {{"Enter", "Go on."}},
+                                                 .answer = {},
+                                                 .goBack = {}});
     setColour(console.screen, LABEL_COLOUR);
     writeLine(console.screen, message);
     writeLine(console.screen, "Please hit <Enter> to continue...");

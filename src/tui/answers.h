@@ -78,23 +78,51 @@ char askAgainBelow(Console& console, char answer, std::string_view acceptedLette
 std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,
                              NumberAnswer value);
 
+// Makes page the help of every question asked while it stands; the help before comes back after.
+class HelpWhileAsking {
+public:
+    HelpWhileAsking(Console& console, HelpPage page);
+    ~HelpWhileAsking();
+    HelpWhileAsking(const HelpWhileAsking&) = delete;
+    HelpWhileAsking& operator=(const HelpWhileAsking&) = delete;
+
+private:
+    Console& console;
+    const HelpPage* before;
+    HelpPage page;
+};
+
+// The help of a prompt: the typing keys, what it takes, and how to go back. Where Esc leaves the
+// prompt, Esc keeps `kept` ("the old name") and leads back as the console says; elsewhere the
+// prompt has no way back but an answer.
+HelpPage promptHelp(const Console& console, std::string_view title, std::string_view answer, std::string_view kept);
+
 // Thrown by a read when the player presses Esc at a question that Esc leaves.
 struct QuestionLeft {};
 
-// Runs edit, a field editor, with Esc leaving its questions. When the player leaves, record is put
-// back as it was before edit began, even where edit stored some answers already.
+// Runs edit, a field editor, with Esc leaving its questions for leadsTo ("the pilot screen").
+// When the player leaves, record is put back as it was before edit began, even where edit stored
+// some answers already.
 template <typename Record, typename Edit>
-void editLeavably(Console& console, Record& record, Edit&& edit) {
+void editLeavably(Console& console, Record& record, std::string_view leadsTo, Edit&& edit) {
     struct LeavableWhileRunning {
         Console& console;
         bool before;
-        explicit LeavableWhileRunning(Console& c) : console(c), before(c.escapeLeaves) { c.escapeLeaves = true; }
-        ~LeavableWhileRunning() { console.escapeLeaves = before; }
+        std::string_view leadBefore;
+        LeavableWhileRunning(Console& c, std::string_view to)
+            : console(c), before(c.escapeLeaves), leadBefore(c.escapeLeadsTo) {
+            c.escapeLeaves = true;
+            c.escapeLeadsTo = to;
+        }
+        ~LeavableWhileRunning() {
+            console.escapeLeaves = before;
+            console.escapeLeadsTo = leadBefore;
+        }
         LeavableWhileRunning(const LeavableWhileRunning&) = delete;
         LeavableWhileRunning& operator=(const LeavableWhileRunning&) = delete;
     };
     const Record before = record;
-    LeavableWhileRunning leavable(console);
+    LeavableWhileRunning leavable(console, leadsTo);
     try {
         edit();
     } catch (const QuestionLeft&) {

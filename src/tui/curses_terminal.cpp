@@ -19,6 +19,7 @@
 #include "base/charset.h"
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "tui/help.h"
 
 namespace varnok {
 
@@ -411,13 +412,40 @@ CursesTerminal::CursesTerminal(SCREEN* screen, TerminalLook terminalLook, const 
 
 CursesTerminal::~CursesTerminal() { restore(); }
 
-std::string CursesTerminal::readLine(const Screen& screen) { return *readLineLeftBy(screen, false); }
-
-std::optional<std::string> CursesTerminal::readLeavableLine(const Screen& screen) {
-    return readLineLeftBy(screen, true);
+std::string CursesTerminal::readLine(const Screen& screen, const HelpPage& help) {
+    return *readLineLeftBy(screen, help, false);
 }
 
-std::optional<std::string> CursesTerminal::readLineLeftBy(const Screen& screen, bool escapeLeaves) {
+std::optional<std::string> CursesTerminal::readLeavableLine(const Screen& screen, const HelpPage& help) {
+    return readLineLeftBy(screen, help, true);
+}
+
+void CursesTerminal::showHelpUntilKey(const HelpPage& help) {
+    const Screen page = drawHelpPage(help);
+    // A character of several bytes closes the help as one key: its later bytes are no keys of their own.
+    InputDecoder decoder{charset, {}};
+    for (;;) {
+        if (terminalTooSmall())
+            showTooSmall();
+        else
+            showEditedLine(page, EditedLine{}, look, charset);
+        const int key = readKey();
+        if (key == KEY_RESIZE) {
+            clearok(curscr, TRUE);
+            continue;
+        }
+        if (key >= KEY_MIN)
+            return;
+        const DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(key));
+        if (decoded.character == CTRL_C)
+            throw Interrupted{};
+        if (decoded.character || decoded.refused)
+            return;
+    }
+}
+
+std::optional<std::string> CursesTerminal::readLineLeftBy(const Screen& screen, const HelpPage& help,
+                                                          bool escapeLeaves) {
     handBackTypedAhead();
     EditedLine line;
     InputDecoder decoder{charset, {}};
@@ -439,6 +467,10 @@ std::optional<std::string> CursesTerminal::readLineLeftBy(const Screen& screen, 
                 continue;
             if (key == KEY_ENTER)
                 return line.bytes;
+            if (key == KEY_F(1)) {
+                showHelpUntilKey(help);
+                continue;
+            }
             editWithKey(line, key);
             continue;
         }

@@ -21,7 +21,7 @@ struct TerminalLook {
 // Shows the Screen on the real terminal and reads answers there with line editing.
 // Keys while an answer is typed: printable characters, Backspace, Delete, Left, Right, Home, End,
 // Ctrl-U (erases what stands before the cursor), Ctrl-L (draws the whole screen again), Enter,
-// and Esc where it leaves the question;
+// Esc where it leaves the question, and F1, which shows the question's help until a key is pressed;
 // typed bytes are decoded in the charset, and one it cannot decode is refused with a beep at once;
 // Ctrl-C or SIGINT throws Interrupted; Ctrl-D on an empty line, a hang-up (SIGHUP) or the end of
 // input throws IoFailure(READ_PAST_END); SIGTERM, SIGQUIT and every other signal that would end the
@@ -36,9 +36,9 @@ public:
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-    std::string readLine(const Screen& screen) override;
+    std::string readLine(const Screen& screen, const HelpPage& help) override;
     // Esc leaves the question, whatever was typed.
-    std::optional<std::string> readLeavableLine(const Screen& screen) override;
+    std::optional<std::string> readLeavableLine(const Screen& screen, const HelpPage& help) override;
     // Throws as readLine would for a termination request, or for Ctrl-C among the keys typed since
     // the last read; the other keys are kept for the next read, in their order.
     void checkInterrupt() override;
@@ -62,7 +62,9 @@ private:
 
     void handBackTypedAhead();
     // Reads a line; Esc gives nothing where escapeLeaves, and is dropped elsewhere.
-    std::optional<std::string> readLineLeftBy(const Screen& screen, bool escapeLeaves);
+    std::optional<std::string> readLineLeftBy(const Screen& screen, const HelpPage& help, bool escapeLeaves);
+    // Shows the help page until a key is pressed; the key does nothing else. Ctrl-C still interrupts.
+    void showHelpUntilKey(const HelpPage& help);
 };
 
 // The screen row a terminal of terminalRows rows shows on its first row, given the screen with the

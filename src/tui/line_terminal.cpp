@@ -33,7 +33,7 @@ bool typable(char32_t character) { return character >= 0x20 && character != 0x7F
 
 } // namespace
 
-std::string LineTerminal::readLine(const Screen& screen) {
+std::string LineTerminal::readLine(const Screen& screen, const HelpPage&) {
     dumpScreen(out, screen, charset);
     // The line is decoded as the keyboard's bytes are on the full screen: a byte the set cannot
     // decode is dropped, and the rest of an over-long line is read and dropped.

@@ -16,7 +16,8 @@ struct LineTerminal : Terminal {
     Charset charset;
     LineTerminal(std::FILE* input, std::FILE* output, Charset lineCharset)
         : in(input), out(output), charset(std::move(lineCharset)) {}
-    std::string readLine(const Screen& screen) override;
+    // Line mode has no help key: help is never shown.
+    std::string readLine(const Screen& screen, const HelpPage& help) override;
     void showFinal(const Screen& screen) override;
     std::string inTerminalCharset(std::string_view cp437) const override;
 };

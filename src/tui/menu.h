@@ -95,11 +95,35 @@ std::string menuLetters(const Menu& menu) {
     return letters;
 }
 
+// What a menu's help says besides its rows: the screen it stands on and how it is left.
+struct MenuHelp {
+    std::string_view title;
+    std::string_view goBack;
+};
+
+// A menu's help: each row's letter and help text, in the order of the rows. Letters in a row of
+// the alphabet with the same help share a line ("A-D").
+template <typename Menu>
+HelpPage menuHelpPage(const Menu& menu, const MenuHelp& help) {
+    HelpPage page{.title = std::string(help.title), .keys = {}, .answer = {}, .goBack = std::string(help.goBack)};
+    char last = 0;
+    for (const auto& entry : menu) {
+        if (!page.keys.empty() && page.keys.back().does == entry.help && entry.letter == last + 1) {
+            page.keys.back().keys = std::string{page.keys.back().keys.front(), '-', entry.letter};
+        } else {
+            page.keys.push_back({std::string(1, entry.letter), std::string(entry.help)});
+        }
+        last = entry.letter;
+    }
+    return page;
+}
+
 // Writes arrow at column 1 of arrowRow, then reads letter answers in the value colour, asked again
-// on the reprompt's two rows until the menu has the letter; returns its entry.
+// on the reprompt's two rows until the menu has the letter; returns its entry. F1 shows the menu's help.
 template <typename Menu>
 const auto& askMenuOnFixedRows(Console& console, const Menu& menu, int arrowRow, std::string_view arrow,
-                               const FixedRowReprompt& reprompt) {
+                               const FixedRowReprompt& reprompt, const MenuHelp& help) {
+    const HelpWhileAsking shown(console, menuHelpPage(menu, help));
     writeAt(console.screen, 1, arrowRow, arrow);
     setColour(console.screen, VALUE_COLOUR);
     const char answer = askAgainOnFixedRows(console, readLetterAnswer(console), menuLetters(menu), reprompt);
@@ -107,9 +131,10 @@ const auto& askMenuOnFixedRows(Console& console, const Menu& menu, int arrowRow,
 }
 
 // Writes arrow at the cursor, then reads letter answers in the value colour until the menu has the
-// letter, each wrong one answered under it; returns its entry.
+// letter, each wrong one answered under it; returns its entry. F1 shows the menu's help.
 template <typename Menu>
-const auto& askMenuBelow(Console& console, const Menu& menu, std::string_view arrow) {
+const auto& askMenuBelow(Console& console, const Menu& menu, std::string_view arrow, const MenuHelp& help) {
+    const HelpWhileAsking shown(console, menuHelpPage(menu, help));
     writeText(console.screen, arrow);
     setColour(console.screen, VALUE_COLOUR);
     const char letter = askAgainBelow(console, readLetterAnswer(console), menuLetters(menu), INVALID_SELECTION,

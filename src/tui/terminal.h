@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/interruption.h"
+#include "tui/help.h"
 #include "tui/screen.h"
 
 namespace varnok {
@@ -18,12 +19,15 @@ struct Terminal : InterruptSource {
     virtual ~Terminal() = default;
     // Shows the screen and reads one line typed at its cursor, as code page 437 bytes without the
     // line end: at most ANSWER_MAX bytes, or ANSWER_MAX + 1 to tell that more was typed (line
-    // mode). The caller echoes the line into the screen.
+    // mode). The caller echoes the line into the screen. Where the player can ask for help (F1 on
+    // the full screen), help is shown until a key is pressed; the line typed so far is kept.
     // End of input throws IoFailure(READ_PAST_END); Ctrl-C throws Interrupted.
-    virtual std::string readLine(const Screen& screen) = 0;
+    virtual std::string readLine(const Screen& screen, const HelpPage& help) = 0;
     // As readLine, for a question that Esc leaves: Esc gives nothing. Where no key leaves a
     // question (line mode, where Esc is a control byte and dropped) it is readLine.
-    virtual std::optional<std::string> readLeavableLine(const Screen& screen) { return readLine(screen); }
+    virtual std::optional<std::string> readLeavableLine(const Screen& screen, const HelpPage& help) {
+        return readLine(screen, help);
+    }
     // Shows the screen as the program leaves it.
     virtual void showFinal(const Screen& screen) = 0;
     // Nothing to look at where Ctrl-C is a signal that ends the program by itself.
@@ -39,6 +43,10 @@ struct Console {
     Terminal& terminal;
     // Whether Esc leaves the questions being asked: it does in a field editor, while it runs.
     bool escapeLeaves = false;
+    // Where Esc leads back to, while it leaves the questions ("the pilot screen").
+    std::string_view escapeLeadsTo = {};
+    // The help of the questions being asked; none gives the help every answer shares.
+    const HelpPage* help = nullptr;
 };
 
 } // namespace varnok

@@ -36,6 +36,7 @@ inline constexpr const char* CTRL_D = "\x04";
 inline constexpr const char* CTRL_L = "\x0c";
 inline constexpr const char* CTRL_U = "\x15";
 inline constexpr const char* CTRL_Z = "\x1a";
+inline constexpr const char* F1 = "\x1bOP";
 } // namespace keys
 
 // The foreground of one cell: a palette index, DEFAULT_COLOUR for the terminal's own colour, or

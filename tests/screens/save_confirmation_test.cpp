@@ -257,10 +257,10 @@ namespace {
 struct MeddledTerminal : ScriptedTerminal {
     std::size_t atRead = 0;
     std::function<void()> meddle;
-    std::string readLine(const Screen& screen) override {
+    std::string readLine(const Screen& screen, const HelpPage& help) override {
         if (snapshots.size() == atRead)
             meddle();
-        return ScriptedTerminal::readLine(screen);
+        return ScriptedTerminal::readLine(screen, help);
     }
 };
 

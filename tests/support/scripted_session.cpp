@@ -10,20 +10,24 @@
 
 using namespace varnok;
 
-std::optional<std::string> ScriptedTerminal::readLeavableLine(const Screen& screen) {
-    std::string line = readLine(screen);
+std::optional<std::string> ScriptedTerminal::readLeavableLine(const Screen& screen, const HelpPage& help) {
+    std::string line = readLine(screen, help);
     if (line == ESCAPE_LINE)
         return std::nullopt;
     return line;
 }
 
-std::string ScriptedTerminal::readLine(const Screen& screen) {
+std::string ScriptedTerminal::readLine(const Screen& screen, const HelpPage& help) {
     snapshots.push_back(screen);
-    if (lines.empty())
-        failIo(READ_PAST_END, "keyboard input ended");
-    std::string line = lines.front();
-    lines.pop_front();
-    return line;
+    for (;;) {
+        if (lines.empty())
+            failIo(READ_PAST_END, "keyboard input ended");
+        std::string line = lines.front();
+        lines.pop_front();
+        if (line != HELP_LINE)
+            return line;
+        helpScreens.push_back(drawHelpPage(help));
+    }
 }
 
 void ScriptedTerminal::showFinal(const Screen& screen) {

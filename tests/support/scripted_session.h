@@ -15,15 +15,19 @@ using namespace varnok;
 // A queued line that stands for the player pressing Esc: it leaves a question Esc leaves, and is
 // typed as a line elsewhere.
 constexpr std::string_view ESCAPE_LINE = "\x1b";
+// A queued line that stands for the player pressing F1: the help is kept as drawn, and the
+// question is read again.
+constexpr std::string_view HELP_LINE = "\x1bOP";
 
 // A terminal whose player types the queued lines; every screen seen at a read is kept.
 struct ScriptedTerminal : Terminal {
     std::deque<std::string> lines;
     std::vector<Screen> snapshots;  // the screen as it stood at each read, before the answer
+    std::vector<Screen> helpScreens;  // the help drawn at each HELP_LINE
     Screen finalScreen{};
     bool finished = false;
-    std::string readLine(const Screen& screen) override;
-    std::optional<std::string> readLeavableLine(const Screen& screen) override;
+    std::string readLine(const Screen& screen, const HelpPage& help) override;
+    std::optional<std::string> readLeavableLine(const Screen& screen, const HelpPage& help) override;
     void showFinal(const Screen& screen) override;
     // The scripts type UTF-8.
     std::string inTerminalCharset(std::string_view cp437) const override;

@@ -21,7 +21,7 @@ std::vector<std::string> linesRead(const std::string& input) {
     const Screen screen{};
     EXPECT_EQ(failureCode([&] {
                   for (;;)
-                      lines.push_back(terminal.readLine(screen));
+                      lines.push_back(terminal.readLine(screen, HelpPage{}));
               }),
               READ_PAST_END);
     std::fclose(in);

@@ -48,7 +48,8 @@ struct PilotChoiceEditor {
 };
 
 constexpr PilotChoiceEditor STATUS_EDITOR{
-    .list = {.heading = "Valid status choices:",
+    .list = {.helpTitle = "the status",
+             .heading = "Valid status choices:",
              .blankAfterHeading = true,
              .columns = {.perRow = 2, .labelWidth = 14},
              .writtenLines = {},
@@ -61,7 +62,8 @@ constexpr PilotChoiceEditor STATUS_EDITOR{
              .rePrompt = "New Status:       "},
     .field = &PilotRecord::status};
 constexpr PilotChoiceEditor INSIGNIA_EDITOR{
-    .list = {.heading = "Valid squadron insignias:",
+    .list = {.helpTitle = "the squadron insignia",
+             .heading = "Valid squadron insignias:",
              .blankAfterHeading = true,
              .columns = {.perRow = 2, .numberWidth = 2, .labelWidth = 30},
              .writtenLines = {},
@@ -76,7 +78,8 @@ constexpr PilotChoiceEditor INSIGNIA_EDITOR{
 // The rank list is one line shorter: its message stands over the old rank.
 constexpr PilotChoiceEditor RANK_EDITOR{.list = RANK_LIST, .field = &PilotRecord::rank};
 constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
-    .list = {.heading = "Valid flight configuration choices:",
+    .list = {.helpTitle = "the flight configuration",
+             .heading = "Valid flight configuration choices:",
              .blankAfterHeading = true,
              .columns = {},
              .writtenLines = FLIGHT_CONFIG_LINES,
@@ -89,7 +92,8 @@ constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
              .rePrompt = "New flight configuration:       "},
     .field = &PilotRecord::flightConfig};
 constexpr PilotChoiceEditor AREA_EDITOR{
-    .list = {.heading = "Valid area of operation choices:",
+    .list = {.helpTitle = "the area of operations",
+             .heading = "Valid area of operation choices:",
              .blankAfterHeading = true,
              .columns = {.perRow = 2, .labelWidth = 22},
              .writtenLines = {},
@@ -137,6 +141,10 @@ std::string rangeMessage(int low, int high) {
 
 void chooseLabel(Console& console, const ChoiceList& list, std::string& field) {
     drawChoiceList(console.screen, list, field);
+    const HelpWhileAsking help(
+        console, promptHelp(console, list.helpTitle,
+                            "The number of a choice, from 1 to " + std::to_string(list.choiceCount) + ", as listed.",
+                            "the old choice"));
     setColour(console.screen, VALUE_COLOUR);
     NumberAnswer choice = readNumberAnswer(console);
     // A line that holds no number is as wrong as a number out of range.

@@ -32,6 +32,7 @@ std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const Choi
 // Its choices are printed from the labels in `columns`, or as the hand-written `writtenLines`
 // where the list words them otherwise.
 struct ChoiceList {
+    std::string_view helpTitle;  // what its help calls the list ("the rank")
     std::string_view heading;
     bool blankAfterHeading;
     ChoiceColumns columns;
@@ -50,7 +51,8 @@ constexpr int choicesFrom(CodeTable labels, int firstCode) { return static_cast<
 
 // The pilot's rank list, which the wingmen's shares; its message stands over the old rank, one row
 // above the prompt.
-inline constexpr ChoiceList RANK_LIST{.heading = "Valid ranks",
+inline constexpr ChoiceList RANK_LIST{.helpTitle = "the rank",
+                                      .heading = "Valid ranks",
                                       .blankAfterHeading = false,
                                       .columns = {.perRow = 6, .numberWidth = 2, .labelWidth = 5},
                                       .writtenLines = {},

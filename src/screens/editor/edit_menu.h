@@ -19,7 +19,7 @@ using EditAction = std::optional<PilotOutcome> (*)(Session&, LoadedPilot&);
 // editing goes on.
 template <void (*edit)(Console&, PilotRecord&)>
 std::optional<PilotOutcome> editPilotField(Session& session, LoadedPilot& loaded) {
-    editLeavably(session.console, loaded.pilot, [&] { edit(session.console, loaded.pilot); });
+    editLeavably(session.console, loaded.pilot, "the pilot screen", [&] { edit(session.console, loaded.pilot); });
     return std::nullopt;
 }
 // Runs a menu of the pilot's attributes, whose own question Esc does not leave; editing goes on.

@@ -39,6 +39,9 @@ std::optional<PilotOutcome> stopWithoutSaving(Session&, LoadedPilot&) { return P
 std::optional<PilotOutcome> drawAgain(Session&, LoadedPilot&) { return std::nullopt; }
 
 char readEditChoice(Console& console) {
+    const HelpWhileAsking help(
+        console, menuHelpPage(EDIT_MENU, {.title = "the pilot screen",
+                                          .goBack = "Q goes back to the main menu without saving; E saves first."}));
     Screen& screen = console.screen;
     writeAt(screen, 1, 20, "What information do you wish to change?");
     writeAt(screen, 1, 21, "---> ");

@@ -9,15 +9,21 @@
 
 namespace varnok {
 
-// The texts of a name editor and the most characters it keeps.
+// The texts of a name editor, the name its help gives it, and the most characters it keeps.
 struct NameEditor {
     std::string_view currentText;
     std::string_view newText;
+    std::string_view helpTitle;
     std::size_t most;
 };
 
-inline constexpr NameEditor WINGMAN_NAME_EDITOR{
-    .currentText = "Current name: ", .newText = "New name: ", .most = fieldNamed("wingmen.A.name").longest};
+inline constexpr NameEditor WINGMAN_NAME_EDITOR{.currentText = "Current name: ",
+                                                .newText = "New name: ",
+                                                .helpTitle = "the wingman's name",
+                                                .most = fieldNamed("wingmen.A.name").longest};
+
+// The help of a name editor's prompt.
+HelpPage nameHelp(const Console& console, const NameEditor& editor);
 
 // Shows the current name, reads a line and stores its first `most` characters as typed.
 template <std::size_t N>
@@ -27,6 +33,7 @@ void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& nam
     writeText(screen, editor.currentText);
     writeLine(screen, nameText(name));
     writeText(screen, editor.newText);
+    const HelpWhileAsking help(console, nameHelp(console, editor));
     storeName(name, readTextAnswer(console), editor.most);
 }
 

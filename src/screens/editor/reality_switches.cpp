@@ -31,6 +31,7 @@ constexpr std::string_view SETTINGS_GAP = "       ";
 // A switch held as a label: choice n stores labels[n - 1]. Its choices are printed from the
 // labels, or as the hand-written `writtenLines` where the list words them otherwise.
 struct LabelSwitch {
+    std::string_view helpTitle;
     std::string_view oldValueText;
     std::string_view heading;
     std::span<const std::string_view> writtenLines;
@@ -42,6 +43,7 @@ struct LabelSwitch {
 // A switch that holds 0 or 1, chosen as setting 1 or 2; `names` are the words of 0 and 1. The
 // settings line is printed from them, or written by hand where it words them otherwise.
 struct TwoValuedSwitch {
+    std::string_view helpTitle;
     std::string_view oldValueText;
     std::string_view heading;
     std::string_view writtenSettingsLine;
@@ -50,13 +52,15 @@ struct TwoValuedSwitch {
     std::int16_t PilotRecord::*field;
 };
 
-constexpr LabelSwitch CPG_SWITCH{.oldValueText = "Old CP/G controls: ",
+constexpr LabelSwitch CPG_SWITCH{.helpTitle = "the CP/G controls",
+                                 .oldValueText = "Old CP/G controls: ",
                                  .heading = "Valid controls:",
                                  .writtenLines = CPG_LINES,
                                  .prompt = "New CP/G controls: ",
                                  .labels = fieldNamed("cpgControls").labels,
                                  .field = &PilotRecord::cpgControls};
-constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.oldValueText = "Old enemy quality: ",
+constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.helpTitle = "the enemy quality",
+                                 .oldValueText = "Old enemy quality: ",
                                            .heading = "Valid enemy qualities:",
                                            .writtenLines = {},
                                            .prompt = "New enemy quality: ",
@@ -65,32 +69,37 @@ constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.oldValueText = "Old enemy quality: "
 
 // Four settings lines keep their old spelling "Realisitic", so they are written by hand; the
 // old-value line says "Realistic", as the switch's words do.
-constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{.oldValueText = "Old flight control: ",
+constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{.helpTitle = "the flight control switch",
+                                 .oldValueText = "Old flight control: ",
                                                 .heading = "Valid flight control settings:",
                                                 .writtenSettingsLine = "1 Easy       2 Realisitic",
                                                 .prompt = "New flight control: ",
                                                 .names = fieldNamed("flightControl").labels,
                                                 .field = &PilotRecord::flightControl};
-constexpr TwoValuedSwitch LANDINGS_SWITCH{.oldValueText = "Old landing difficulty: ",
+constexpr TwoValuedSwitch LANDINGS_SWITCH{.helpTitle = "the landings switch",
+                                 .oldValueText = "Old landing difficulty: ",
                                           .heading = "Valid landing difficulty settings:",
                                           .writtenSettingsLine = "1 No crashes       2 Realisitic",
                                           .prompt = "New landing difficulty: ",
                                           .names = fieldNamed("landings").labels,
                                           .field = &PilotRecord::landings};
 // Avoidance is the one switch whose 0 means on.
-constexpr TwoValuedSwitch AVOIDANCE_SWITCH{.oldValueText = "Old avoidance setting: ",
+constexpr TwoValuedSwitch AVOIDANCE_SWITCH{.helpTitle = "the avoidance switch",
+                                 .oldValueText = "Old avoidance setting: ",
                                            .heading = "Valid avoidance settings:",
                                            .writtenSettingsLine = {},
                                            .prompt = "New avoidance setting: ",
                                            .names = fieldNamed("avoidance").labels,
                                            .field = &PilotRecord::avoidance};
-constexpr TwoValuedSwitch WIND_SWITCH{.oldValueText = "Old wind setting: ",
+constexpr TwoValuedSwitch WIND_SWITCH{.helpTitle = "the wind switch",
+                                 .oldValueText = "Old wind setting: ",
                                       .heading = "Valid wind settings:",
                                       .writtenSettingsLine = "1 None       2 Realisitic",
                                       .prompt = "New wind setting: ",
                                       .names = fieldNamed("wind").labels,
                                       .field = &PilotRecord::wind};
-constexpr TwoValuedSwitch VISIBILITY_SWITCH{.oldValueText = "Old visibility setting: ",
+constexpr TwoValuedSwitch VISIBILITY_SWITCH{.helpTitle = "the visibility switch",
+                                 .oldValueText = "Old visibility setting: ",
                                             .heading = "Valid visibility settings:",
                                             .writtenSettingsLine = "1 Clear       2 Realisitic",
                                             .prompt = "New visibility setting: ",
@@ -99,8 +108,12 @@ constexpr TwoValuedSwitch VISIBILITY_SWITCH{.oldValueText = "Old visibility sett
 
 // Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
 // the short arrow follow; the answer is read in the value colour.
-NumberAnswer askSwitchChoice(Console& console, std::string_view heading, const std::vector<std::string>& lines,
-                             std::string_view prompt) {
+NumberAnswer askSwitchChoice(Console& console, std::string_view helpTitle, std::string_view heading,
+                             const std::vector<std::string>& lines, int choices, std::string_view prompt) {
+    const HelpWhileAsking help(console, promptHelp(console, helpTitle,
+                                                   "The number of a setting, from 1 to " + std::to_string(choices) +
+                                                       ", as listed. Any other answer keeps the old setting.",
+                                                   "the old setting"));
     Screen& screen = console.screen;
     writeLine(screen, heading);
     for (const std::string& line : lines)
@@ -129,8 +142,9 @@ void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pi
     std::string& field = pilot.*entry.field;
     startSwitchScreen(console.screen, entry.oldValueText);
     writeLine(console.screen, field);
-    NumberAnswer choice = askSwitchChoice(
-        console, entry.heading, choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines), entry.prompt);
+    NumberAnswer choice = askSwitchChoice(console, entry.helpTitle, entry.heading,
+                                          choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines),
+                                          static_cast<int>(entry.labels.size()), entry.prompt);
     if (inRange(choice, 1, static_cast<int>(entry.labels.size())))
         field = std::string(entry.labels[static_cast<std::size_t>(*choice - 1)]);
 }
@@ -142,7 +156,8 @@ void editTwoValuedSwitch(Console& console, const TwoValuedSwitch& entry, PilotRe
     if (field >= 0 && static_cast<std::size_t>(field) < entry.names.size())
         writeText(console.screen, entry.names[static_cast<std::size_t>(field)]);
     writeLineEnd(console.screen);
-    NumberAnswer setting = askSwitchChoice(console, entry.heading, {settingsLine(entry)}, entry.prompt);
+    NumberAnswer setting =
+        askSwitchChoice(console, entry.helpTitle, entry.heading, {settingsLine(entry)}, 2, entry.prompt);
     if (inRange(setting, 1, 2))
         field = static_cast<std::int16_t>(*setting - 1);
 }
@@ -180,7 +195,8 @@ const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
     moveCursor(screen, 1, 11);
     writeLine(screen, "Which reality switch do you want to change?");
     // Each wrong answer adds two rows under the previous one.
-    return askMenuBelow(console, SWITCH_MENU, "---> ");
+    return askMenuBelow(console, SWITCH_MENU, "---> ",
+                        {.title = "the reality switches", .goBack = "Q goes back to the pilot screen."});
 }
 
 } // namespace
@@ -188,7 +204,7 @@ const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
 void editRealitySwitches(Console& console, PilotRecord& pilot) {
     for (const MenuEntry<SwitchAction>* entry = &readSwitchMenuChoice(console); entry->action;
          entry = &readSwitchMenuChoice(console))
-        editLeavably(console, pilot, [&] { entry->action(console, pilot); });
+        editLeavably(console, pilot, "the reality switches", [&] { entry->action(console, pilot); });
 }
 
 } // namespace varnok

@@ -49,7 +49,8 @@ constexpr ChoiceList WINGMAN_RANK_LIST = [] {
     list.messageRow = 6;
     return list;
 }();
-constexpr ChoiceList WINGMAN_FACE_LIST{.heading = "Valid wingmen faces: ",
+constexpr ChoiceList WINGMAN_FACE_LIST{.helpTitle = "the wingman's face",
+                                       .heading = "Valid wingmen faces: ",
                                        .blankAfterHeading = false,
                                        .columns = {},
                                        .writtenLines = FACE_LINES,
@@ -126,13 +127,16 @@ void drawWingmenList(Screen& screen, const WingmanTable& table) {
 // Returns the wingman picked, or nothing for E; wrong answers add two rows each under the last.
 std::optional<int> chooseWingmanToEdit(Console& console, const WingmanTable& table) {
     drawWingmenList(console.screen, table);
-    return askMenuBelow(console, WINGMEN_LIST, "---> ").action;
+    return askMenuBelow(console, WINGMEN_LIST, "---> ",
+                        {.title = "the wingmen", .goBack = "E goes back to the pilot screen."})
+        .action;
 }
 
 // Asks the wingman menu question under the wingman screen; returns the entry of the accepted letter.
 const MenuEntry<WingmanAction>& readWingmanMenuChoice(Console& console) {
     writeAt(console.screen, 1, 12, "What information do you wish to change?");
-    return askMenuOnFixedRows(console, WINGMAN_MENU, 13, "---> ", WINGMAN_MENU_REPROMPT);
+    return askMenuOnFixedRows(console, WINGMAN_MENU, 13, "---> ", WINGMAN_MENU_REPROMPT,
+                              {.title = "a wingman", .goBack = "E goes back to the list of wingmen."});
 }
 
 void editWingman(Console& console, WingmanTable& table, int w) {
@@ -141,7 +145,7 @@ void editWingman(Console& console, WingmanTable& table, int w) {
         const MenuEntry<WingmanAction>& entry = readWingmanMenuChoice(console);
         if (!entry.action)
             return;
-        editLeavably(console, table, [&] { entry.action(console, table, w); });
+        editLeavably(console, table, "the wingman's screen", [&] { entry.action(console, table, w); });
     }
 }
 
