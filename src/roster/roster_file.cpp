@@ -75,12 +75,12 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
 }
 
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed, WithoutBackup withoutBackup,
-                             std::chrono::milliseconds lockPatience) {
+                             SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
+                             WithoutBackup withoutBackup, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     // The edits are still on the screen: a roster held too long by another program is no reason
-    // to stop and lose them.
-    if (!tryLockFile(file, FileLock::exclusive, lockPatience)) {
+    // to stop and lose them. The player may still give the wait up with Ctrl-C, as everywhere.
+    if (!tryLockFile(file, FileLock::exclusive, interrupts, lockPatience)) {
         closeFile(file);
         return {.outcome = SaveOutcome::locked, .backupFault = {}};
     }

@@ -64,9 +64,10 @@ struct SaveResult {
 // nothing the backup takes its time over lies between the comparison and the write: a slot whose
 // bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save
 // remembers what it wrote in guard. A lock another program holds longer than lockPatience leaves
-// the roster untouched too (locked).
+// the roster untouched too (locked); interrupts is asked while the lock is waited for.
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed, WithoutBackup withoutBackup = WithoutBackup::refuse,
+                             SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
+                             WithoutBackup withoutBackup = WithoutBackup::refuse,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Whether a restore put the backup's bytes into the roster, and if not, why not.

@@ -62,7 +62,8 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
     WithoutBackup withoutBackup = WithoutBackup::refuse;
     // Each answer settles one reason not to write, so the save is tried at most three times.
     for (;;) {
-        const SaveResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, withoutBackup);
+        const SaveResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal,
+                                                    withoutBackup);
         switch (result.outcome) {
         case SaveOutcome::saved: return true;
         case SaveOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return false;

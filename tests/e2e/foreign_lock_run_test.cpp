@@ -1,6 +1,6 @@
 // The real program under another program's lock on roster.dat held for the whole run: the pilot
 // list and a load read all the same, and a save refuses and keeps the edits; Ctrl-C acts while
-// the lock is waited for.
+// the lock is waited for, by a save too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,12 +38,25 @@ TEST(ForeignLockRun, ThePilotListAndALoadReadWithoutTheLockAndASaveKeepsItsEdits
     EXPECT_TRUE(readFileBytes(folder / "roster.dat") == roster);
 }
 
-TEST(ForeignLockRun, CtrlCEndsTheProgramWhileThePilotListOrALoadWaitsForTheLock) {
+TEST(ForeignLockRun, CtrlCEndsTheProgramWhileThePilotListALoadOrASaveWaitsForTheLock) {
+    // A screen to wait for, then the keys typed on it.
+    struct Step {
+        const char* shown;
+        const char* typed;
+    };
     struct Case {
         const char* waiting;
-        const char* typed;  // after the pilot list is asked for
+        std::vector<Step> steps;  // after the pilot list is asked for
     };
-    for (const Case& c : {Case{"the pilot list", ""}, Case{"a load", "2\r"}}) {
+    const std::vector<Case> cases = {
+        {"the pilot list", {}},
+        {"a load", {{"Which pilot do you want to edit?", "2\r"}}},
+        {"a save",
+         {{"Which pilot do you want to edit?", "2\r"},
+          {"What information do you wish to change?", "e\r"},
+          {"Are you sure you want to change this pilot record?", "y\r"}}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.waiting);
         TempFolder folder;
         const std::string roster = noiseRoster(75);
@@ -52,10 +65,10 @@ TEST(ForeignLockRun, CtrlCEndsTheProgramWhileThePilotListOrALoadWaitsForTheLock)
         PtySession session(folder.dir);
         ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
         session.send(std::string("a") + keys::ENTER);
-        if (*c.typed != '\0') {
-            // The list is read without the lock once it has been waited for.
-            ASSERT_TRUE(session.waitForText("Which pilot do you want to edit?")) << session.screenText();
-            session.send(c.typed);
+        // The list and the pilot are read without the lock once it has been waited for.
+        for (const Step& step : c.steps) {
+            ASSERT_TRUE(session.waitForText(step.shown)) << session.screenText();
+            session.send(step.typed);
         }
         session.settle(std::chrono::milliseconds{300});
         session.send(keys::CTRL_C);

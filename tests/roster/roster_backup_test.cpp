@@ -34,7 +34,7 @@ struct BackedUpSave : SavedSlot {
         if (child == 0) {
             ::alarm(seconds);
             try {
-                const SaveResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep);
+                const SaveResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts);
                 ::_exit(result.outcome == SaveOutcome::saved ? 0 : 1);
             } catch (...) {
                 ::_exit(2);
@@ -106,7 +106,7 @@ TEST_F(BackedUpSave, TheBackupHasTheRostersOwnPermissions) {
         fs::remove(folder / "roster.dat.bak");
         guard.backupMade = false;
         fs::permissions(folder / "roster.dat", mode);
-        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite).outcome, SaveOutcome::saved);
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite, noInterrupts).outcome, SaveOutcome::saved);
         EXPECT_EQ(fs::status(folder / "roster.dat.bak").permissions(), mode);
     }
 }
@@ -120,7 +120,7 @@ struct RunsThatSave : SavedSlot {
         guard = SaveGuard{};
         load(1);
         pilot.bestScore = 40000;
-        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep).outcome, SaveOutcome::saved);
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts).outcome, SaveOutcome::saved);
     }
     std::string generation(int n) const { return readFileBytes(rosterBackupPath(game, n)); }
     void putGeneration(int n, const std::string& bytes) const { writeFileBytes(rosterBackupPath(game, n), bytes); }

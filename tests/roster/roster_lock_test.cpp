@@ -40,7 +40,8 @@ TEST_F(LockedRoster, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
     struct Case { const char* name; std::function<void(LockedRoster&)> save; };
     const Case cases[] = {
         {"guarded", [](LockedRoster& t) {
-             EXPECT_EQ(writePilotGuarded(t.game, 1, t.pilot, t.wingmen, t.guard, ChangedSlot::keep).outcome,
+             EXPECT_EQ(
+                 writePilotGuarded(t.game, 1, t.pilot, t.wingmen, t.guard, ChangedSlot::keep, t.noInterrupts).outcome,
                        SaveOutcome::saved);
          }},
         {"plain", [](LockedRoster& t) { t.save(1); }},
@@ -83,7 +84,7 @@ TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
 TEST_F(LockedRoster, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
     ForeignLock other(folder / "roster.dat");
     const SaveResult result =
-        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, WithoutBackup::refuse,
+        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts, WithoutBackup::refuse,
                           std::chrono::milliseconds(100));
     EXPECT_EQ(result.outcome, SaveOutcome::locked);
     EXPECT_EQ(roster(), original);
