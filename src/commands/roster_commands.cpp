@@ -118,6 +118,7 @@ int restoreBackup(const GameFolder& folder, int generation) {
     const RestoreResult result = restoreRosterBackup(folder, generation);
     switch (result.outcome) {
     case RestoreOutcome::restored:
+    case RestoreOutcome::alreadyInPlace:
         return EXIT_SUCCESS;
     case RestoreOutcome::otherSize:
         throw CommandRefusal(backup.string() + " is not the size of " + rosterPath(folder).string() +

@@ -114,6 +114,10 @@ RestoreResult restoreRosterBackup(const GameFolder& folder, int generation, std:
         return {.outcome = RestoreOutcome::locked, .backupFault = {}};
     if (fileSize(file) != static_cast<long>(bytes.size()))
         return {.outcome = RestoreOutcome::otherSize, .backupFault = {}};
+    std::vector<std::uint8_t> current(bytes.size());
+    readAt(file, 0, current);
+    if (current == bytes)
+        return {.outcome = RestoreOutcome::alreadyInPlace, .backupFault = {}};
     if (std::optional<std::string> fault = replaceRosterBackup(folder, file))
         return {.outcome = RestoreOutcome::backupFailed, .backupFault = *fault};
     writeAt(file, 0, bytes);

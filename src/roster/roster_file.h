@@ -70,8 +70,9 @@ SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotReco
                              WithoutBackup withoutBackup = WithoutBackup::refuse,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
-// Whether a restore put the backup's bytes into the roster, and if not, why not.
-enum class RestoreOutcome { restored, otherSize, backupFailed, locked };
+// Whether a restore put the backup's bytes into the roster, and if not, why not; alreadyInPlace:
+// the roster held them already, and nothing was written.
+enum class RestoreOutcome { restored, alreadyInPlace, otherSize, backupFailed, locked };
 // How a restore ended; backupFault says why the replaced roster could not be backed up.
 struct RestoreResult {
     RestoreOutcome outcome = RestoreOutcome::restored;
@@ -84,7 +85,9 @@ struct RestoreResult {
 // over it in place, in one write flushed to the disk. The roster is never created, truncated or
 // extended: a backup of another size is refused (otherSize), as is a restore whose own backup
 // cannot be made (backupFailed), or whose lock another program holds past lockPatience (locked);
-// the roster is then left as it was. A backup that cannot be read is a failure.
+// the roster is then left as it was. A roster that holds the backup's bytes already is left alone
+// and no backup is made (alreadyInPlace), so the oldest generation is not lost for nothing. A
+// backup that cannot be read is a failure.
 RestoreResult restoreRosterBackup(const GameFolder& folder, int generation,
                                   std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 

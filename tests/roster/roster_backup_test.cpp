@@ -155,6 +155,17 @@ TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
     EXPECT_TRUE(generation(0) == second);
 }
 
+TEST_F(RunsThatSave, ARestoreOfTheBytesTheRosterHoldsWritesNothingAndKeepsTheOldestGeneration) {
+    const std::string roster = noiseRoster(126);
+    rewrite(roster);
+    for (int n = 0; n < BACKUP_GENERATIONS; ++n)
+        putGeneration(n, n == 4 ? roster : noiseRoster(130 + static_cast<unsigned>(n)));
+    EXPECT_EQ(restoreRosterBackup(game, 4).outcome, RestoreOutcome::alreadyInPlace);
+    EXPECT_TRUE(this->roster() == roster);
+    for (int n = 0; n < BACKUP_GENERATIONS; ++n)
+        EXPECT_TRUE(generation(n) == (n == 4 ? roster : noiseRoster(130 + static_cast<unsigned>(n)))) << n;
+}
+
 TEST_F(RunsThatSave, ARestoreThatCannotBeWholeOrSafeLeavesTheRosterAsItWas) {
     const std::string roster = noiseRoster(123);
     rewrite(roster);
