@@ -27,17 +27,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 
 namespace {
 
-// A failure line can quote a typed path: control bytes in it are shown as their glyphs in the
-// terminal's character set instead.
-std::string withoutControlBytes(const std::string& line, const Charset& charset) {
-    std::string shown;
-    for (char c : line) {
-        auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7F ? cp437ToCharset(charset, std::string(1, c)) : std::string(1, c);
-    }
-    return shown;
-}
-
 // Says why the program stops, after whatever the screen still holds, and gives its exit status.
 int stopWith(const IoFailure& failure, const Charset& charset) {
     std::fflush(stdout);

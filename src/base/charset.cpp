@@ -113,6 +113,15 @@ Charset localeCharset() {
     return charsetNamed(nl_langinfo(CODESET));
 }
 
+std::string withoutControlBytes(std::string_view line, const Charset& charset) {
+    std::string shown;
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7F ? cp437ToCharset(charset, std::string(1, c)) : std::string(1, c);
+    }
+    return shown;
+}
+
 std::string cp437ToCharset(const Charset& charset, std::string_view cp437) {
     std::string text;
     for (char byte : cp437)

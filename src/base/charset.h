@@ -27,6 +27,9 @@ Charset localeCharset();
 
 // Code page 437 bytes spelt in the set, '?' for every glyph it lacks.
 std::string cp437ToCharset(const Charset& charset, std::string_view cp437);
+// A line for the terminal that may quote a name or value from outside: its control bytes are
+// shown as their code page 437 glyphs in charset, so none of them reaches the terminal as a control.
+std::string withoutControlBytes(std::string_view line, const Charset& charset);
 // Text in the set as code page 437 bytes; empty when a byte is no character of the set or a
 // character has no code page 437 form.
 std::optional<std::string> charsetToCp437(const Charset& charset, std::string_view text);

@@ -105,7 +105,7 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command, const Ch
         writeLines(lines, charset);
         return lines.empty() ? EXIT_SUCCESS : REFUSED_STATUS;
     } catch (const IoFailure& failure) {
-        std::cerr << complaintLine("diff: " + std::string(failure.what())) << std::flush;
+        std::cerr << complaintLine("diff: " + withoutControlBytes(failure.what(), charset)) << std::flush;
         return DIFF_TROUBLE_STATUS;
     }
 }
@@ -163,7 +163,9 @@ int runRosterCommand(const GameFolder& folder, const RosterCommand& command, con
     try {
         return runCommand(folder, command, charset);
     } catch (const CommandRefusal& refusal) {
-        std::cerr << complaintLine(commandName(command.kind) + ": " + refusalInCharset(command, refusal.what(), charset))
+        // A refusal quotes values and names from outside: none of their bytes may act on the terminal.
+        std::cerr << complaintLine(commandName(command.kind) + ": " +
+                                   withoutControlBytes(refusalInCharset(command, refusal.what(), charset), charset))
                   << std::flush;
         return REFUSED_STATUS;
     }

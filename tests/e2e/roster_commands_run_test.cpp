@@ -278,6 +278,24 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
     }
 }
 
+TEST_F(RosterCommandRun, ControlBytesInAQuotedValueOrPathReachTheTerminalAsGlyphs) {
+    // An escape sequence that would retitle the window, then BEL; the name is too long.
+    const std::string hostile = "\x1b]0;x\x07" + std::string(30, 'R');
+    const std::string shown = "\xe2\x86\x90]0;x\xe2\x80\xa2" + std::string(30, 'R');
+    const BinaryRun set = run({"set", "2", "name=" + hostile});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.errors, "varnok-roster: set: name=" + shown + ": must be at most 25 characters\n");
+    const BinaryRun diff = run({"diff", "missing\x1b[2J"});
+    EXPECT_EQ(diff.status, 2);
+    EXPECT_TRUE(diff.errors.starts_with("varnok-roster: diff: ")) << diff.errors;
+    EXPECT_NE(diff.errors.find("missing\xe2\x86\x90[2J"), std::string::npos) << diff.errors;
+    for (const BinaryRun* result : {&set, &diff})
+        EXPECT_EQ(std::count_if(result->errors.begin(), result->errors.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+                  0);
+    EXPECT_EQ(onDisk(), roster);
+}
+
 TEST_F(RosterCommandRun, ABackupThatCannotBeMadeRefusesTheWriteUnlessNoBackupIsGiven) {
     std::filesystem::create_directories(folder / "roster.dat.bak" / "inside");
     BinaryRun refused = run({"set", "2", "medals.DFC=3"});
