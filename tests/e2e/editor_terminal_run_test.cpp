@@ -57,6 +57,8 @@ TEST(EditorTerminalRun, EscLeavesANumberEditorWithTheOldValueAndDoesNothingAtAMe
 
     PtySession session(folder.dir);
     ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    // The arrow under the menu may still be on its way.
+    session.settle();
     const std::string mainMenu = session.screenText();
     session.send("\x1b");
     session.settle(std::chrono::milliseconds{300});

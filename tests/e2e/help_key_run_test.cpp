@@ -58,6 +58,7 @@ TEST(HelpKeyRun, TheLongestHelpFitsATerminalOf24RowsAndTheScreenComesBackWhole) 
     ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
     answer(session, "a", "Which pilot do you want to edit?");
     answer(session, "2", "What information do you wish to change?");
+    session.settle();
     const std::string pilotScreen = session.screenText();
     session.send(keys::F1);
     ASSERT_TRUE(session.waitForText(HELP_CLOSE_TEXT)) << session.screenText();
