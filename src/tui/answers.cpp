@@ -19,7 +19,7 @@ const HelpPage ANY_QUESTION_HELP{.title = "this question", .keys = typingKeys(),
 std::string readEchoedLine(Console& console, bool& tooLong) {
     const HelpPage& help = console.help != nullptr ? *console.help : ANY_QUESTION_HELP;
     std::string line;
-    if (console.escapeLeaves) {
+    if (!console.escapeLeadsTo.empty()) {
         std::optional<std::string> answered = console.terminal.readLeavableLine(console.screen, help);
         if (!answered)
             throw QuestionLeft{};
@@ -103,7 +103,7 @@ HelpWhileAsking::~HelpWhileAsking() { console.help = before; }
 
 HelpPage promptHelp(const Console& console, std::string_view title, std::string_view answer, std::string_view kept) {
     HelpPage page{.title = std::string(title), .keys = typingKeys(), .answer = std::string(answer), .goBack = {}};
-    if (console.escapeLeaves) {
+    if (!console.escapeLeadsTo.empty()) {
         page.keys.insert(page.keys.begin() + 1, HelpKey{"Esc", "Go back without changing anything."});
         page.goBack = "Esc keeps " + std::string(kept) + " and goes back to " + std::string(console.escapeLeadsTo) + ".";
     } else {

@@ -107,17 +107,11 @@ template <typename Record, typename Edit>
 void editLeavably(Console& console, Record& record, std::string_view leadsTo, Edit&& edit) {
     struct LeavableWhileRunning {
         Console& console;
-        bool before;
-        std::string_view leadBefore;
-        LeavableWhileRunning(Console& c, std::string_view to)
-            : console(c), before(c.escapeLeaves), leadBefore(c.escapeLeadsTo) {
-            c.escapeLeaves = true;
+        std::string_view before;
+        LeavableWhileRunning(Console& c, std::string_view to) : console(c), before(c.escapeLeadsTo) {
             c.escapeLeadsTo = to;
         }
-        ~LeavableWhileRunning() {
-            console.escapeLeaves = before;
-            console.escapeLeadsTo = leadBefore;
-        }
+        ~LeavableWhileRunning() { console.escapeLeadsTo = before; }
         LeavableWhileRunning(const LeavableWhileRunning&) = delete;
         LeavableWhileRunning& operator=(const LeavableWhileRunning&) = delete;
     };

@@ -41,9 +41,8 @@ struct Terminal : InterruptSource {
 struct Console {
     Screen screen;
     Terminal& terminal;
-    // Whether Esc leaves the questions being asked: it does in a field editor, while it runs.
-    bool escapeLeaves = false;
-    // Where Esc leads back to, while it leaves the questions ("the pilot screen").
+    // Where Esc leads back to from the questions being asked ("the pilot screen"): it leaves them
+    // in a field editor, while it runs; empty where Esc leaves nothing.
     std::string_view escapeLeadsTo = {};
     // The help of the questions being asked; none gives the help every answer shares.
     const HelpPage* help = nullptr;
