@@ -1,5 +1,6 @@
-# Writes the man page PAGE to OUTPUT with the release's DATE and VERSION in its .TH line, which the
-# source leaves empty so that a release changes them in one place (the changelog).
+# Writes the man page PAGE to OUTPUT with the release's DATE and VERSION in its .TH line, where the
+# source has an empty date and the bare program name, so that a release changes them in one place
+# (the changelog).
 #   cmake -DPAGE=... -DOUTPUT=... -DDATE=YYYY-MM-DD -DVERSION=... -P stamp_man_page.cmake
 file(READ "${PAGE}" text)
 string(REGEX MATCH "\n?\\.TH [^\n]*" th "${text}")

@@ -1,5 +1,5 @@
-// The program's entry: reads the command line, picks the terminal, runs the editor on the game
-// folder, and turns a failure into its line and exit status.
+// The program's entry: reads the command line, then runs the roster command it names, or picks the
+// terminal and runs the editor on the game folder; turns a failure into its line and exit status.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -86,7 +86,6 @@ int refuse(const std::string& text) {
     std::cerr << text << std::flush;
     return USAGE_STATUS;
 }
-
 
 } // namespace
 

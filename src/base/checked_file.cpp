@@ -7,7 +7,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <algorithm>
 #include <array>
 #include <thread>
 #include <unistd.h>
@@ -104,11 +103,6 @@ bool onKernelFileSystem(const CheckedFile& file) {
     return std::find(KERNEL_FILE_SYSTEMS.begin(), KERNEL_FILE_SYSTEMS.end(), type) != KERNEL_FILE_SYSTEMS.end();
 }
 
-bool pathExists(const std::filesystem::path& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 || errno != ENOENT;
-}
-
 void removeFile(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) != 0)
         failWithErrno("remove", path.string());
@@ -180,6 +174,13 @@ std::size_t readUpToSteady(const CheckedFile& file, long position, std::span<std
         std::this_thread::sleep_for(STEADY_READ_PAUSE);
     }
     failIo(EAGAIN, file.path + " keeps changing while it is read");
+}
+
+std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
+                       InterruptSource& interrupts, std::chrono::milliseconds patience) {
+    if (tryLockFile(file, FileLock::shared, interrupts, patience))
+        return readUpTo(file, position, bytes);
+    return readUpToSteady(file, position, bytes);
 }
 
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {

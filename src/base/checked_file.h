@@ -53,9 +53,6 @@ FileOpenAttempt tryOpenRegularFile(const std::filesystem::path& path, int flags)
 // whose "regular" files are no files of bytes that a program could fill.
 bool onKernelFileSystem(const CheckedFile& file);
 
-// Whether path names something, through any links; a link that points at nothing does not, and a
-// path that cannot be looked at counts as there (opening it will tell why).
-bool pathExists(const std::filesystem::path& path);
 // Removes the name path.
 void removeFile(const std::filesystem::path& path);
 // Empties the file.
@@ -145,5 +142,10 @@ bool tryLockFile(const CheckedFile& file, FileLock kind, InterruptSource& interr
                  std::chrono::milliseconds patience = LOCK_PATIENCE);
 // The same, where a lock still held by another program is a failure with code EWOULDBLOCK.
 void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds patience = LOCK_PATIENCE);
+// Reads bytes at position under a shared lock, or, when another program holds the file past
+// patience, without it, as readUpToSteady does. Returns how many bytes came. interrupts is asked
+// while the lock is waited for.
+std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
+                       InterruptSource& interrupts, std::chrono::milliseconds patience = LOCK_PATIENCE);
 
 } // namespace varnok

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "roster/game_folder.h"
+#include "roster/roster_layout.h"
 
 #ifndef VARNOK_VERSION
 #error "VARNOK_VERSION must name the version (set by the build)"
@@ -59,7 +60,7 @@ constexpr std::string_view HELP_TEXT =
     "See the manual page varnok-roster(1) for the whole story.\n";
 
 constexpr int FIRST_SLOT_NUMBER = 1;
-constexpr int LAST_SLOT_NUMBER = 6;
+constexpr int LAST_SLOT_NUMBER = FIRST_SLOT_NUMBER + SLOT_COUNT - 1;
 
 struct CommandName {
     CommandKind kind;

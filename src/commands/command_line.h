@@ -2,7 +2,6 @@
 // What the command line asks of the program: the full-screen editor on a game folder, one of the
 // roster commands, or a text and an exit.
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 

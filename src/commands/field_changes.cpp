@@ -20,6 +20,20 @@ void refuseIf(const Refusal& refusal, const std::string& shown) {
         throw CommandRefusal(shown + ": " + *refusal);
 }
 
+// The records of edit's slot as they will be written: stored with every change, each checked
+// against the stored value (a value equal to it is always taken) and the mission word checked on
+// the whole pilot. A change that cannot be is refused.
+SlotRecords changedRecords(const SlotRecords& stored, const SlotEdit& edit) {
+    // Each key comes once, so every change meets its field's stored value.
+    SlotRecords records = stored;
+    for (const FieldChange& change : edit.changes)
+        refuseIf(change.number ? setFieldNumber(*change.row, *change.number, records.pilot, records.wingmen)
+                               : setFieldText(*change.row, change.text, records.pilot, records.wingmen),
+                 change.shown);
+    refuseIf(refusalOfMissionWord(records.pilot, stored.pilot), slotShown(edit.slot) + " missions and campaigns");
+    return records;
+}
+
 SlotImage editedImage(const SlotImage& stored, const SlotEdit& edit) {
     SlotRecords before;
     decodeSlot(stored, before.pilot, before.wingmen);
@@ -76,17 +90,6 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
 }
 
 std::string slotShown(int slot) { return "slot " + std::to_string(slot + 1); }
-
-SlotRecords changedRecords(const SlotRecords& stored, const SlotEdit& edit) {
-    // Each key comes once, so every change meets its field's stored value.
-    SlotRecords records = stored;
-    for (const FieldChange& change : edit.changes)
-        refuseIf(change.number ? setFieldNumber(*change.row, *change.number, records.pilot, records.wingmen)
-                               : setFieldText(*change.row, change.text, records.pilot, records.wingmen),
-                 change.shown);
-    refuseIf(refusalOfMissionWord(records.pilot, stored.pilot), slotShown(edit.slot) + " missions and campaigns");
-    return records;
-}
 
 void writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
     const SlotsWritten written =

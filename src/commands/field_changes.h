@@ -42,11 +42,6 @@ FieldChange assignmentChange(std::string_view assignment, const Charset& charset
 // Refuses a key given twice in one slot's changes, or a slot given twice.
 void refuseRepeats(const std::vector<SlotEdit>& edits);
 
-// The records of edit's slot as they will be written: stored with every change, each checked
-// against the stored value (a value equal to it is always taken) and the mission word checked on
-// the whole pilot. A change that cannot be is refused.
-SlotRecords changedRecords(const SlotRecords& stored, const SlotEdit& edit);
-
 // Refuses a write whose roster another program kept locked; nothing was written.
 [[noreturn]] void refuseLockedRoster(const GameFolder& folder);
 // Refuses a write whose backup could not be made, with the backup's own sentence and what the

@@ -7,6 +7,7 @@
 #include "base/cp437.h"
 #include "base/checked_file.h"
 #include "base/failure.h"
+#include "base/file_probes.h"
 #include "base/standard_streams.h"
 #include "commands/command_refusal.h"
 #include "commands/field_changes.h"
@@ -113,7 +114,7 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command, const Ch
 // Undoing is this command's job: it alone writes bytes that are not the editor's own fields.
 int restoreBackup(const GameFolder& folder, int generation) {
     const std::filesystem::path backup = rosterBackupPath(folder, generation);
-    if (!pathExists(backup))
+    if (fileKindAt(backup) == FileKind::missing)
         throw CommandRefusal(backup.string() + ": there is no such backup; nothing was written");
     const RestoreResult result = restoreRosterBackup(folder, generation);
     switch (result.outcome) {

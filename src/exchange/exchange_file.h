@@ -66,7 +66,8 @@ ExportFault exportFault(const WingmanRecord& wingman);
 // Appends wingman (0 to 3) as one whole entry at the end of the file, after a line end when a hand
 // edit left the last line without one, and in place of an end-of-file mark (TEXT_END) that ends
 // the file. Without opening the file, returns the fault of a wingman that does not fit it; a file
-// that is not a regular one is not written either. Copies of the editor exporting at the same time
+// that is not a regular one, or that ends with two or more end-of-file marks (endsWithTextEnd),
+// is not written either. Copies of the editor exporting at the same time
 // take turns: each looks at the file's end and writes under an exclusive lock, waiting for it no
 // longer than LOCK_PATIENCE (`locked` then).
 ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,

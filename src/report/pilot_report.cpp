@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/checked_file.h"
-#include "base/failure.h"
+#include "base/file_probes.h"
 #include "roster/pilot_fields.h"
 
 namespace varnok {
@@ -126,7 +126,7 @@ ReportOutcome writeReportLines(const GameFolder& folder, const std::filesystem::
     const std::string text = reportText(pilot, wingmen);
     if (namesGameFile(folder, path))
         return {.refusal = ReportRefusal::gameFile, .error = 0};
-    const bool created = !pathExists(path);
+    const bool created = fileKindAt(path) == FileKind::missing;
     FileOpenAttempt opened = created ? createReportFile(path) : tryOpenRegularFile(path, O_WRONLY);
     if (!opened.file)
         return {.refusal = opened.error == 0 ? ReportRefusal::notRegularFile : ReportRefusal::cannotOpen,

@@ -8,7 +8,7 @@
 namespace varnok {
 
 // The offsets in a slot image of the bytes the codec writes for row: a name's whole room up to its
-// longest name and the 0 byte, both bytes of a word, the one byte of a code.
+// longest name and the 0 byte, the bytes of a word that its values reach, the one byte of a code.
 std::vector<int> fieldOffsets(const FieldRow& row);
 
 } // namespace varnok

@@ -69,6 +69,23 @@ std::vector<std::string_view> partsBetweenDots(std::string_view name) {
     }
 }
 
+// name in the case of model, part by part between the dots: a part of model in capitals gives
+// capitals, one with only its first letter a capital gives that, any other lower case.
+std::string nameInCaseOf(std::string_view name, std::string_view model) {
+    const std::vector<std::string_view> modelParts = partsBetweenDots(model);
+    std::string written;
+    std::size_t index = 0;
+    for (std::string_view part : partsBetweenDots(name)) {
+        if (index > 0)
+            written += '.';
+        const LetterCase letterCase = caseOf(modelParts[std::min(index, modelParts.size() - 1)]);
+        for (std::size_t i = 0; i < part.size(); ++i)
+            written += inCase(part[i], letterCase == LetterCase::upper || (letterCase == LetterCase::capitalised && i == 0));
+        ++index;
+    }
+    return written;
+}
+
 } // namespace
 
 std::filesystem::path gameFilePath(const GameFolder& folder, std::string_view name) {
@@ -104,21 +121,6 @@ std::string backupTemporaryPrefix(const std::filesystem::path& roster) {
     prefix += rosterBackupPath(roster).filename().string();
     prefix += '.';
     return prefix;
-}
-
-std::string nameInCaseOf(std::string_view name, std::string_view model) {
-    const std::vector<std::string_view> modelParts = partsBetweenDots(model);
-    std::string written;
-    std::size_t index = 0;
-    for (std::string_view part : partsBetweenDots(name)) {
-        if (index > 0)
-            written += '.';
-        const LetterCase letterCase = caseOf(modelParts[std::min(index, modelParts.size() - 1)]);
-        for (std::size_t i = 0; i < part.size(); ++i)
-            written += inCase(part[i], letterCase == LetterCase::upper || (letterCase == LetterCase::capitalised && i == 0));
-        ++index;
-    }
-    return written;
 }
 
 bool isGameFileName(std::string_view name) {

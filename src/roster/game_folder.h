@@ -39,10 +39,6 @@ std::filesystem::path rosterBackupPath(const GameFolder& folder, int generation 
 // (".ROSTER.DAT.bak."); random characters end it.
 std::string backupTemporaryPrefix(const std::filesystem::path& roster);
 
-// name in the case of model, part by part between the dots: a part of model in capitals gives
-// capitals, one with only its first letter a capital gives that, any other lower case.
-std::string nameInCaseOf(std::string_view name, std::string_view model);
-
 // Whether name is, in any case, that of a game file or of a backup of the roster: any generation
 // of it, or one of the temporary files a backup is written to before it is renamed into place
 // (".roster.dat.bak." and six characters).

@@ -9,6 +9,9 @@
 
 namespace varnok {
 
+// Whether a write makes the backup first, or goes without one: a skipped backup is not tried.
+enum class BackupChoice { required, skipped };
+
 // Replaces the roster's backup (its name and ".bak": "roster.dat.bak", or "ROSTER.DAT.bak" for a
 // roster found as ROSTER.DAT) with a copy of the open roster: it goes to a new temporary file of a
 // fresh name beside it (".roster.dat.bak." and six random characters), is flushed to the disk and

@@ -27,16 +27,6 @@ SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
     return image;
 }
 
-// Reads bytes at position under a shared lock, or, when another program holds the roster past
-// lockPatience, without it, until two reads agree. Returns how many bytes came. The player may
-// stop the program while the lock is waited for.
-std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
-                       InterruptSource& interrupts, std::chrono::milliseconds lockPatience) {
-    if (tryLockFile(file, FileLock::shared, interrupts, lockPatience))
-        return readUpTo(file, position, bytes);
-    return readUpToSteady(file, position, bytes);
-}
-
 void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
     writeAt(file, slotStart(slot), image);
     syncFile(file);
@@ -76,7 +66,7 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
 
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
                              SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
-                             WithoutBackup withoutBackup, std::chrono::milliseconds lockPatience) {
+                             BackupChoice backup, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRoster(folder);
     // The edits are still on the screen: a roster held too long by another program is no reason
     // to stop and lose them. The player may still give the wait up with Ctrl-C, as everywhere.
@@ -84,7 +74,7 @@ SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotReco
         closeFile(file);
         return {.outcome = SaveOutcome::locked, .backupFault = {}};
     }
-    if (!guard.backupMade && withoutBackup == WithoutBackup::refuse) {
+    if (!guard.backupMade && backup == BackupChoice::required) {
         if (std::optional<std::string> fault = replaceRosterBackup(folder, file)) {
             closeFile(file);
             return {.outcome = SaveOutcome::backupFailed, .backupFault = *fault};

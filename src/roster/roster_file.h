@@ -1,9 +1,9 @@
 #pragma once
 // "roster.dat" on disk: the six stored names, and one slot loaded or written as a whole image.
 // Every access opens the file for reading and writing, transfers what it needs in one positional
-// read (and one write) and closes it again. Reads hold a shared advisory lock and saves an
-// exclusive one, so that two copies of the editor never interleave a save with a load; a read
-// whose lock another program holds too long reads without it.
+// read under its lock (and one write) and closes it again. Reads hold a shared advisory lock and
+// saves an exclusive one, so that two copies of the editor never interleave a save with a load; a
+// read whose lock another program holds too long reads without it, until two reads agree.
 #include <array>
 #include <chrono>
 #include <string>
@@ -12,13 +12,15 @@
 #include "base/interruption.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
+#include "roster/roster_backup.h"
 #include "roster/roster_layout.h"
 #include "roster/roster_slots.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
 
-// Reads the six name rooms in one read. A file that ends inside a name is READ_PAST_END.
+// Reads the six name rooms, in one read under the lock. A file that ends inside a name is
+// READ_PAST_END.
 // Like loadPilot, it waits up to lockPatience for another program's save, asking interrupts
 // between the tries, and then reads without the lock: it only reads, and the simulation itself
 // never locks.
@@ -46,8 +48,6 @@ struct SaveGuard {
 
 // Whether a save may write over a slot whose bytes changed on disk since they were loaded.
 enum class ChangedSlot { keep, overwrite };
-// Whether a save whose backup is still to be made goes on without it.
-enum class WithoutBackup { refuse, allow };
 
 // Whether a guarded save wrote the slot, and if not, why not.
 enum class SaveOutcome { saved, changedOnDisk, backupFailed, locked };
@@ -58,16 +58,15 @@ struct SaveResult {
 };
 
 // writePilot, under one exclusive lock, and only when it is safe. The run's first save first
-// replaces "roster.dat.bak" with the whole file; a backup that cannot be written leaves the roster
-// untouched (backupFailed) unless withoutBackup allows the save to go on without it, and a later
-// save tries it again. Only then is the slot read and compared with guard.slotOnDisk, so that
+// replaces "roster.dat.bak" with the whole file, unless backup skips it; a backup that cannot be
+// written leaves the roster untouched (backupFailed), and a later save tries it again. Only then is the slot read and compared with guard.slotOnDisk, so that
 // nothing the backup takes its time over lies between the comparison and the write: a slot whose
 // bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save
 // remembers what it wrote in guard. A lock another program holds longer than lockPatience leaves
 // the roster untouched too (locked); interrupts is asked while the lock is waited for.
 SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
                              SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
-                             WithoutBackup withoutBackup = WithoutBackup::refuse,
+                             BackupChoice backup = BackupChoice::required,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 // Whether a restore put the backup's bytes into the roster, and if not, why not; alreadyInPlace:

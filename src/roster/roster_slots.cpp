@@ -18,10 +18,14 @@ std::vector<std::uint8_t> readSlotsOnce(const CheckedFile& file) {
     return bytes;
 }
 
-std::vector<std::uint8_t> readSlotsUnlocked(const CheckedFile& file) {
-    std::vector<std::uint8_t> bytes(ROSTER_SLOTS_SIZE);
-    bytes.resize(readUpToSteady(file, 0, bytes));
-    return bytes;
+// The bytes of slot (0 to 5) the editor owns; a roster too short to hold them is READ_PAST_END.
+SlotImage slotImageOf(const RosterBytes& roster, int slot) {
+    SlotImage image{};
+    const auto start = static_cast<std::size_t>(slotStart(slot));
+    if (roster.bytes.size() < start + image.size())
+        failIo(READ_PAST_END, roster.path + " ends before the end of slot " + std::to_string(slot + 1));
+    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
+    return image;
 }
 
 SlotImages slotImagesOf(const RosterBytes& roster) {
@@ -41,8 +45,10 @@ void writeSlots(const CheckedFile& file, const SlotChanges& changes) {
 
 RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRegularFileToRead(path);
-    RosterBytes roster{file.path, {}};
-    roster.bytes = tryLockFile(file, FileLock::shared, lockPatience) ? readSlotsOnce(file) : readSlotsUnlocked(file);
+    RosterBytes roster{file.path, std::vector<std::uint8_t>(ROSTER_SLOTS_SIZE)};
+    // A command has no player to stop it but by a signal, which ends it by itself.
+    NoInterrupts none;
+    roster.bytes.resize(readShared(file, 0, roster.bytes, none, lockPatience));
     closeFile(file);
     return roster;
 }
@@ -61,15 +67,6 @@ StoredNames storedNamesOf(const RosterBytes& roster) {
         }
     }
     return names;
-}
-
-SlotImage slotImageOf(const RosterBytes& roster, int slot) {
-    SlotImage image{};
-    const auto start = static_cast<std::size_t>(slotStart(slot));
-    if (roster.bytes.size() < start + image.size())
-        failIo(READ_PAST_END, roster.path + " ends before the end of slot " + std::to_string(slot + 1));
-    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
-    return image;
 }
 
 SlotRecords slotRecordsOf(const RosterBytes& roster, int slot) {

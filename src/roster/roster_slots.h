@@ -12,6 +12,7 @@
 
 #include "base/checked_file.h"
 #include "roster/game_folder.h"
+#include "roster/roster_backup.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
@@ -26,9 +27,6 @@ struct RosterBytes {
 // Reads the slots of the roster file at path, which must be a regular file. A writer's lock is
 // waited for up to lockPatience; then the file is read without it, twice, until two reads agree.
 RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
-
-// The bytes of slot (0 to 5) the editor owns; a roster too short to hold them is READ_PAST_END.
-SlotImage slotImageOf(const RosterBytes& roster, int slot);
 
 // A stored pilot name as its room holds it: the bytes up to and including the first 0 byte, or
 // the whole room when it holds none.
@@ -45,8 +43,6 @@ using SlotImages = std::array<SlotImage, SLOT_COUNT>;
 // New images for the slots a command changes, by slot (0 to 5).
 using SlotChanges = std::map<int, SlotImage>;
 
-// Whether a write goes on when the backup cannot be made.
-enum class BackupChoice { required, skipped };
 
 // Whether writeChangedSlots wrote, and if not, why not.
 enum class SlotsOutcome { written, unchanged, locked, backupFailed };

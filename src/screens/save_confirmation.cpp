@@ -59,18 +59,18 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
     if (!askYesOrNo(console, "", "Are you sure you want to change this pilot record?", SAVE_HELP))
         return false;
     ChangedSlot changed = ChangedSlot::keep;
-    WithoutBackup withoutBackup = WithoutBackup::refuse;
+    BackupChoice backup = BackupChoice::required;
     // Each answer settles one reason not to write, so the save is tried at most three times.
     for (;;) {
         const SaveResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal,
-                                                    withoutBackup);
+                                                    backup);
         switch (result.outcome) {
         case SaveOutcome::saved: return true;
         case SaveOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return false;
         case SaveOutcome::backupFailed:
             if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP, NO_BACKUP_HELP))
                 return false;
-            withoutBackup = WithoutBackup::allow;
+            backup = BackupChoice::skipped;
             break;
         case SaveOutcome::changedOnDisk:
             if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP))

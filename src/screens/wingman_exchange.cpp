@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tui/answers.h"
 #include "screens/pilot_list.h"
@@ -137,10 +136,9 @@ HelpPage entryPageHelp(char lastLetter, bool paged) {
     return page;
 }
 
-// The import list as far as the player has turned its pages: where each page seen begins, so
-// that turning on never reads the file from its start again.
+// The page of the import list being shown, and its number from 0. Pages turn only onwards, each
+// read from where the one before it ended, so turning never reads the file from its start again.
 struct EntryPages {
-    std::vector<long> starts{0};
     std::size_t page = 0;
     ExchangePage shown{};
 };
@@ -152,14 +150,9 @@ ExchangePage readPage(Console& console, const GameFolder& folder, long start) {
 // Turns to the next page, or from the last one back to the first. A page that comes out empty
 // (the file was cut short meanwhile) also leads back to the first.
 void turnPage(Console& console, const GameFolder& folder, EntryPages& pages) {
-    if (pages.shown.next) {
-        ++pages.page;
-        if (pages.page == pages.starts.size())
-            pages.starts.push_back(*pages.shown.next);
-    } else {
-        pages.page = 0;
-    }
-    pages.shown = readPage(console, folder, pages.starts[pages.page]);
+    const std::optional<long> next = pages.shown.next;
+    pages.page = next ? pages.page + 1 : 0;
+    pages.shown = readPage(console, folder, next.value_or(0));
     if (pages.shown.entries.empty() && pages.page != 0) {
         pages.page = 0;
         pages.shown = readPage(console, folder, 0);

@@ -70,6 +70,16 @@ ParsedNumber parseNumberLine(std::string_view line) {
     return {false, static_cast<std::int16_t>(value)};
 }
 
+// Where Esc leaves the questions being asked, adds it to page, after Enter, and says that it keeps
+// `kept` and where it leads. Returns whether it did.
+bool addEscapeHelp(const Console& console, HelpPage& page, std::string_view kept) {
+    if (console.escapeLeadsTo.empty())
+        return false;
+    page.keys.insert(page.keys.begin() + 1, HelpKey{"Esc", "Go back without changing anything."});
+    page.goBack = "Esc keeps " + std::string(kept) + " and goes back to " + std::string(console.escapeLeadsTo) + ".";
+    return true;
+}
+
 } // namespace
 
 void writeHotkey(Screen& screen, char letter) {
@@ -103,20 +113,16 @@ HelpWhileAsking::~HelpWhileAsking() { console.help = before; }
 
 HelpPage promptHelp(const Console& console, std::string_view title, std::string_view answer, std::string_view kept) {
     HelpPage page{.title = std::string(title), .keys = typingKeys(), .answer = std::string(answer), .goBack = {}};
-    if (!console.escapeLeadsTo.empty()) {
-        page.keys.insert(page.keys.begin() + 1, HelpKey{"Esc", "Go back without changing anything."});
-        page.goBack = "Esc keeps " + std::string(kept) + " and goes back to " + std::string(console.escapeLeadsTo) + ".";
-    } else {
+    if (!addEscapeHelp(console, page, kept))
         page.goBack = "This question has no way back: it waits for an answer.";
-    }
     return page;
 }
 
 void tellAndWait(Console& console, std::string_view message) {
-    const HelpWhileAsking help(console, HelpPage{.title = "a message",
-                                                 .keys = {{"Enter", "Go on."}},
-                                                 .answer = {},
-                                                 .goBack = {}});
+    HelpPage page{.title = "a message", .keys = {{"Enter", "Go on."}}, .answer = {}, .goBack = {}};
+    // Inside a field editor Esc leaves its messages too.
+    addEscapeHelp(console, page, "the old value");
+    const HelpWhileAsking help(console, std::move(page));
     setColour(console.screen, LABEL_COLOUR);
     writeLine(console.screen, message);
     writeLine(console.screen, "Please hit <Enter> to continue...");

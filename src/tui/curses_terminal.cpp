@@ -14,7 +14,6 @@
 #include <unistd.h>
 #include <ncurses.h>
 #include <term.h>
-#include <unistd.h>
 
 #include "base/charset.h"
 #include "base/cp437.h"

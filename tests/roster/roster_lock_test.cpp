@@ -84,7 +84,7 @@ TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
 TEST_F(LockedRoster, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
     ForeignLock other(folder / "roster.dat");
     const SaveResult result =
-        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts, WithoutBackup::refuse,
+        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts, BackupChoice::required,
                           std::chrono::milliseconds(100));
     EXPECT_EQ(result.outcome, SaveOutcome::locked);
     EXPECT_EQ(roster(), original);

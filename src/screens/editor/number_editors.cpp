@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "screens/editor/choice_lists.h"
-#include "roster/roster_layout.h"
 
 namespace varnok {
 
