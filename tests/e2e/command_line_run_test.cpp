@@ -167,7 +167,8 @@ TEST(CommandLineRun, HelpAndVersionThatCannotBeWrittenEndAsAFailedWrite) {
 
 TEST(CommandLineRun, EveryCommandHasItsOwnHelp) {
     TempFolder folder;
-    for (const char* command : {"list", "show", "dump", "apply", "set", "diff"}) {
+    for (const char* command : {"list", "show", "dump", "apply", "set", "diff", "restore"}) {
+        SCOPED_TRACE(command);
         BinaryRun run = runBinary(folder.dir, "", {command, "--help"});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");

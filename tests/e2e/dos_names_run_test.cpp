@@ -20,14 +20,6 @@ namespace {
 constexpr int EDITED_SLOT = 1;
 constexpr int EXPORTED_WINGMAN = 1;
 
-// The names in folder.
-std::set<std::string> namesIn(const TempFolder& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // A roster whose slot 2 holds rank WO2, so that a rank edit changes it, and whose pilot 1 has a
 // wingman B the exchange file can hold.
 std::string dosRoster() {
@@ -59,7 +51,7 @@ TEST(DosNamesRun, AFolderInCapitalsIsLoadedSavedBackedUpAndExportedToUnderItsOwn
     EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT") == saved);
     EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT.bak") == original);
     EXPECT_TRUE(readFileBytes(folder / "VNOKWING.DAT").starts_with("Capsman\r\n"));
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"ROSTER.DAT", "ROSTER.DAT.bak", "VARNOK.DAT", "VNOKWING.DAT"}));
+    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"ROSTER.DAT", "ROSTER.DAT.bak", "VARNOK.DAT", "VNOKWING.DAT"}));
 }
 
 TEST(DosNamesRun, AReportIsRefusedUnderAGameFilesNameInAnyCase) {
@@ -75,13 +67,11 @@ TEST(DosNamesRun, AReportIsRefusedUnderAGameFilesNameInAnyCase) {
     const BinaryRun run = runBinary(folder.dir, input + "report.txt\nQ\n");
     ASSERT_EQ(run.status, 0) << run.errors;
 
-    std::size_t refusals = 0;
-    const std::string refusal = "Report not written: that path names one of the game's own files.";
-    for (std::size_t at = run.output.find(refusal); at != std::string::npos; at = run.output.find(refusal, at + 1))
-        ++refusals;
+    const std::size_t refusals =
+        countOf(run.output, "Report not written: that path names one of the game's own files.");
     EXPECT_EQ(refusals, std::size(refused));
     EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT") == original);
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"ROSTER.DAT", "VNOKWING.DAT", "report.txt"}));
+    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"ROSTER.DAT", "VNOKWING.DAT", "report.txt"}));
 }
 
 TEST(DosNamesRun, TwoRostersInOtherCasesStopTheProgramNamingThemBeforeAnythingIsMade) {
@@ -93,7 +83,7 @@ TEST(DosNamesRun, TwoRostersInOtherCasesStopTheProgramNamingThemBeforeAnythingIs
     EXPECT_EQ(run.status, ENOTUNIQ);
     EXPECT_EQ(run.errors, "Runtime error " + std::to_string(ENOTUNIQ) +
                               ": more than one file could be roster.dat: ./ROSTER.DAT, ./Roster.Dat\n");
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"ROSTER.DAT", "Roster.Dat"}));
+    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"ROSTER.DAT", "Roster.Dat"}));
 }
 
 TEST(DosNamesRun, EveryCommandWorksOnAFolderInCapitals) {
@@ -126,6 +116,6 @@ TEST(DosNamesRun, EveryCommandWorksOnAFolderInCapitals) {
     EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT.bak") == saved);
     EXPECT_EQ(command({"diff", "--backup", "1"}).status, 0);
     EXPECT_EQ(command({"diff", "--backup", "2"}).output, "slot 2 rank: \"WO2\" -> \"CPT\"\n");
-    EXPECT_EQ(namesIn(folder),
+    EXPECT_EQ(namesIn(folder.dir),
               (std::set<std::string>{"ROSTER.DAT", "ROSTER.DAT.bak", "ROSTER.DAT.bak.1", "ROSTER.DAT.bak.2"}));
 }

@@ -70,6 +70,7 @@ TEST(EditorTerminalRun, EscLeavesANumberEditorWithTheOldValueAndDoesNothingAtAMe
     session.send("999");
     session.send("\x1b");
     ASSERT_TRUE(session.waitForText("What information do you wish to change?")) << session.screenText();
+    session.settle();
     EXPECT_EQ(session.textAt(30, 12, 16), "Total score: 123");
 
     answer(session, "e", "Are you sure you want to change this pilot record?");

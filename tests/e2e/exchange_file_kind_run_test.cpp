@@ -66,16 +66,19 @@ TEST(ExchangeFileKindRun, AGameFolderThatMayOnlyBeReadReachesTheMainMenuAndTheEx
             GTEST_SKIP() << "no setpriv to run the editor as an unprivileged user";
         if (!unprivilegedUserReaches(folder.dir.string()))
             GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder on this machine";
-        runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        const std::string id = std::to_string(UNPRIVILEGED_ID);
+        runAs = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ";
     }
+    // The game folder may not be written, so the program's output goes to a folder of its own.
+    TempFolder output;
     const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nQ\\n' | timeout 30 " + runAs +
-                                "'" VARNOK_BINARY "' >'" + (folder / "stdout.txt").string() + "' 2>'" +
-                                (folder / "stderr.txt").string() + "'";
+                                "'" VARNOK_BINARY "' >'" + (output / "stdout.txt").string() + "' 2>'" +
+                                (output / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(readFileBytes(folder / "stderr.txt"), "");
+    EXPECT_EQ(readFileBytes(output / "stderr.txt"), "");
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::vector<std::string> dumps = screenDumps(readFileBytes(folder / "stdout.txt"));
+    const std::vector<std::string> dumps = screenDumps(readFileBytes(output / "stdout.txt"));
     ASSERT_EQ(dumps.size(), 6u);
     EXPECT_EQ(dumps[3], dumpOf({"", "", "Wingmen cannot be exchanged: vnokwing.dat could not be created:",
                                 "Permission denied.", "Please hit <Enter> to continue..."}));

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/pty_answer.h"
 #include "e2e/pty_session.h"
 #include "roster/roster_file.h"
 #include "support/exchange_entry.h"
@@ -26,19 +27,15 @@ std::string plainEntry(const std::string& name) {
     return entry({name, "CPT", "@", "A", "B", "@", "@", "@", "@", "@", "This is your picture"});
 }
 
-// Types a line and waits for the screen that follows it to show text.
-void answer(PtySession& session, const std::string& line, const std::string& nextText) {
-    session.send(line + keys::ENTER);
-    ASSERT_TRUE(session.waitForText(nextText, std::chrono::milliseconds{3000})) << session.screenText();
-    session.settle(std::chrono::milliseconds{100});
-}
+// How long each screen of these runs is waited for.
+constexpr std::chrono::milliseconds SCREEN_WAIT{3000};
 
 // From the main menu to the question of which wingman the import replaces, for pilot 1.
 void startImport(PtySession& session) {
     ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
-    answer(session, "b", "1.");
-    answer(session, "1", "xport a wingman");
-    answer(session, "i", "Which wingman do you want to replace?");
+    answer(session, "b", "1.", SCREEN_WAIT);
+    answer(session, "1", "xport a wingman", SCREEN_WAIT);
+    answer(session, "i", "Which wingman do you want to replace?", SCREEN_WAIT);
 }
 
 // From the main menu to a list being read, for wingman A of pilot 1; the read is let get going.
@@ -99,17 +96,17 @@ TEST_F(ExchangeImportRun, AnExchangeFileReplacedWhileItsListIsShownIsListedAgain
     writeFileBytes(exchange(), plainEntry("Shown") + plainEntry("Also shown"));
     PtySession session(folder.dir);
     startImport(session);
-    answer(session, "a", "B. Also shown");
+    answer(session, "a", "B. Also shown", SCREEN_WAIT);
 
     // Another program puts a file of other entries in its place.
     writeFileBytes(folder / "replacement", plainEntry("Replaced") + plainEntry("Also shown"));
     std::filesystem::rename(folder / "replacement", exchange());
-    answer(session, "a", "Entry not imported: the exchange file has changed since it was listed.");
-    answer(session, "", "A. Replaced");
-    answer(session, "a", "Are you sure you want to change this pilot record?");
-    answer(session, "y", "Wingman data imported...");
-    answer(session, "", "Which wingman do you want to replace?");
-    answer(session, "q", "Q. quit.");
+    answer(session, "a", "Entry not imported: the exchange file has changed since it was listed.", SCREEN_WAIT);
+    answer(session, "", "A. Replaced", SCREEN_WAIT);
+    answer(session, "a", "Are you sure you want to change this pilot record?", SCREEN_WAIT);
+    answer(session, "y", "Wingman data imported...", SCREEN_WAIT);
+    answer(session, "", "Which wingman do you want to replace?", SCREEN_WAIT);
+    answer(session, "q", "Q. quit.", SCREEN_WAIT);
     session.send(std::string("q") + keys::ENTER);
     EXPECT_EQ(session.waitForExit(), 0);
 

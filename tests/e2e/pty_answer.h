@@ -7,9 +7,10 @@
 
 #include "e2e/pty_session.h"
 
-// Types a line and waits for the screen that follows it to show text.
-inline void answer(PtySession& session, const std::string& line, const std::string& nextText) {
+// Types a line and waits, up to timeout, for the screen that follows it to show text.
+inline void answer(PtySession& session, const std::string& line, const std::string& nextText,
+                   std::chrono::milliseconds timeout = DEFAULT_WAIT) {
     session.send(line + keys::ENTER);
-    ASSERT_TRUE(session.waitForText(nextText)) << session.screenText();
+    ASSERT_TRUE(session.waitForText(nextText, timeout)) << session.screenText();
     session.settle(std::chrono::milliseconds{100});
 }

@@ -28,20 +28,6 @@ struct HomeFolder {
     HomeFolder& operator=(const HomeFolder&) = delete;
 };
 
-std::set<std::string> namesIn(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(dir))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 TEST(ReportPathRun, APathThatCannotTakeTheReportIsToldAndAskedForAgainAndTildeIsTheHomeFolder) {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "base/failure.h"
 #include "report/pilot_report.h"
@@ -25,15 +26,14 @@ namespace {
 // Runs what in a child process (as an unprivileged user when asked and the tests run as root, who
 // may write anywhere) and gives its result, or -1 when the child could not run it.
 int inChildProcess(bool unprivileged, const std::function<int()>& what) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(255);
-        ::_exit(what());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string said = inChild([&] {
+        if (unprivileged && ::geteuid() == 0 && (::setgid(UNPRIVILEGED_ID) != 0 || ::setuid(UNPRIVILEGED_ID) != 0))
+            return std::string("no user to run as");
+        return std::to_string(what());
+    });
+    int result = -1;
+    const auto [end, error] = std::from_chars(said.data(), said.data() + said.size(), result);
+    return error == std::errc{} && end == said.data() + said.size() ? result : -1;
 }
 
 // Slot 2 of the fixture: a BG with a five-letter name, unsigned scores above 32767, a medal count

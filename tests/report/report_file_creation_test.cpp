@@ -11,18 +11,6 @@
 
 using namespace varnok;
 
-namespace {
-
-// The names in a folder, links included.
-std::set<std::string> namesIn(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(dir))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
-} // namespace
-
 TEST(ReportFileCreation, APathToAGameFileThatIsNotThereIsRefusedWithoutCreatingIt) {
     const struct {
         std::string path;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include "support/foreign_lock.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
+#include "support/scripted_session.h"
 
 using namespace varnok;
 
@@ -81,10 +82,8 @@ TEST_F(BackedUpSave, WhatStandsBesideTheBackupIsNeverOpenedRemovedOrInTheWay) {
             std::filesystem::remove_all(stranger);
         }
     }
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    const std::set<std::string> inFolder = namesIn(folder.dir);
+    const std::vector<std::string> names(inFolder.begin(), inFolder.end());
     EXPECT_EQ(names, (std::vector<std::string>{"roster.dat", "roster.dat.bak", "varnok.dat"}));
 }
 

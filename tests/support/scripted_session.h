@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,3 +74,7 @@ std::string colourMap(const Screen& screen, int row);
 
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The names in a folder, links included, in order.
+std::set<std::string> namesIn(const std::filesystem::path& dir);
+// How often part occurs in text, overlapping occurrences included.
+std::size_t countOf(const std::string& text, const std::string& part);
