@@ -120,6 +120,13 @@ CheckedFile openRegularFileToRead(const std::filesystem::path& path) {
     return std::move(*file);
 }
 
+CheckedFile openRegularFileToWrite(const std::filesystem::path& path) {
+    std::optional<CheckedFile> file = openRegularFile(path, O_RDWR);
+    if (!file)
+        failIo(EINVAL, "cannot write " + path.string() + ": it is no regular file");
+    return std::move(*file);
+}
+
 void closeFile(CheckedFile& file) {
     int fd = std::exchange(file.fd, -1);
     if (::close(fd) != 0)
@@ -259,6 +266,38 @@ bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes) {
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool tryWriteAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
+    for (std::size_t put = 0; put < bytes.size();) {
+        const ssize_t n = ::pwrite(file.fd, bytes.data() + put, bytes.size() - put, position + static_cast<long>(put));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = 0;
+            return false;
+        }
+        put += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool sameContents(const CheckedFile& one, const CheckedFile& other) {
+    constexpr std::size_t CHUNK = 64 * 1024;
+    const long size = fileSize(one);
+    if (fileSize(other) != size)
+        return false;
+    std::vector<std::uint8_t> ours(CHUNK);
+    std::vector<std::uint8_t> theirs(CHUNK);
+    for (long position = 0; position < size;) {
+        const std::size_t got = readUpTo(one, position, ours);
+        if (got == 0 || readUpTo(other, position, std::span(theirs).first(got)) != got ||
+            !std::equal(ours.begin(), ours.begin() + static_cast<long>(got), theirs.begin()))
+            return false;
+        position += static_cast<long>(got);
     }
     return true;
 }

@@ -41,6 +41,9 @@ std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, in
 // Opens the regular file at path for reading; anything else (a pipe, a device) is the failure
 // stop, so that a command never waits on it.
 CheckedFile openRegularFileToRead(const std::filesystem::path& path);
+// Opens the regular file at path for reading and writing; anything else (a device, a pipe) is the
+// failure stop, before anything is written anywhere.
+CheckedFile openRegularFileToWrite(const std::filesystem::path& path);
 // A try at opening a regular file: the file, or why there is none.
 struct FileOpenAttempt {
     std::optional<CheckedFile> file;
@@ -89,6 +92,7 @@ void syncFile(const CheckedFile& file);
 // The non-throwing twins, for callers that go on after a failure: each returns false and leaves
 // the system's error number in errno (0 for a write that took no bytes).
 bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes);
+bool tryWriteAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
 bool trySyncFile(const CheckedFile& file);
 bool tryCloseFile(CheckedFile& file);
 // Gives file the permission bits of model.
@@ -99,6 +103,8 @@ bool tryRename(const std::filesystem::path& from, const std::filesystem::path& t
 bool tryLink(const std::filesystem::path& from, const std::filesystem::path& to);
 // Opens path with the open(2) flags; nothing when it cannot be opened.
 std::optional<CheckedFile> tryOpenFile(const std::filesystem::path& path, int flags);
+// Whether two open files hold the same bytes, read a chunk at a time; a read that fails is a failure.
+bool sameContents(const CheckedFile& one, const CheckedFile& other);
 // Flushes a folder's list of names to the disk, so that a rename in it lasts.
 bool trySyncFolder(const std::filesystem::path& dir);
 // How many random characters end the name of a file tryCreateUniqueFile makes.

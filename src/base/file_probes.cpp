@@ -10,13 +10,28 @@
 
 namespace varnok {
 
-FileKind fileKindAt(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+namespace {
+
+FileKind kindOf(int examined, const struct stat& status) {
+    if (examined != 0)
         return errno == ENOENT ? FileKind::missing : FileKind::unknown;
     if (S_ISREG(status.st_mode))
         return FileKind::regular;
     return S_ISDIR(status.st_mode) ? FileKind::folder : FileKind::other;
+}
+
+} // namespace
+
+FileKind fileKindAt(const std::filesystem::path& path) {
+    struct stat status {};
+    const int examined = ::stat(path.c_str(), &status);
+    return kindOf(examined, status);
+}
+
+FileKind entryKindAt(const std::filesystem::path& path) {
+    struct stat status {};
+    const int examined = ::lstat(path.c_str(), &status);
+    return kindOf(examined, status);
 }
 
 int createNewFile(const std::filesystem::path& path) {
@@ -27,6 +42,42 @@ int createNewFile(const std::filesystem::path& path) {
 }
 
 bool mayRead(const std::filesystem::path& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+std::string entryKindWords(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    switch (status.st_mode & S_IFMT) {
+    case S_IFREG:
+        return "a regular file";
+    case S_IFDIR:
+        return "a folder";
+    case S_IFIFO:
+        return "a FIFO";
+    case S_IFLNK:
+        return "a symbolic link";
+    case S_IFSOCK:
+        return "a socket";
+    default:
+        return "a device";
+    }
+}
+
+bool isLoneRegularFileAt(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, std::string_view prefix) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        std::string found = entry->path().filename().string();
+        if (found.starts_with(prefix))
+            names.push_back(std::move(found));
+    }
+    return names;
+}
 
 namespace {
 

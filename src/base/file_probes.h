@@ -12,11 +12,21 @@ enum class FileKind { missing, regular, folder, other, unknown };
 
 // What stands at path, following symbolic links; `unknown` when it cannot be examined.
 FileKind fileKindAt(const std::filesystem::path& path);
+// What stands at path itself, a symbolic link not followed (and so `other`).
+FileKind entryKindAt(const std::filesystem::path& path);
 // Creates path as a new empty file (mode 0666 less the umask); never opens one that is there.
 // Returns 0, or the system's error number (EEXIST when something is there already).
 int createNewFile(const std::filesystem::path& path);
 // Whether this process may read path.
 bool mayRead(const std::filesystem::path& path);
+// What stands at path itself, a symbolic link not followed, in words for a message: "a folder",
+// "a FIFO", "a symbolic link", "a device", "a socket", "a regular file"; empty when nothing does.
+std::string entryKindWords(const std::filesystem::path& path);
+// Whether path itself is a regular file with no other name (not a link of any kind).
+bool isLoneRegularFileAt(const std::filesystem::path& path);
+// The names in the folder dir that begin with prefix, exactly, in the folder's order; none when the
+// folder cannot be read.
+std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, std::string_view prefix);
 
 // Whether two file names are the same but for the case of their ASCII letters, as DOS, which
 // keeps its names in capitals, takes them.

@@ -91,19 +91,20 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
 
 std::string slotShown(int slot) { return "slot " + std::to_string(slot + 1); }
 
-void writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
+std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
     const SlotsWritten written =
         writeChangedSlots(folder, [&](const SlotImages& images) { return changedSlots(images, edits); },
                           noBackup ? BackupChoice::skipped : BackupChoice::required);
     switch (written.outcome) {
     case SlotsOutcome::written:
     case SlotsOutcome::unchanged:
-        return;
+        return written.backupNotice;
     case SlotsOutcome::locked:
         refuseLockedRoster(folder);
     case SlotsOutcome::backupFailed:
         refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
     }
+    return {};
 }
 
 void refuseLockedRoster(const GameFolder& folder) {

@@ -50,7 +50,8 @@ void refuseRepeats(const std::vector<SlotEdit>& edits);
 
 // Writes the edits into the roster of folder: nothing when no field changes, otherwise after the
 // backup (unless noBackup), under one lock. Refuses a locked roster and a backup that cannot be
-// made.
-void writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup);
+// made. Returns what the player should hear of the backups besides (something in their chain
+// that is no backup), or nothing.
+std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup);
 
 } // namespace varnok

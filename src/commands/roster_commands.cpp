@@ -69,10 +69,16 @@ int dumpSlots(const GameFolder& folder, std::vector<int> slots) {
     return EXIT_SUCCESS;
 }
 
-int applyJson(const GameFolder& folder, const RosterCommand& command) {
+// Says, after a write that went through, what the player should know of the backups.
+void tellNotice(const RosterCommand& command, const std::string& notice, const Charset& charset) {
+    if (!notice.empty())
+        std::cerr << complaintLine(commandName(command.kind) + ": " + withoutControlBytes(notice, charset)) << std::flush;
+}
+
+int applyJson(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     const std::string json =
         command.file.empty() || command.file == "-" ? readStandardInput() : readWholeFile(command.file);
-    writeEdits(folder, editsFromJson(json), command.noBackup);
+    tellNotice(command, writeEdits(folder, editsFromJson(json), command.noBackup), charset);
     return EXIT_SUCCESS;
 }
 
@@ -90,7 +96,7 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const Char
         edits.push_back(std::move(edit));
     }
     refuseRepeats(edits);
-    writeEdits(folder, edits, command.noBackup);
+    tellNotice(command, writeEdits(folder, edits, command.noBackup), charset);
     return EXIT_SUCCESS;
 }
 
@@ -112,15 +118,18 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command, const Ch
 }
 
 // Undoing is this command's job: it alone writes bytes that are not the editor's own fields.
-int restoreBackup(const GameFolder& folder, int generation) {
-    const std::filesystem::path backup = rosterBackupPath(folder, generation);
-    if (fileKindAt(backup) == FileKind::missing)
-        throw CommandRefusal(backup.string() + ": there is no such backup; nothing was written");
-    const RestoreResult result = restoreRosterBackup(folder, generation);
+int restoreBackup(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
+    const std::filesystem::path backup = rosterBackupPath(folder, command.generation);
+    const RestoreResult result = restoreRosterBackup(folder, command.generation);
     switch (result.outcome) {
     case RestoreOutcome::restored:
     case RestoreOutcome::alreadyInPlace:
+        tellNotice(command, result.backupNotice, charset);
         return EXIT_SUCCESS;
+    case RestoreOutcome::noBackup:
+        throw CommandRefusal(result.standing.empty()
+                                 ? backup.string() + ": there is no such backup; nothing was written"
+                                 : backup.string() + " is " + result.standing + ", not a backup; nothing was written");
     case RestoreOutcome::otherSize:
         throw CommandRefusal(backup.string() + " is not the size of " + rosterPath(folder).string() +
                              "; nothing was written");
@@ -141,13 +150,13 @@ int runCommand(const GameFolder& folder, const RosterCommand& command, const Cha
     case CommandKind::dump:
         return dumpSlots(folder, command.slots);
     case CommandKind::apply:
-        return applyJson(folder, command);
+        return applyJson(folder, command, charset);
     case CommandKind::set:
         return setFields(folder, command, charset);
     case CommandKind::diff:
         return diffRosters(folder, command, charset);
     case CommandKind::restore:
-        return restoreBackup(folder, command.generation);
+        return restoreBackup(folder, command, charset);
     }
     return EXIT_SUCCESS;
 }

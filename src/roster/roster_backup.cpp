@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "base/file_probes.h"
+
 namespace varnok {
 namespace {
 
@@ -59,6 +61,8 @@ std::string nameOf(const std::filesystem::path& path) { return path.filename().s
 struct BackupPlace {
     const GameFolder& folder;
     std::filesystem::path roster;
+
+    std::filesystem::path generation(int n) const { return rosterBackupPath(roster, n); }
 };
 
 // Copies source into a new temporary file beside the backups, with source's permissions, flushed
@@ -85,36 +89,79 @@ std::optional<std::string> renameInto(TemporaryName& temporary, const std::files
     return std::nullopt;
 }
 
-// Gives generation 1 the newest backup as well: a second name for it where the file system has
-// them, a copy where it has not.
-std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place) {
-    const std::filesystem::path newest = rosterBackupPath(place.roster);
-    if (tryLink(newest, rosterBackupPath(place.roster, 1)))
-        return std::nullopt;
-    std::optional<CheckedFile> source = tryOpenFile(newest, O_RDONLY | O_NOFOLLOW);
-    if (!source)
-        return fault(nameOf(newest), "read");
-    TemporaryName temporary;
-    if (std::optional<std::string> failed = writeTemporaryCopy(place, *source, temporary))
-        return failed;
-    return renameInto(temporary, rosterBackupPath(place.roster, 1));
+// The regular file at path opened to be read, never through a link; nothing when none stands there.
+std::optional<CheckedFile> openBackupToRead(const std::filesystem::path& path) {
+    return std::move(tryOpenRegularFile(path, O_RDONLY | O_NOFOLLOW).file);
 }
 
-// Moves each older backup one generation on, the oldest dropped, and the newest to generation 1
-// while it still stands as the newest: whatever moment a crash comes, a whole newest backup is
-// there, and at most the oldest generation is lost.
-std::optional<std::string> shiftGenerations(const BackupPlace& place) {
-    const std::filesystem::path& roster = place.roster;
-    for (int generation = BACKUP_GENERATIONS - 2; generation >= 1; --generation) {
-        const std::filesystem::path older = rosterBackupPath(roster, generation + 1);
-        if (identityAt(rosterBackupPath(roster, generation), Links::noFollow) &&
-            !tryRename(rosterBackupPath(roster, generation), older))
-            return fault(nameOf(older), "replaced");
+// Whether the regular file at path holds the bytes of file.
+bool holdsBytesOf(const std::filesystem::path& path, const CheckedFile& file) {
+    const std::optional<CheckedFile> other = openBackupToRead(path);
+    return other && sameContents(*other, file);
+}
+
+// Temporary files of the backups' pattern, in the roster's own case, are left by a write that was
+// ended while it made a backup: backups are only made under the roster's exclusive lock, which
+// this write holds, so none of them is in use. Only lone regular files are taken away, and never
+// the roster itself, whatever name it is reached by.
+void removeLeftTemporaries(const BackupPlace& place, const CheckedFile& roster) {
+    const std::string prefix = backupTemporaryPrefix(place.roster);
+    const FileIdentity rosterIdentity = identityOf(roster);
+    for (const std::string& name : namesStartingWith(place.folder.dir, prefix)) {
+        const std::filesystem::path path = place.folder.dir / name;
+        if (name.size() == prefix.size() + UNIQUE_SUFFIX_SIZE && isLoneRegularFileAt(path) &&
+            identityAt(path, Links::noFollow) != rosterIdentity)
+            removeQuietly(path);
     }
-    // No backup yet, or something in its place that the rename over it will refuse.
-    if (!isRegularFileAt(rosterBackupPath(roster)))
+}
+
+// The first generation from 1 on whose name holds something that is no regular file: the chain
+// of generations ends before it. BACKUP_GENERATIONS when there is none.
+int chainEnd(const BackupPlace& place) {
+    for (int n = 1; n < BACKUP_GENERATIONS; ++n) {
+        const FileKind kind = entryKindAt(place.generation(n));
+        if (kind != FileKind::missing && kind != FileKind::regular)
+            return n;
+    }
+    return BACKUP_GENERATIONS;
+}
+
+// Closes the gaps an interrupted shift left among generations 1 to end - 1, moving older ones
+// down in order; returns how many generations there are then.
+int closeGaps(const BackupPlace& place, int end) {
+    int kept = 0;
+    for (int n = 1; n < end; ++n) {
+        if (!isRegularFileAt(place.generation(n)))
+            continue;
+        ++kept;
+        if (n != kept && !tryRename(place.generation(n), place.generation(kept)))
+            return kept;
+    }
+    return kept;
+}
+
+// Moves generations 1 to kept one place on within the chain ending before end, the last of them
+// dropped when the chain is full.
+std::optional<std::string> moveGenerationsOn(const BackupPlace& place, int kept, int end) {
+    for (int n = std::min(kept, end - 2); n >= 1; --n)
+        if (!tryRename(place.generation(n), place.generation(n + 1)))
+            return fault(nameOf(place.generation(n + 1)), "replaced");
+    return std::nullopt;
+}
+
+// Makes room for the newest backup: the one standing now becomes generation 1 (a copy of it, so
+// that it stays whole under its own name at every moment), the kept older ones moving on. Nothing
+// moves when generation 1 holds its bytes already: a write ended just after copying it there.
+std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place, int kept, int end) {
+    const std::optional<CheckedFile> newest = openBackupToRead(place.generation(0));
+    if (!newest || end <= 1 || holdsBytesOf(place.generation(1), *newest))
         return std::nullopt;
-    return keepNewestAsGeneration1(place);
+    TemporaryName copy;
+    if (std::optional<std::string> failed = writeTemporaryCopy(place, *newest, copy))
+        return failed;
+    if (std::optional<std::string> failed = moveGenerationsOn(place, kept, end))
+        return failed;
+    return renameInto(copy, place.generation(1));
 }
 
 // Whether any backup name is the roster's own file (a link): replacing or moving it would take
@@ -128,23 +175,49 @@ std::optional<std::string> rosterAmongBackups(const CheckedFile& roster) {
     return std::nullopt;
 }
 
+// The newest backup's name must take a rename: a folder there is no backup to replace, and is
+// found before any generation has moved.
+std::optional<std::string> newestNameInTheWay(const BackupPlace& place) {
+    const std::filesystem::path newest = place.generation(0);
+    if (entryKindAt(newest) != FileKind::folder)
+        return std::nullopt;
+    errno = EISDIR;
+    return fault(nameOf(newest), "replaced");
+}
+
+std::optional<std::string> chainEndNotice(const BackupPlace& place, int end) {
+    if (end >= BACKUP_GENERATIONS)
+        return std::nullopt;
+    const std::filesystem::path stranger = place.generation(end);
+    return nameOf(stranger) + " is " + entryKindWords(stranger) + ", not a backup: older backups stay behind it, and " +
+           std::to_string(end) + (end == 1 ? " backup is" : " backups are") + " kept.";
+}
+
 } // namespace
 
-std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
-    if (std::optional<std::string> same = rosterAmongBackups(roster))
-        return same;
+BackupMade replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
     const BackupPlace place{.folder = folder, .roster = roster.path};
+    removeLeftTemporaries(place, roster);
+    if (std::optional<std::string> same = rosterAmongBackups(roster))
+        return {.fault = same, .notice = {}};
+    if (std::optional<std::string> inTheWay = newestNameInTheWay(place))
+        return {.fault = inTheWay, .notice = {}};
+    const int end = chainEnd(place);
+    BackupMade made{.fault = {}, .notice = chainEndNotice(place, end)};
+    if (holdsBytesOf(place.generation(0), roster))
+        return made;
+    const int kept = closeGaps(place, end);
     TemporaryName temporary;
-    if (std::optional<std::string> failed = writeTemporaryCopy(place, roster, temporary))
-        return failed;
-    if (std::optional<std::string> failed = shiftGenerations(place))
-        return failed;
-    if (std::optional<std::string> failed = renameInto(temporary, rosterBackupPath(place.roster)))
-        return failed;
+    if ((made.fault = writeTemporaryCopy(place, roster, temporary)))
+        return made;
+    if ((made.fault = keepNewestAsGeneration1(place, kept, end)))
+        return made;
+    if ((made.fault = renameInto(temporary, place.generation(0))))
+        return made;
     // The renames are only lasting once the folder's own list of names has reached the disk.
     if (!trySyncFolder(folder.dir))
-        return fault("the game folder", "flushed to the disk");
-    return std::nullopt;
+        made.fault = fault("the game folder", "flushed to the disk");
+    return made;
 }
 
 } // namespace varnok

@@ -1,6 +1,6 @@
 #pragma once
-// The copy of "roster.dat" a run makes before its first save, so that a save gone wrong can be undone
-// by hand.
+// The ten generations of copies of "roster.dat" that writes make, newest first, so that a write
+// gone wrong can be undone: "roster.dat.bak", then "roster.dat.bak.1" ... "roster.dat.bak.9".
 #include <optional>
 #include <string>
 
@@ -12,14 +12,31 @@ namespace varnok {
 // Whether a write makes the backup first, or goes without one: a skipped backup is not tried.
 enum class BackupChoice { required, skipped };
 
-// Replaces the roster's backup (its name and ".bak": "roster.dat.bak", or "ROSTER.DAT.bak" for a
-// roster found as ROSTER.DAT) with a copy of the open roster: it goes to a new temporary file of a
-// fresh name beside it (".roster.dat.bak." and six random characters), is flushed to the disk and
-// only then renamed over the old backup, so that at every moment one whole backup stands. Nothing
-// that stands under any name is opened, written through or removed, and a backup name that is the
-// roster itself (a link) is never replaced. Returns, when that cannot be done, a sentence naming
-// the file that failed and why; nothing of the attempt is left behind then. A roster that cannot
-// be read is a failure.
-std::optional<std::string> replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster);
+// How a backup went: fault, when set, is a sentence naming the file that failed and why, and no
+// backup was made; notice, when set, names something that stands in the chain of generations and
+// is no backup (the chain ends before it), the backup having been made all the same.
+struct BackupMade {
+    std::optional<std::string> fault;
+    std::optional<std::string> notice;
+};
+
+// Makes the open roster the newest backup, under the roster's exclusive lock, which the caller
+// holds (backups are only ever made under it). The copy goes to a new temporary file of a fresh
+// name beside the backups (".roster.dat.bak." and six random characters), flushed to the disk;
+// generation 1 gets a copy of the newest backup the same way. Then the older generations move one
+// place on (the tenth is dropped) and the copies are renamed into place, the newest last.
+//
+// A kill at any step leaves each generation a whole roster of its own or absent, and the next
+// backup mends what it left: temporary files of the backups' pattern are removed (none can be in
+// use, as no other write holds the lock), a gap in the generations is closed by moving the older
+// ones down, and a newest backup already copied to generation 1 is not copied again. A roster whose
+// bytes the newest backup holds already is not backed up again.
+//
+// Nothing that stands under a name of the chain and is no regular file (a folder, a FIFO, a link)
+// is opened, moved or removed: the chain ends before it, older generations staying where they are.
+// A backup name that is the roster itself (a link) is never replaced. When the backup cannot be
+// made, the roster is untouched and the generations are as they were or one place on, each whole.
+// A roster that cannot be read is a failure.
+BackupMade replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster);
 
 } // namespace varnok

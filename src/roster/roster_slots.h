@@ -49,6 +49,8 @@ enum class SlotsOutcome { written, unchanged, locked, backupFailed };
 struct SlotsWritten {
     SlotsOutcome outcome = SlotsOutcome::written;
     std::string backupFault;
+    // Something in the chain of backups that is no backup, named when the backup was made anyway.
+    std::string backupNotice;
 };
 
 // Under one exclusive lock on "roster.dat": reads the six slots and asks change for the slots it
@@ -57,6 +59,9 @@ struct SlotsWritten {
 // that what is written rests on the bytes read just before the write; each changed slot is
 // written in one write and the file flushed once. change may throw to refuse: nothing is written
 // then. A lock held by another program past lockPatience leaves the roster untouched (locked).
+// A roster that is no regular file is a failure before any backup. A write that fails after some
+// slots were written puts their bytes as read back, and its failure says what was written and
+// put back, or, where putting back failed too, which backup holds the roster as it was.
 SlotsWritten writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
                                BackupChoice backup, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 

@@ -389,6 +389,11 @@ TEST_F(RosterCommandRun, RestoreRefusesABackupOfAnotherSizeOrNoneAndWritesNothin
     ASSERT_EQ(run({"set", "2", "medals.DFC=3"}).status, 0);
     const std::string changed = onDisk();
     writeFileBytes(folder / "roster.dat.bak.3", roster + "x");
+    ASSERT_EQ(::mkfifo((folder / "roster.dat.bak.5").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder / "roster.dat.bak.6" / "inside");
+    std::filesystem::create_symlink("/dev/zero", folder / "roster.dat.bak.7");
+    // A sparse backup of a gigabyte is refused by its size, not read.
+    std::filesystem::resize_file(folder / "roster.dat.bak.3", 1L << 30);
     struct Refused {
         std::vector<std::string> arguments;
         int status;
@@ -397,6 +402,9 @@ TEST_F(RosterCommandRun, RestoreRefusesABackupOfAnotherSizeOrNoneAndWritesNothin
     const Refused cases[] = {
         {{"restore", "3"}, 1, "varnok-roster: restore: ./roster.dat.bak.3 is not the size of ./roster.dat; nothing was written\n"},
         {{"restore", "4"}, 1, "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written\n"},
+        {{"restore", "5"}, 1, "varnok-roster: restore: ./roster.dat.bak.5 is a FIFO, not a backup; nothing was written\n"},
+        {{"restore", "6"}, 1, "varnok-roster: restore: ./roster.dat.bak.6 is a folder, not a backup; nothing was written\n"},
+        {{"restore", "7"}, 1, "varnok-roster: restore: ./roster.dat.bak.7 is a symbolic link, not a backup; nothing was written\n"},
         {{"restore", "10"}, 2, "varnok-roster: restore: N: Value 10 not in range 0 to 9\n"},
     };
     for (const Refused& refused : cases) {

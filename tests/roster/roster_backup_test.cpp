@@ -147,7 +147,9 @@ TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
     EXPECT_TRUE(this->roster() == second);
     EXPECT_TRUE(generation(0) == roster);
     EXPECT_TRUE(generation(1) == newest);
-    EXPECT_TRUE(generation(3) == second);
+    // The gap at generation 1 is closed as the generations move on.
+    EXPECT_TRUE(generation(2) == second);
+    EXPECT_FALSE(std::filesystem::exists(rosterBackupPath(game, 3)));
 
     ASSERT_EQ(restoreRosterBackup(game, 0).outcome, RestoreOutcome::restored);
     EXPECT_TRUE(this->roster() == roster);
@@ -172,10 +174,10 @@ TEST_F(RunsThatSave, ARestoreThatCannotBeWholeOrSafeLeavesTheRosterAsItWas) {
     putGeneration(1, noiseRoster(124, roster.size() + 1));
     EXPECT_EQ(restoreRosterBackup(game, 1).outcome, RestoreOutcome::otherSize);
     putGeneration(2, noiseRoster(125));
-    // The oldest generation cannot be replaced: a folder is in its place.
-    putGeneration(BACKUP_GENERATIONS - 2, "older");
-    std::filesystem::create_directories(rosterBackupPath(game, BACKUP_GENERATIONS - 1) / "in the way");
+    // The roster's own file under a backup's name would be moved out of the roster's place.
+    std::filesystem::create_hard_link(folder / "roster.dat", rosterBackupPath(game, 5));
     EXPECT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::backupFailed);
+    std::filesystem::remove(rosterBackupPath(game, 5));
     {
         ForeignLock other(folder / "roster.dat");
         EXPECT_EQ(restoreRosterBackup(game, 2, std::chrono::milliseconds(100)).outcome, RestoreOutcome::locked);

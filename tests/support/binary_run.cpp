@@ -46,18 +46,15 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
-} // namespace
-
-BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
-                    const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+// Runs argv (its first word found on PATH) in folder, as runBinary does.
+BinaryRun runProgram(const std::filesystem::path& folder, const std::string& input, std::vector<std::string> argv,
+                     const std::vector<std::string>& environment) {
     int toChild[2];
     int fromChild[2];
     int errFromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0 ||
         ::pipe2(errFromChild, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
-    std::vector<std::string> argv{VARNOK_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv)
         pointers.push_back(argument.data());
@@ -75,7 +72,7 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
         for (std::string& setting : settings)
             ::putenv(setting.data());
         if (::chdir(folder.c_str()) == 0)
-            ::execv(VARNOK_BINARY, pointers.data());
+            ::execvp(pointers[0], pointers.data());
         ::_exit(127);
     }
     ::close(toChild[0]);
@@ -97,6 +94,24 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
+}
+
+} // namespace
+
+BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
+                    const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<std::string> argv{VARNOK_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProgram(folder, input, std::move(argv), environment);
+}
+
+BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,
+                           const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = wrapper;
+    argv.emplace_back(VARNOK_BINARY);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // LeakSanitizer cannot work under ptrace, and would end every traced run of a sanitized build.
+    return runProgram(folder, "", std::move(argv), {"ASAN_OPTIONS=detect_leaks=0"});
 }
 
 namespace {

@@ -23,6 +23,11 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
                     const std::vector<std::string>& arguments = {},
                     const std::vector<std::string>& environment = {});
 
+// Runs the built program in folder with arguments, as runBinary does with no input, started by the
+// command wrapper (such as strace and its options), which is found on PATH.
+BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,
+                           const std::vector<std::string>& arguments);
+
 // Runs the built program in folder through the shell, in DEFAULT_LOCALE, with arguments (words of
 // the shell), its standard descriptors given by redirection, which comes after those of the run's
 // own output and errors (for example "<&-" for a closed input, ">&-" for a closed output,
