@@ -231,7 +231,9 @@ void replaceTailWhole(const CheckedFile& file, long position, std::string_view b
         errno = 0;
         put = ::pwrite(file.fd, bytes.data(), bytes.size(), position);
     } while (put < 0 && errno == EINTR);
-    if (put >= 0 && static_cast<std::size_t>(put) == bytes.size())
+    const long end = position + static_cast<long>(bytes.size());
+    const bool whole = put >= 0 && static_cast<std::size_t>(put) == bytes.size();
+    if (whole && (end >= before || ::ftruncate(file.fd, end) == 0))
         return;
     const int error = errno;
     if (put > 0) {
@@ -242,6 +244,8 @@ void replaceTailWhole(const CheckedFile& file, long position, std::string_view b
     errno = error;
     if (put < 0)
         failWithErrno("write", file.path);
+    if (whole)
+        failWithErrno("shorten", file.path);
     failIo(WRITE_INCOMPLETE, "cannot write a whole entry to " + file.path);
 }
 

@@ -80,9 +80,10 @@ std::size_t readUpToSteady(const CheckedFile& file, long position, std::span<std
 void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
 // Appends bytes with one write; a write cut short is taken back so that nothing half-written stays.
 void appendWhole(const CheckedFile& file, std::string_view bytes);
-// Writes bytes at position, over the file's last bytes and on past its end, with one write; a
-// write cut short puts the bytes it wrote over back and cuts the file to its former end. Through a
-// descriptor without O_APPEND, which would put the bytes at the end instead.
+// Puts bytes in place of the file's bytes from position on, with one write, and ends the file
+// after them; a write cut short, or a file that cannot be shortened, gets its former bytes back
+// and its former end. Through a descriptor without O_APPEND, which would put the bytes at the end
+// instead.
 void replaceTailWhole(const CheckedFile& file, long position, std::string_view bytes);
 // Writes all of text at the current position, going on after partial writes.
 void writeAll(const CheckedFile& file, std::string_view text);

@@ -123,8 +123,8 @@ std::string entryText(const WingmanRecord& wingman) {
 
 // Where a new entry goes and what must come before it so that it starts on a line of its own:
 // nothing after a line end, the missing line feed after a carriage return, a whole line end after
-// any other character. An end-of-file mark that ends the file is written over, since readers that
-// stop at it would never see an entry behind it; none when the mark follows another mark.
+// any other character. A run of end-of-file marks that ends the file is written over from its
+// first mark, since readers that stop at that mark would never see an entry behind it.
 struct EntrySpot {
     long at = 0;
     std::string_view lineEnd;
@@ -136,21 +136,22 @@ std::string_view lineEndAfter(std::uint8_t last) {
     return last == '\r' ? LINE_END.substr(1) : LINE_END;
 }
 
-std::optional<EntrySpot> entrySpot(const CheckedFile& file) {
-    const long size = fileSize(file);
-    if (size == 0)
-        return EntrySpot{0, ""};
-    std::array<std::uint8_t, 2> last{};
-    const long from = std::max(0L, size - 2);
-    const std::span<std::uint8_t> tail(last.data(), static_cast<std::size_t>(size - from));
-    readAt(file, from, tail);
-    if (tail.back() != TEXT_END)
-        return EntrySpot{size, lineEndAfter(tail.back())};
-    if (tail.size() == 1)
-        return EntrySpot{0, ""};
-    if (tail.front() == TEXT_END)
-        return std::nullopt;
-    return EntrySpot{size - 1, lineEndAfter(tail.front())};
+// How much of the file's end is read at a time while looking for where its marks begin.
+constexpr std::size_t TAIL_CHUNK = 256;
+
+EntrySpot entrySpot(const CheckedFile& file) {
+    std::array<std::uint8_t, TAIL_CHUNK> chunk{};
+    long end = fileSize(file);
+    while (end > 0) {
+        const long from = std::max(0L, end - static_cast<long>(chunk.size()));
+        const std::span<std::uint8_t> tail(chunk.data(), static_cast<std::size_t>(end - from));
+        readAt(file, from, tail);
+        const auto last = std::find_if(tail.rbegin(), tail.rend(), [](std::uint8_t b) { return b != TEXT_END; });
+        end -= last - tail.rbegin();
+        if (last != tail.rend())
+            return EntrySpot{end, lineEndAfter(*last)};
+    }
+    return EntrySpot{0, ""};
 }
 
 // Opens the exchange file for reading, or gives nothing when it is no regular file, and takes a
@@ -186,7 +187,9 @@ struct EntryLines {
 EntryLines readEntryLines(LineReader& reader) {
     EntryLines entry;
     for (std::string& text : entry.lines) {
-        std::optional<Line> line = nextLine(reader, LABEL_LINE_MAX);
+        // The name line as much as the list showed of it, to be matched against that.
+        const std::size_t keep = entry.count == 0 ? LISTED_NAME_MAX : LABEL_LINE_MAX;
+        std::optional<Line> line = nextLine(reader, keep);
         if (!line)
             break;
         ++entry.count;
@@ -200,7 +203,7 @@ EntryLines readEntryLines(LineReader& reader) {
 EntryFault listedEntryFault(const EntryLines& read, const ListedEntry& listed) {
     if (read.count == 0)
         return EntryFault::missing;
-    if (read.lines[0].substr(0, LISTED_NAME_MAX) != listed.name)
+    if (read.lines[0] != listed.name)
         return EntryFault::changed;
     if (read.count < EXCHANGE_ENTRY_LINES)
         return EntryFault::cutShort;
@@ -275,15 +278,13 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     // the two would otherwise be taken for a last line without its line end.
     if (!tryLockFile(*file, FileLock::exclusive, interrupts))
         return ExportFault::locked;
-    const std::optional<EntrySpot> spot = readable ? entrySpot(*file) : EntrySpot{};
-    if (!spot)
-        return ExportFault::endsWithTextEnd;
-    const std::string text = std::string(spot->lineEnd) + entryText(record);
-    if (readable && spot->at < fileSize(*file)) {
-        // A write through an O_APPEND descriptor goes to the end whatever its position: the mark
-        // is written over through a second one, still under the first one's lock.
+    const EntrySpot spot = readable ? entrySpot(*file) : EntrySpot{};
+    const std::string text = std::string(spot.lineEnd) + entryText(record);
+    if (readable && spot.at < fileSize(*file)) {
+        // A write through an O_APPEND descriptor goes to the end whatever its position: the marks
+        // are written over through a second one, still under the first one's lock.
         CheckedFile overMark = reopenFile(*file, O_RDWR);
-        replaceTailWhole(overMark, spot->at, text);
+        replaceTailWhole(overMark, spot.at, text);
         closeFile(overMark);
     } else {
         appendWhole(*file, text);

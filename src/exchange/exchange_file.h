@@ -21,8 +21,9 @@ constexpr int EXCHANGE_MEDAL_MAX = BYTE_MAX - MEDAL_CHARACTER_ZERO;
 // The longest line, without its line end, that an imported entry may hold. Longer lines are
 // passed over a buffer at a time, so no file, however large, is ever held in memory.
 constexpr std::size_t EXCHANGE_LINE_MAX = 4096;
-// The most characters of a name line that the listing keeps: what fits on a row after "A. ".
-constexpr std::size_t LISTED_NAME_MAX = 76;
+// The most characters of a name line that the listing keeps: the whole of any line an entry may
+// hold, however many rows it wraps over.
+constexpr std::size_t LISTED_NAME_MAX = EXCHANGE_LINE_MAX;
 // Readers that take the file as text stop at this byte as at the end of the file.
 constexpr char TEXT_END = 26;
 
@@ -54,7 +55,6 @@ enum class ExportFault {
     unknownRank,
     unknownFace,
     notRegularFile,
-    endsWithTextEnd,
     locked
 };
 
@@ -64,12 +64,12 @@ enum class ExportFault {
 ExportFault exportFault(const WingmanRecord& wingman);
 
 // Appends wingman (0 to 3) as one whole entry at the end of the file, after a line end when a hand
-// edit left the last line without one, and in place of an end-of-file mark (TEXT_END) that ends
-// the file. Without opening the file, returns the fault of a wingman that does not fit it; a file
-// that is not a regular one, or that ends with two or more end-of-file marks (endsWithTextEnd),
-// is not written either. Copies of the editor exporting at the same time
-// take turns: each looks at the file's end and writes under an exclusive lock, waiting for it no
-// longer than LOCK_PATIENCE (`locked` then).
+// edit left the last line without one. A run of end-of-file marks (TEXT_END) that ends the file
+// gives way to the entry, which then ends the file; marks with other bytes after them stay. Without
+// opening the file, returns the fault of a wingman that does not fit it; a file that is not a
+// regular one is not written either. Copies of the editor exporting at the same time take turns:
+// each looks at the file's end and writes under an exclusive lock, waiting for it no longer than
+// LOCK_PATIENCE (`locked` then).
 ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
                           InterruptSource& interrupts);
 

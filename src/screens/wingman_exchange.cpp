@@ -32,7 +32,7 @@ constexpr std::string_view CHANGED_SINCE_LISTED = "Entry not imported: the excha
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 
 // The messages name these bounds in their texts.
-static_assert(EXCHANGE_MEDAL_MAX == 191 && TEXT_END == 26 && EXCHANGE_LINE_MAX == 4096);
+static_assert(EXCHANGE_MEDAL_MAX == 191 && EXCHANGE_LINE_MAX == 4096);
 
 // What the player is told after an export.
 constexpr std::string_view exportMessage(ExportFault fault) {
@@ -49,8 +49,6 @@ constexpr std::string_view exportMessage(ExportFault fault) {
         return "Wingman not exported: its face is none of the known faces.";
     case ExportFault::notRegularFile:
         return NOT_A_REGULAR_FILE;
-    case ExportFault::endsWithTextEnd:
-        return "Wingman not exported: vnokwing.dat ends with end-of-file marks (byte 26).";
     case ExportFault::locked:
         return "Wingman not exported: vnokwing.dat is locked by another program.";
     }

@@ -1,6 +1,6 @@
 // The real program exporting wingmen: copies of it writing to one exchange file at the same time
 // must land every entry whole, on its own eleven lines, to import back as the wingman exported; a
-// file a DOS editor left with an end-of-file mark takes the entry in the mark's place.
+// file a DOS editor left ending with end-of-file marks takes the entry in the marks' place.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -86,23 +86,37 @@ TEST(ConcurrentExportRun, CopiesExportingTogetherLeaveEveryEntryWholeAndImportab
     EXPECT_EQ(imported, exported);
 }
 
-TEST(ConcurrentExportRun, AnExportWritesItsEntryInPlaceOfAnEndOfFileMark) {
-    TempFolder folder;
-    writeFileBytes(folder / "roster.dat", exchangeableRoster());
-    writeFileBytes(folder / "vnokwing.dat", BEFORE + "\x1A");
-    const BinaryRun run = runBinary(folder.dir, "B\n1\nE\nB\n\nQ\nQ\n");
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.output.find("Wingman exported..."), std::string::npos);
-
+TEST(ConcurrentExportRun, AnExportWritesItsEntryInPlaceOfTheEndOfFileMarksThatEndTheFile) {
+    // Wingman B of pilot 1 as an entry of its own.
     PilotRecord pilot;
     WingmanTable wingmen;
-    const GameFolder game{folder.dir};
+    TempFolder alone;
+    writeFileBytes(alone / "roster.dat", exchangeableRoster());
     NoInterrupts noInterrupts;
-    loadPilot(game, 0, pilot, wingmen, noInterrupts);
+    loadPilot(GameFolder{alone.dir}, 0, pilot, wingmen, noInterrupts);
     WingmanTable exported{};
     exported[0] = wingmen[1];
-    TempFolder expected;
-    writeFileBytes(expected / "vnokwing.dat", BEFORE);
-    appendWingman(GameFolder{expected.dir}, exported, 0);
-    EXPECT_EQ(readFileBytes(folder / "vnokwing.dat"), readFileBytes(expected / "vnokwing.dat"));
+    writeFileBytes(alone / "vnokwing.dat", "");
+    appendWingman(GameFolder{alone.dir}, exported, 0);
+    const std::string written = readFileBytes(alone / "vnokwing.dat");
+    ASSERT_TRUE(written.starts_with(nameText(wingmen[1].name) + "\r\n")) << written;
+
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {BEFORE + "\x1A", BEFORE + written},
+        {BEFORE + "\x1A\x1A", BEFORE + written},
+        {BEFORE + "\x1A\x1A\x1A", BEFORE + written},
+        {BEFORE + "\x1A" + "Note\r\n", BEFORE + "\x1A" + "Note\r\n" + written},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        writeFileBytes(folder / "roster.dat", exchangeableRoster());
+        writeFileBytes(folder / "vnokwing.dat", c.before);
+        const BinaryRun run = runBinary(folder.dir, "B\n1\nE\nB\n\nQ\nQ\n");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.output.find("Wingman exported..."), std::string::npos) << c.before.size();
+        EXPECT_EQ(readFileBytes(folder / "vnokwing.dat"), c.after) << c.before.size();
+    }
 }

@@ -77,13 +77,19 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
         {"Old\x1A", "Old\r\n" + PLAIN_ENTRY},
         {"Old\r\x1A", "Old\r\n" + PLAIN_ENTRY},
         {"\x1A", PLAIN_ENTRY},
-        // Behind the first of two marks the entry would still be out of their sight.
-        {"Old\r\n\x1A\x1A", "Old\r\n\x1A\x1A"},
+        // A run of marks that ends the file is replaced whole, the entry written over its first.
+        {"Old\r\n\x1A\x1A", "Old\r\n" + PLAIN_ENTRY},
+        {"Old\r\n\x1A\x1A\x1A", "Old\r\n" + PLAIN_ENTRY},
+        {"Old\x1A\x1A", "Old\r\n" + PLAIN_ENTRY},
+        {"\x1A\x1A\x1A", PLAIN_ENTRY},
+        {"Old\r\n" + std::string(300, '\x1A'), "Old\r\n" + PLAIN_ENTRY},
+        // Marks with text after them are text of the file.
+        {"Old\x1A\r\nMore\r\n", "Old\x1A\r\nMore\r\n" + PLAIN_ENTRY},
+        {"Old\x1A\x1AMore", "Old\x1A\x1AMore\r\n" + PLAIN_ENTRY},
     };
     for (const auto& c : cases) {
         holds(c.before);
-        const ExportFault fault = c.before.ends_with("\x1A\x1A") ? ExportFault::endsWithTextEnd : ExportFault::none;
-        ASSERT_EQ(appendWingman(game, PLAIN, 0), fault) << c.before;
+        ASSERT_EQ(appendWingman(game, PLAIN, 0), ExportFault::none) << c.before;
         EXPECT_EQ(readFileBytes(path()), c.after) << c.before;
     }
     holds("Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nThis is your picture");
@@ -92,8 +98,10 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
 }
 
 TEST_F(ExchangeBounds, AnAppendCutShortTakesBackItsLineEndAsWellAsTheEntry) {
-    // Behind a last line without its line end, and in place of an end-of-file mark.
-    for (const std::string before : {"Old", "Old\x1A"}) {
+    // Behind a last line without its line end, and in place of end-of-file marks: the marks the
+    // write reached are put back.
+    const std::string befores[] = {"Old", "Old\x1A", "Old\x1A\x1A", "Old\r\n\x1A\x1A\x1A", "Old" + std::string(6, '\x1A')};
+    for (const std::string& before : befores) {
         holds(before);
         const std::string said = inChild([&] {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -159,7 +167,7 @@ TEST_F(ExchangeBounds, AnEntryWithALineLongerThanTheBoundIsNotImported) {
         }
     }
     holds(with(0, longest + "x") + entry(MAJOR));
-    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{std::string(LISTED_NAME_MAX, 'x'), "Imported"}));
+    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{longest, "Imported"}));
 }
 
 TEST_F(ExchangeBounds, AFileOfOneHugeLineIsListedAndReadPastWithoutBeingHeldInMemory) {
@@ -193,5 +201,5 @@ TEST_F(ExchangeBounds, AFileOfOneHugeLineIsListedAndReadPastWithoutBeingHeldInMe
         report += grown < 16 * 1024 ? "; memory flat" : "; memory grew by " + std::to_string(grown) + " kB";
         return report;
     });
-    EXPECT_EQ(said, "3 names: Imported, 76 zero bytes, Third; entry 2 too long; entry 3 Third; memory flat");
+    EXPECT_EQ(said, "3 names: Imported, 4096 zero bytes, Third; entry 2 too long; entry 3 Third; memory flat");
 }

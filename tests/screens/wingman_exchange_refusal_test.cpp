@@ -59,12 +59,16 @@ TEST_F(ExchangeRefusal, AnEntryWithAnOverLongLineIsListedCutAndNotImported) {
     writeFileBytes(session.folder / "vnokwing.dat", file);
     session.type({"b", "1", "i", "a", "a", "", "q", "q"});
     EXPECT_EQ(session.run(), 0);
-    EXPECT_EQ(rowText(session.snapshot(4), 14), "A. " + std::string(LISTED_NAME_MAX, 'x'));
-    EXPECT_EQ(rowText(session.snapshot(4), 15), "Quit");
-    const Screen& refused = session.snapshot(5);
-    EXPECT_EQ(rowText(refused, 17), "--> a");
-    EXPECT_EQ(rowText(refused, 18), "Entry not imported: one of its lines is longer than 4096 characters.");
-    EXPECT_EQ(rowText(refused, 19), "Please hit <Enter> to continue...");
+    // "A. " and 4096 characters of the name fill 51 rows and 19 cells: the list scrolls by them.
+    const std::string fullRow(80, 'x');
+    std::vector<std::string> listed(21, fullRow);
+    listed.insert(listed.end(), {std::string(19, 'x'), "Quit", "", "-->"});
+    EXPECT_EQ(screenRows(session.snapshot(4)), listed);
+    std::vector<std::string> refused(18, fullRow);
+    refused.insert(refused.end(), {std::string(19, 'x'), "Quit", "", "--> a",
+                                   "Entry not imported: one of its lines is longer than 4096 characters.",
+                                   "Please hit <Enter> to continue..."});
+    EXPECT_EQ(screenRows(session.snapshot(5)), refused);
     EXPECT_EQ(rowText(session.snapshot(6), 4), "A. WingA");
     EXPECT_EQ(readFileBytes(session.folder / "roster.dat"), roster);
 }

@@ -389,6 +389,56 @@ TEST_F(WingmanExchange, ALongNameIsListedInFullAndImportedCutToElevenCharacters)
     EXPECT_EQ(rosterNow(), saved);
 }
 
+TEST_F(WingmanExchange, ANameLineWiderThanARowWrapsPastColumnEightyAndScrollsTheList) {
+    const std::string sentence = "Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cavalry Troop B";
+    std::string tenTimes = sentence;
+    for (int k = 1; k < 10; ++k)
+        tenTimes += " " + sentence;
+    const struct {
+        std::string name;
+        Rows listed;
+    } cases[] = {
+        {sentence,
+         {"", "", "Which wingman do you want to replace?", "A. WingA", "B. WingB", "C. WingC", "D. WingD", "Quit", "",
+          "--> d", "", "Which wingman do you want to import from disk?", "Wingmen names:",
+          "A. Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cava",
+          "lry Troop B",
+          "Quit", "", "-->"}},
+        // Twelve rows from row 14: the screen scrolls up by three.
+        {tenTimes,
+         {"A. WingA", "B. WingB", "C. WingC", "D. WingD", "Quit", "", "--> d", "",
+          "Which wingman do you want to import from disk?", "Wingmen names:",
+          "A. Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cava",
+          "lry Troop B Chief Warrant Officer Maximilian Augustus Longname, Second Squadron,",
+          " Air Cavalry Troop B Chief Warrant Officer Maximilian Augustus Longname, Second",
+          "Squadron, Air Cavalry Troop B Chief Warrant Officer Maximilian Augustus Longname",
+          ", Second Squadron, Air Cavalry Troop B Chief Warrant Officer Maximilian Augustus",
+          " Longname, Second Squadron, Air Cavalry Troop B Chief Warrant Officer Maximilian",
+          " Augustus Longname, Second Squadron, Air Cavalry Troop B Chief Warrant Officer M",
+          "aximilian Augustus Longname, Second Squadron, Air Cavalry Troop B Chief Warrant",
+          "Officer Maximilian Augustus Longname, Second Squadron, Air Cavalry Troop B Chief",
+          " Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cavalry Troo",
+          "p B Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cav",
+          "alry Troop B",
+          "Quit", "", "-->"}},
+    };
+    for (const auto& c : cases) {
+        ScriptedSession one;
+        writeFileBytes(one.folder / "roster.dat", roster);
+        std::vector<std::string> lines = IMPORTED;
+        lines[0] = c.name;
+        writeFileBytes(one.folder / "vnokwing.dat", entry(lines));
+        one.type({"b", "1", "i", "d", "a", "y", "", "q", "q"});
+        EXPECT_EQ(one.run(), 0);
+        EXPECT_EQ(screenRows(one.afterTyping(4)), c.listed) << c.name.size();
+        // The entry listed in full is the one imported, its name cut to eleven characters.
+        EXPECT_EQ(rowText(one.afterTyping(7), 7), "D. Chief Warra") << c.name.size();
+        std::string saved = roster;
+        putImported(saved, 3, "Chief Warra");
+        EXPECT_EQ(readFileBytes(one.folder / "roster.dat"), saved) << c.name.size();
+    }
+}
+
 TEST_F(WingmanExchange, FailuresOnTheExchangeFileStopTheProgramWithTheSystemsCode) {
     for (const char* direction : {"e", "i"}) {
         ScriptedSession one;

@@ -1,5 +1,5 @@
-// An exchange file left ending with an end-of-file mark takes the exported entry in place of the
-// mark, so that readers that stop at the mark see it.
+// An exchange file left ending with end-of-file marks takes the exported entry in place of the
+// marks, so that readers that stop at the first mark see it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,26 +40,19 @@ struct ExportOnto {
 
 } // namespace
 
-TEST(WingmanExportTextEnd, TheEntryTakesThePlaceOfTheEndOfFileMark) {
-    ExportOnto run(BEFORE + "\x1A");
-    EXPECT_EQ(rowText(run.session.afterTyping(4), 13), "Wingman exported...");
-    const std::string file = readFileBytes(run.session.folder / "vnokwing.dat");
-    EXPECT_TRUE(file.starts_with(BEFORE)) << file;
-    EXPECT_EQ(file.find('\x1A'), std::string::npos) << file;
-    const GameFolder& game = run.session.program.folder;
-    const WingmanRecord exported = loadSlot(game, 0, noInterrupts).wingmen[3];
-    EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Before", nameText(exported.name)}));
-    WingmanTable back{};
-    ASSERT_TRUE(readWingman(game, 2, back, 0).valid());
-    EXPECT_EQ(back[0], exported);
-}
-
-TEST(WingmanExportTextEnd, BehindTwoMarksNoEntryIsWrittenAndThePlayerIsTold) {
-    ExportOnto run(BEFORE + "\x1A\x1A");
-    const Screen& refused = run.session.afterTyping(4);
-    EXPECT_EQ(rowText(refused, 12), "---> d");
-    EXPECT_EQ(rowText(refused, 13), "Wingman not exported: vnokwing.dat ends with end-of-file marks (byte 26).");
-    EXPECT_EQ(rowText(refused, 14), "Please hit <Enter> to continue...");
-    EXPECT_EQ(rowText(run.session.afterTyping(5), 11), "Which wingman do you want to export?");
-    EXPECT_EQ(readFileBytes(run.session.folder / "vnokwing.dat"), BEFORE + "\x1A\x1A");
+TEST(WingmanExportTextEnd, TheEntryTakesThePlaceOfTheMarksThatEndTheFile) {
+    for (const std::string marks : {"\x1A", "\x1A\x1A", "\x1A\x1A\x1A"}) {
+        ExportOnto run(BEFORE + marks);
+        EXPECT_EQ(rowText(run.session.afterTyping(4), 13), "Wingman exported...") << marks.size();
+        const std::string file = readFileBytes(run.session.folder / "vnokwing.dat");
+        const GameFolder& game = run.session.program.folder;
+        const WingmanRecord exported = loadSlot(game, 0, noInterrupts).wingmen[3];
+        const std::string written = entry({nameText(exported.name), exported.rank, "@", "@", "@", "@", "@", "@", "@",
+                                           "@", exported.face});
+        EXPECT_EQ(file, BEFORE + written) << marks.size();
+        EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Before", nameText(exported.name)}));
+        WingmanTable back{};
+        ASSERT_TRUE(readWingman(game, 2, back, 0).valid());
+        EXPECT_EQ(back[0], exported);
+    }
 }
