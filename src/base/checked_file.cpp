@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/system_calls.h"
 
 namespace varnok {
 
@@ -143,9 +144,8 @@ long fileSize(const CheckedFile& file) {
 std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
     std::size_t got = 0;
     while (got < bytes.size()) {
-        ssize_t n = ::pread(file.fd, bytes.data() + got, bytes.size() - got, position + static_cast<long>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = retryInterrupted(
+            [&] { return ::pread(file.fd, bytes.data() + got, bytes.size() - got, position + static_cast<long>(got)); });
         if (n < 0)
             failWithErrno("read", file.path);
         if (n == 0)
@@ -190,29 +190,17 @@ std::size_t readShared(const CheckedFile& file, long position, std::span<std::ui
     return readUpToSteady(file, position, bytes);
 }
 
-void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
-    std::size_t put = 0;
-    while (put < bytes.size()) {
-        errno = 0;
-        ssize_t n = ::pwrite(file.fd, bytes.data() + put, bytes.size() - put, position + static_cast<long>(put));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failWithErrno("write", file.path);
-        if (n == 0)
-            failIo(WRITE_INCOMPLETE, "cannot write byte " + std::to_string(position + static_cast<long>(put)) +
-                                         " of " + file.path);
-        put += static_cast<std::size_t>(n);
+void writeFileAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
+    if (const int error = tryWriteFileAt(file, position, bytes); error != 0) {
+        if (error == WRITE_TOOK_NOTHING)
+            failIo(WRITE_INCOMPLETE, "cannot write byte " + std::to_string(position) + " of " + file.path);
+        failWithError(error, "write", file.path);
     }
 }
 
 void appendWhole(const CheckedFile& file, std::string_view bytes) {
     const long before = fileSize(file);
-    ssize_t put = 0;
-    do {
-        errno = 0;
-        put = ::write(file.fd, bytes.data(), bytes.size());
-    } while (put < 0 && errno == EINTR);
+    const ssize_t put = retryInterrupted([&] { return ::write(file.fd, bytes.data(), bytes.size()); });
     if (put < 0)
         failWithErrno("write", file.path);
     if (static_cast<std::size_t>(put) != bytes.size()) {
@@ -250,43 +238,44 @@ void replaceTailWhole(const CheckedFile& file, long position, std::string_view b
 }
 
 void writeAll(const CheckedFile& file, std::string_view text) {
-    if (!tryWriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
-        failWithErrno("write", file.path);
+    if (const int error = tryWriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        error != 0)
+        failWithError(error, "write", file.path);
 }
 
 void syncFile(const CheckedFile& file) {
-    if (!trySyncFile(file))
-        failWithErrno("flush", file.path);
+    if (const int error = trySyncFile(file); error != 0)
+        failWithError(error, "flush", file.path);
 }
 
-bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The error number of a write that failed, or WRITE_TOOK_NOTHING.
+int errorOfWrite(ssize_t written) { return written < 0 ? errno : WRITE_TOOK_NOTHING; }
+
+int errorOf(int result) { return result == 0 ? 0 : errno; }
+
+} // namespace
+
+int tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(file.fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = 0;
-            return false;
-        }
+        const ssize_t written = retryInterrupted([&] { return ::write(file.fd, bytes.data(), bytes.size()); });
+        if (written <= 0)
+            return errorOfWrite(written);
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
-    return true;
+    return 0;
 }
 
-bool tryWriteAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
+int tryWriteFileAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
     for (std::size_t put = 0; put < bytes.size();) {
-        const ssize_t n = ::pwrite(file.fd, bytes.data() + put, bytes.size() - put, position + static_cast<long>(put));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = 0;
-            return false;
-        }
+        const ssize_t n = retryInterrupted(
+            [&] { return ::pwrite(file.fd, bytes.data() + put, bytes.size() - put, position + static_cast<long>(put)); });
+        if (n <= 0)
+            return errorOfWrite(n);
         put += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 bool sameContents(const CheckedFile& one, const CheckedFile& other) {
@@ -306,48 +295,37 @@ bool sameContents(const CheckedFile& one, const CheckedFile& other) {
     return true;
 }
 
-bool trySyncFile(const CheckedFile& file) { return ::fsync(file.fd) == 0; }
+int trySyncFile(const CheckedFile& file) { return errorOf(::fsync(file.fd)); }
 
-bool tryCloseFile(CheckedFile& file) { return ::close(std::exchange(file.fd, -1)) == 0; }
+int tryCloseFile(CheckedFile& file) { return errorOf(::close(std::exchange(file.fd, -1))); }
 
-bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file) {
+int tryCopyPermissions(const CheckedFile& model, const CheckedFile& file) {
     struct stat status {};
-    return ::fstat(model.fd, &status) == 0 && ::fchmod(file.fd, status.st_mode & 0777) == 0;
+    if (::fstat(model.fd, &status) != 0)
+        return errno;
+    return errorOf(::fchmod(file.fd, status.st_mode & 0777));
 }
 
-bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+int tryRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return errorOf(::rename(from.c_str(), to.c_str()));
 }
 
-bool tryLink(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ::link(from.c_str(), to.c_str()) == 0;
-}
-
-std::optional<CheckedFile> tryOpenFile(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return std::nullopt;
-    return CheckedFile{fd, path.string()};
-}
-
-bool trySyncFolder(const std::filesystem::path& dir) {
+int trySyncFolder(const std::filesystem::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
+        return errno;
+    const int error = errorOf(::fsync(fd));
     ::close(fd);
-    errno = error;
-    return synced;
+    return error;
 }
 
-std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix) {
+FileOpenAttempt tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix) {
     std::string name = (dir / (std::string(prefix) + std::string(UNIQUE_SUFFIX_SIZE, 'X'))).string();
     // mkostemp adds O_CREAT|O_EXCL and tries other names while one is taken.
     const int fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return std::nullopt;
-    return CheckedFile{fd, std::move(name)};
+        return {.file = std::nullopt, .error = errno};
+    return {.file = CheckedFile{fd, std::move(name)}, .error = 0};
 }
 
 bool opensWith(const std::filesystem::path& path, int flags) { return sizeWhenOpened(path, flags).has_value(); }

@@ -77,7 +77,7 @@ std::size_t readUpToSteady(const CheckedFile& file, long position, std::span<std
 // The failure of a read that met the end of the file got bytes after position.
 [[noreturn]] void failReadPastEnd(const CheckedFile& file, long position, std::size_t got);
 // Writes all of bytes at position; a write that cannot be completed is WRITE_INCOMPLETE.
-void writeAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
+void writeFileAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
 // Appends bytes with one write; a write cut short is taken back so that nothing half-written stays.
 void appendWhole(const CheckedFile& file, std::string_view bytes);
 // Puts bytes in place of the file's bytes from position on, with one write, and ends the file
@@ -90,30 +90,27 @@ void writeAll(const CheckedFile& file, std::string_view text);
 // Flushes what was written to the disk.
 void syncFile(const CheckedFile& file);
 
-// The non-throwing twins, for callers that go on after a failure: each returns false and leaves
-// the system's error number in errno (0 for a write that took no bytes).
-bool tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes);
-bool tryWriteAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
-bool trySyncFile(const CheckedFile& file);
-bool tryCloseFile(CheckedFile& file);
+// The non-throwing twins, for callers that go on after a failure. Each returns 0 when it worked,
+// else the system's error number (WRITE_TOOK_NOTHING for a write that took no bytes): errors come
+// back explicitly, never left in errno for a later look.
+[[nodiscard]] int tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes);
+[[nodiscard]] int tryWriteFileAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes);
+[[nodiscard]] int trySyncFile(const CheckedFile& file);
+[[nodiscard]] int tryCloseFile(CheckedFile& file);
 // Gives file the permission bits of model.
-bool tryCopyPermissions(const CheckedFile& model, const CheckedFile& file);
+[[nodiscard]] int tryCopyPermissions(const CheckedFile& model, const CheckedFile& file);
 // Renames from over to: to is replaced at once, never missing in between.
-bool tryRename(const std::filesystem::path& from, const std::filesystem::path& to);
-// Gives the file at from the second name to (a hard link); to must not be there yet.
-bool tryLink(const std::filesystem::path& from, const std::filesystem::path& to);
-// Opens path with the open(2) flags; nothing when it cannot be opened.
-std::optional<CheckedFile> tryOpenFile(const std::filesystem::path& path, int flags);
+[[nodiscard]] int tryRename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Flushes a folder's list of names to the disk, so that a rename in it lasts.
+[[nodiscard]] int trySyncFolder(const std::filesystem::path& dir);
 // Whether two open files hold the same bytes, read a chunk at a time; a read that fails is a failure.
 bool sameContents(const CheckedFile& one, const CheckedFile& other);
-// Flushes a folder's list of names to the disk, so that a rename in it lasts.
-bool trySyncFolder(const std::filesystem::path& dir);
 // How many random characters end the name of a file tryCreateUniqueFile makes.
 constexpr std::size_t UNIQUE_SUFFIX_SIZE = 6;
 // Creates a new file in dir named prefix and UNIQUE_SUFFIX_SIZE random characters, made with
 // O_CREAT|O_EXCL|O_NOFOLLOW (so nothing that stands under a name is ever opened through) and
-// mode 0600; a name in use is passed over for another. Nothing when no file could be made.
-std::optional<CheckedFile> tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix);
+// mode 0600; a name in use is passed over for another.
+FileOpenAttempt tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix);
 // Whether path can be opened with the open(2) flags: a probe, its failure forgotten.
 bool opensWith(const std::filesystem::path& path, int flags);
 // The size of the file at path opened with the open(2) flags; nothing when it cannot be opened

@@ -92,19 +92,17 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
 std::string slotShown(int slot) { return "slot " + std::to_string(slot + 1); }
 
 std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
-    const SlotsWritten written =
+    const WriteResult written =
         writeChangedSlots(folder, [&](const SlotImages& images) { return changedSlots(images, edits); },
                           noBackup ? BackupChoice::skipped : BackupChoice::required);
     switch (written.outcome) {
-    case SlotsOutcome::written:
-    case SlotsOutcome::unchanged:
-        return written.backupNotice;
-    case SlotsOutcome::locked:
+    case WriteOutcome::locked:
         refuseLockedRoster(folder);
-    case SlotsOutcome::backupFailed:
+    case WriteOutcome::backupFailed:
         refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
+    default:
+        return written.backupNotice;
     }
-    return {};
 }
 
 void refuseLockedRoster(const GameFolder& folder) {

@@ -119,23 +119,24 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command, const Ch
 
 // Undoing is this command's job: it alone writes bytes that are not the editor's own fields.
 int restoreBackup(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    const std::filesystem::path backup = rosterBackupPath(folder, command.generation);
-    const RestoreResult result = restoreRosterBackup(folder, command.generation);
+    const std::filesystem::path roster = rosterPath(folder);
+    const std::filesystem::path backup = rosterBackupPath(roster, command.generation);
+    const WriteResult result = restoreRosterBackup(folder, roster, command.generation);
     switch (result.outcome) {
-    case RestoreOutcome::restored:
-    case RestoreOutcome::alreadyInPlace:
+    case WriteOutcome::written:
+    case WriteOutcome::unchanged:
+    case WriteOutcome::changedOnDisk:
         tellNotice(command, result.backupNotice, charset);
         return EXIT_SUCCESS;
-    case RestoreOutcome::noBackup:
+    case WriteOutcome::noBackup:
         throw CommandRefusal(result.standing.empty()
                                  ? backup.string() + ": there is no such backup; nothing was written"
                                  : backup.string() + " is " + result.standing + ", not a backup; nothing was written");
-    case RestoreOutcome::otherSize:
-        throw CommandRefusal(backup.string() + " is not the size of " + rosterPath(folder).string() +
-                             "; nothing was written");
-    case RestoreOutcome::backupFailed:
+    case WriteOutcome::otherSize:
+        throw CommandRefusal(backup.string() + " is not the size of " + roster.string() + "; nothing was written");
+    case WriteOutcome::backupFailed:
         refuseWithoutBackup(result.backupFault, {});
-    case RestoreOutcome::locked:
+    case WriteOutcome::locked:
         refuseLockedRoster(folder);
     }
     return EXIT_SUCCESS;

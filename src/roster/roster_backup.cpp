@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "base/failure.h"
 #include "base/file_probes.h"
 
 namespace varnok {
@@ -31,27 +32,27 @@ struct TemporaryName {
     }
 };
 
-// Copies as many bytes as source holds, a chunk at a time.
-bool copyWhole(const CheckedFile& source, const CheckedFile& copy) {
+// Copies as many bytes as source holds, a chunk at a time; 0, or the error of the write that failed.
+int copyWhole(const CheckedFile& source, const CheckedFile& copy) {
     std::vector<std::uint8_t> chunk(COPY_CHUNK);
     const long size = fileSize(source);
     for (long position = 0; position < size;) {
         const std::size_t wanted = std::min(chunk.size(), static_cast<std::size_t>(size - position));
         const std::size_t got = readUpTo(source, position, std::span(chunk).first(wanted));
-        if (!tryWriteAll(copy, std::span<const std::uint8_t>(chunk).first(got)))
-            return false;
+        if (const int error = tryWriteAll(copy, std::span<const std::uint8_t>(chunk).first(got)); error != 0)
+            return error;
         if (got < wanted)
-            return true;
+            return 0;
         position += static_cast<long>(got);
     }
-    return true;
+    return 0;
 }
 
 // What the player is told: which file failed, in what, and the system's reason.
-std::string fault(const std::string& name, const char* what) {
-    const int error = errno;
+std::string fault(const std::string& name, const char* what, int error) {
     return name + " could not be " + what + " (" +
-           (error != 0 ? std::string(std::strerror(error)) : std::string("the disk took no more bytes")) + ").";
+           (error != WRITE_TOOK_NOTHING ? std::string(std::strerror(error)) : std::string("the disk took no more bytes")) +
+           ").";
 }
 
 std::string nameOf(const std::filesystem::path& path) { return path.filename().string(); }
@@ -70,21 +71,29 @@ struct BackupPlace {
 std::optional<std::string> writeTemporaryCopy(const BackupPlace& place, const CheckedFile& source,
                                               TemporaryName& temporary) {
     const std::string prefix = backupTemporaryPrefix(place.roster);
-    std::optional<CheckedFile> copy = tryCreateUniqueFile(place.folder.dir, prefix);
-    if (!copy)
-        return fault(prefix + std::string(UNIQUE_SUFFIX_SIZE, 'X'), "created");
-    temporary.path = copy->path;
+    FileOpenAttempt created = tryCreateUniqueFile(place.folder.dir, prefix);
+    if (!created.file)
+        return fault(prefix + std::string(UNIQUE_SUFFIX_SIZE, 'X'), "created", created.error);
+    CheckedFile& copy = *created.file;
+    temporary.path = copy.path;
     // Private until it has the roster's own permissions: a roster kept from other users keeps its
     // backup from them too.
-    if (!tryCopyPermissions(source, *copy) || !copyWhole(source, *copy) || !trySyncFile(*copy) || !tryCloseFile(*copy))
-        return fault(nameOf(temporary.path), "written");
+    int error = tryCopyPermissions(source, copy);
+    if (error == 0)
+        error = copyWhole(source, copy);
+    if (error == 0)
+        error = trySyncFile(copy);
+    if (error == 0)
+        error = tryCloseFile(copy);
+    if (error != 0)
+        return fault(nameOf(temporary.path), "written", error);
     return std::nullopt;
 }
 
 // Renames temporary over the file at to.
 std::optional<std::string> renameInto(TemporaryName& temporary, const std::filesystem::path& to) {
-    if (!tryRename(temporary.path, to))
-        return fault(nameOf(to), "replaced");
+    if (const int error = tryRename(temporary.path, to); error != 0)
+        return fault(nameOf(to), "replaced", error);
     temporary.renamed = true;
     return std::nullopt;
 }
@@ -134,7 +143,7 @@ int closeGaps(const BackupPlace& place, int end) {
         if (!isRegularFileAt(place.generation(n)))
             continue;
         ++kept;
-        if (n != kept && !tryRename(place.generation(n), place.generation(kept)))
+        if (n != kept && tryRename(place.generation(n), place.generation(kept)) != 0)
             return kept;
     }
     return kept;
@@ -144,8 +153,8 @@ int closeGaps(const BackupPlace& place, int end) {
 // dropped when the chain is full.
 std::optional<std::string> moveGenerationsOn(const BackupPlace& place, int kept, int end) {
     for (int n = std::min(kept, end - 2); n >= 1; --n)
-        if (!tryRename(place.generation(n), place.generation(n + 1)))
-            return fault(nameOf(place.generation(n + 1)), "replaced");
+        if (const int error = tryRename(place.generation(n), place.generation(n + 1)); error != 0)
+            return fault(nameOf(place.generation(n + 1)), "replaced", error);
     return std::nullopt;
 }
 
@@ -181,8 +190,7 @@ std::optional<std::string> newestNameInTheWay(const BackupPlace& place) {
     const std::filesystem::path newest = place.generation(0);
     if (entryKindAt(newest) != FileKind::folder)
         return std::nullopt;
-    errno = EISDIR;
-    return fault(nameOf(newest), "replaced");
+    return fault(nameOf(newest), "replaced", EISDIR);
 }
 
 std::optional<std::string> chainEndNotice(const BackupPlace& place, int end) {
@@ -215,9 +223,60 @@ BackupMade replaceRosterBackup(const GameFolder& folder, const CheckedFile& rost
     if ((made.fault = renameInto(temporary, place.generation(0))))
         return made;
     // The renames are only lasting once the folder's own list of names has reached the disk.
-    if (!trySyncFolder(folder.dir))
-        made.fault = fault("the game folder", "flushed to the disk");
+    if (const int error = trySyncFolder(folder.dir); error != 0)
+        made.fault = fault("the game folder", "flushed to the disk", error);
     return made;
+}
+
+BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoice backup) {
+    if (backup == BackupChoice::skipped)
+        return {};
+    BackupMade made = replaceRosterBackup(folder, roster.file);
+    if (!made.fault)
+        roster.backupHeld = nameOf(rosterBackupPath(roster.file.path)) + " holds the roster as it was before this write";
+    return made;
+}
+
+namespace {
+
+// Whether an open of a backup failed because no backup stands there: nothing, or no regular file.
+bool noBackupStands(const FileOpenAttempt& opened) {
+    return !opened.file &&
+           (opened.error == 0 || opened.error == ENOENT || opened.error == EISDIR || opened.error == ELOOP);
+}
+
+} // namespace
+
+WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
+                                std::chrono::milliseconds lockPatience) {
+    const std::filesystem::path backupPath = rosterBackupPath(rosterPath, generation);
+    // A pipe put in a backup's place would hold the restore until something wrote into it.
+    FileOpenAttempt backup = tryOpenRegularFile(backupPath, O_RDONLY);
+    if (noBackupStands(backup))
+        return {.outcome = WriteOutcome::noBackup, .backupFault = {}, .backupNotice = {}, .standing = entryKindWords(backupPath)};
+    if (!backup.file)
+        failWithError(backup.error, "open", backupPath.string());
+    NoInterrupts none;
+    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath, none, lockPatience);
+    if (!roster)
+        return {.outcome = WriteOutcome::locked, .backupFault = {}, .backupNotice = {}, .standing = {}};
+    // Sizes first: a backup of another size is never read, however large it is.
+    const long size = fileSize(roster->file);
+    if (fileSize(*backup.file) != size)
+        return {.outcome = WriteOutcome::otherSize, .backupFault = {}, .backupNotice = {}, .standing = {}};
+    Replacement whole{.position = 0, .bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
+                      .former = std::vector<std::uint8_t>(static_cast<std::size_t>(size)), .slot = std::nullopt};
+    readAt(*backup.file, 0, whole.bytes);
+    closeFile(*backup.file);
+    readAt(roster->file, 0, whole.former);
+    if (whole.former == whole.bytes)
+        return {.outcome = WriteOutcome::unchanged, .backupFault = {}, .backupNotice = {}, .standing = {}};
+    const BackupMade made = backUpOnce(folder, *roster, BackupChoice::required);
+    if (made.fault)
+        return {.outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
+    writeOrPutBack(*roster, {whole});
+    closeRoster(*roster);
+    return {.outcome = WriteOutcome::written, .backupFault = {}, .backupNotice = made.notice.value_or(""), .standing = {}};
 }
 
 } // namespace varnok

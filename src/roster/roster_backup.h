@@ -6,6 +6,7 @@
 
 #include "base/checked_file.h"
 #include "roster/game_folder.h"
+#include "roster/locked_roster.h"
 
 namespace varnok {
 
@@ -37,6 +38,28 @@ struct BackupMade {
 // A backup name that is the roster itself (a link) is never replaced. When the backup cannot be
 // made, the roster is untouched and the generations are as they were or one place on, each whole.
 // A roster that cannot be read is a failure.
+//
+// When a shift of the generations fails half-way (a rename refused), the generations already moved
+// stay moved: each is still whole under its one name, and the gap they leave is closed by the next
+// backup.
 BackupMade replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster);
+
+// The one backup of a write, unless skipped: makes it and tells the locked roster where the roster
+// as it was can be found should the write fail.
+BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoice backup);
+
+// Puts backup generation (0, the newest, to BACKUP_GENERATIONS - 1) back into the roster at
+// rosterPath, in folder. Under the exclusive lock, the backup's size is compared with the roster's
+// before anything is read, and one roster's bytes are read from it; then the roster as it stands
+// becomes the newest backup (so that a second restore undoes the first) and the backup's bytes are
+// written over it in place, in one write flushed to the disk, put back should that fail. The roster
+// is never created, truncated or extended: a backup that is missing or no regular file (noBackup,
+// with what stands there) or of another size (otherSize) is refused, as is a restore whose own
+// backup cannot be made (backupFailed), or whose lock another program holds past lockPatience
+// (locked); the roster is then left as it was. A roster that holds the backup's bytes already is
+// left alone and no backup is made (unchanged), so the oldest generation is not lost for nothing.
+// A backup that cannot be read is a failure.
+WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
+                                std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 } // namespace varnok

@@ -49,16 +49,6 @@ struct SaveGuard {
 // Whether a save may write over a slot whose bytes changed on disk since they were loaded.
 enum class ChangedSlot { keep, overwrite };
 
-// Whether a guarded save wrote the slot, and if not, why not.
-enum class SaveOutcome { saved, changedOnDisk, backupFailed, locked };
-// How a guarded save ended; backupFault says why the backup could not be written, naming the file.
-struct SaveResult {
-    SaveOutcome outcome = SaveOutcome::saved;
-    std::string backupFault;
-    // Something in the chain of backups that is no backup, named when the backup was made anyway.
-    std::string backupNotice;
-};
-
 // writePilot, under one exclusive lock, and only when it is safe. The run's first save first
 // replaces "roster.dat.bak" with the whole file, unless backup skips it; a backup that cannot be
 // written leaves the roster untouched (backupFailed), and a later save tries it again. Only then is the slot read and compared with guard.slotOnDisk, so that
@@ -66,36 +56,9 @@ struct SaveResult {
 // bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save
 // remembers what it wrote in guard. A lock another program holds longer than lockPatience leaves
 // the roster untouched too (locked); interrupts is asked while the lock is waited for.
-SaveResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
+WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
                              SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
                              BackupChoice backup = BackupChoice::required,
                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
-
-// Whether a restore put the backup's bytes into the roster, and if not, why not; alreadyInPlace:
-// the roster held them already, and nothing was written; noBackup: no regular file stands under
-// the backup's name.
-enum class RestoreOutcome { restored, alreadyInPlace, noBackup, otherSize, backupFailed, locked };
-// How a restore ended; backupFault says why the replaced roster could not be backed up, standing
-// what stands under the backup's name when it is no backup ("a folder"; empty when nothing does).
-struct RestoreResult {
-    RestoreOutcome outcome = RestoreOutcome::restored;
-    std::string backupFault;
-    std::string backupNotice;
-    std::string standing;
-};
-
-// Puts backup generation (0, the newest, to BACKUP_GENERATIONS - 1) back into "roster.dat". Under
-// the exclusive lock, the backup's size is compared with the roster's before anything is read, and
-// one roster's bytes are read from it; then the roster as it stands becomes the newest backup (so
-// that a second restore undoes the first) and the backup's bytes are written over it in place, in
-// one write flushed to the disk. The roster is never created, truncated or extended: a backup that
-// is missing or no regular file (noBackup) or of another size (otherSize) is refused, as is a
-// restore whose own backup cannot be made (backupFailed), or whose lock another program holds past
-// lockPatience (locked); the roster is then left as it was. A roster that holds the backup's bytes
-// already is left alone and no backup is made (alreadyInPlace), so the oldest generation is not
-// lost for nothing. A backup that cannot be read is a failure, and so is a write that fails, after
-// the roster's own bytes were put back.
-RestoreResult restoreRosterBackup(const GameFolder& folder, int generation,
-                                  std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 } // namespace varnok

@@ -35,52 +35,15 @@ SlotImages slotImagesOf(const RosterBytes& roster) {
     return images;
 }
 
-// "slot 2", "slots 1 and 2", "slots 1, 2 and 3", of slots numbered from 0.
-std::string slotsNamed(const std::vector<int>& slots) {
-    std::string named = slots.size() == 1 ? "slot " : "slots ";
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (i > 0)
-            named += i + 1 == slots.size() ? " and " : ", ";
-        named += std::to_string(slots[i] + 1);
+// The replacements of the changed slots, with the bytes images holds for them.
+std::vector<Replacement> slotReplacements(const SlotImages& images, const SlotChanges& changes) {
+    std::vector<Replacement> replacements;
+    for (const auto& [slot, image] : changes) {
+        const SlotImage& former = images[static_cast<std::size_t>(slot)];
+        replacements.push_back({.position = slotStart(slot), .bytes = {image.begin(), image.end()},
+                                .former = {former.begin(), former.end()}, .slot = slot});
     }
-    return named;
-}
-
-// Writes the slots' bytes as they were read back over those of tried; whether all of it reached the disk.
-bool putBack(const CheckedFile& file, const SlotImages& before, const std::vector<int>& tried) {
-    bool whole = true;
-    for (int slot : tried)
-        whole = tryWriteAt(file, slotStart(slot), before[static_cast<std::size_t>(slot)]) && whole;
-    return trySyncFile(file) && whole;
-}
-
-// What the failure of a write of several slots adds to its line: what had been written, and
-// whether the roster is as it was again.
-std::string afterFailedWrite(const std::vector<int>& written, bool putBackWhole, const std::string& backupMade) {
-    if (putBackWhole)
-        return written.empty() ? "; the roster is as it was"
-                               : "; " + slotsNamed(written) + " had been written and " +
-                                     (written.size() == 1 ? "was" : "were") + " put back: the roster is as it was";
-    return "; " + (written.empty() ? std::string("the slot being written") : slotsNamed(written) + " had been written and") +
-           " could not be put back: " + backupMade;
-}
-
-// Writes each changed slot in one write and flushes the file once. A write or flush that fails
-// puts back the bytes read under the lock, so that a failed command leaves no half of itself.
-void writeSlots(const CheckedFile& file, const SlotImages& before, const SlotChanges& changes,
-                const std::string& backupMade) {
-    std::vector<int> tried;
-    std::vector<int> written;
-    try {
-        for (const auto& [slot, image] : changes) {
-            tried.push_back(slot);
-            writeAt(file, slotStart(slot), image);
-            written.push_back(slot);
-        }
-        syncFile(file);
-    } catch (const IoFailure& failure) {
-        throw IoFailure(failure.code, failure.what() + afterFailedWrite(written, putBack(file, before, tried), backupMade));
-    }
+    return replacements;
 }
 
 } // namespace
@@ -117,35 +80,27 @@ SlotRecords slotRecordsOf(const RosterBytes& roster, int slot) {
     return records;
 }
 
-SlotsWritten writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
-                               BackupChoice backup, std::chrono::milliseconds lockPatience) {
-    CheckedFile file = openRegularFileToWrite(rosterPath(folder));
-    if (!tryLockFile(file, FileLock::exclusive, lockPatience))
-        return {.outcome = SlotsOutcome::locked, .backupFault = {}, .backupNotice = {}};
-    SlotImages images = slotImagesOf(RosterBytes{file.path, readSlotsOnce(file)});
-    SlotChanges changes = change(images);
-    if (changes.empty()) {
-        closeFile(file);
-        return {.outcome = SlotsOutcome::unchanged, .backupFault = {}, .backupNotice = {}};
+WriteResult writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
+                              BackupChoice backup, std::chrono::milliseconds lockPatience) {
+    NoInterrupts none;
+    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath(folder), none, lockPatience);
+    if (!roster)
+        return {.outcome = WriteOutcome::locked, .backupFault = {}, .backupNotice = {}, .standing = {}};
+    if (change(slotImagesOf(RosterBytes{roster->file.path, readSlotsOnce(roster->file)})).empty()) {
+        closeRoster(*roster);
+        return {.outcome = WriteOutcome::unchanged, .backupFault = {}, .backupNotice = {}, .standing = {}};
     }
-    SlotsWritten written{.outcome = SlotsOutcome::written, .backupFault = {}, .backupNotice = {}};
-    std::string backupMade = "no backup was made for this write";
-    if (backup == BackupChoice::required) {
-        const BackupMade made = replaceRosterBackup(folder, file);
-        if (made.fault)
-            return {.outcome = SlotsOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}};
-        written.backupNotice = made.notice.value_or("");
-        backupMade = rosterBackupPath(file.path).filename().string() + " holds the roster as it was before this write";
-        // The simulation writes without a lock: what is written rests on the bytes as they are
-        // now, after the backup, not as they were before it.
-        images = slotImagesOf(RosterBytes{file.path, readSlotsOnce(file)});
-        changes = change(images);
-    }
-    writeSlots(file, images, changes, backupMade);
-    closeFile(file);
-    if (changes.empty())
-        written.outcome = SlotsOutcome::unchanged;
-    return written;
+    const BackupMade made = backUpOnce(folder, *roster, backup);
+    if (made.fault)
+        return {.outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
+    // The simulation writes without a lock: what is written rests on the bytes as they are now,
+    // after the backup, not as they were before it.
+    const SlotImages images = slotImagesOf(RosterBytes{roster->file.path, readSlotsOnce(roster->file)});
+    const SlotChanges changes = change(images);
+    writeOrPutBack(*roster, slotReplacements(images, changes));
+    closeRoster(*roster);
+    return {.outcome = changes.empty() ? WriteOutcome::unchanged : WriteOutcome::written,
+            .backupFault = {}, .backupNotice = made.notice.value_or(""), .standing = {}};
 }
 
 } // namespace varnok

@@ -12,6 +12,7 @@
 
 #include "base/checked_file.h"
 #include "roster/game_folder.h"
+#include "roster/locked_roster.h"
 #include "roster/roster_backup.h"
 #include "roster/slot_codec.h"
 
@@ -44,25 +45,15 @@ using SlotImages = std::array<SlotImage, SLOT_COUNT>;
 using SlotChanges = std::map<int, SlotImage>;
 
 
-// Whether writeChangedSlots wrote, and if not, why not.
-enum class SlotsOutcome { written, unchanged, locked, backupFailed };
-struct SlotsWritten {
-    SlotsOutcome outcome = SlotsOutcome::written;
-    std::string backupFault;
-    // Something in the chain of backups that is no backup, named when the backup was made anyway.
-    std::string backupNotice;
-};
-
 // Under one exclusive lock on "roster.dat": reads the six slots and asks change for the slots it
-// changes. When there are none, nothing is written and no backup is made. Otherwise the backup
-// replaces "roster.dat.bak" (unless skipped), the slots are read again and change asked again, so
-// that what is written rests on the bytes read just before the write; each changed slot is
-// written in one write and the file flushed once. change may throw to refuse: nothing is written
-// then. A lock held by another program past lockPatience leaves the roster untouched (locked).
-// A roster that is no regular file is a failure before any backup. A write that fails after some
-// slots were written puts their bytes as read back, and its failure says what was written and
-// put back, or, where putting back failed too, which backup holds the roster as it was.
-SlotsWritten writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
-                               BackupChoice backup, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+// changes. When there are none, nothing is written and no backup is made (unchanged). Otherwise
+// the backup replaces "roster.dat.bak" (unless skipped), the slots are read again and change asked
+// again, so that what is written rests on the bytes read just before the write; each changed slot
+// is written in one write and the file flushed once, put back should that fail. change may throw
+// to refuse: nothing is written then. A lock held by another program past lockPatience leaves the
+// roster untouched (locked), as does a backup that cannot be made (backupFailed). A roster that is
+// no regular file is a failure before any backup.
+WriteResult writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
+                              BackupChoice backup, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 } // namespace varnok

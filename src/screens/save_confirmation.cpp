@@ -62,17 +62,20 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
     BackupChoice backup = BackupChoice::required;
     // Each answer settles one reason not to write, so the save is tried at most three times.
     for (;;) {
-        const SaveResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal,
+        const WriteResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal,
                                                     backup);
         switch (result.outcome) {
-        case SaveOutcome::saved: return true;
-        case SaveOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return false;
-        case SaveOutcome::backupFailed:
+        case WriteOutcome::written:
+        case WriteOutcome::unchanged:
+        case WriteOutcome::noBackup:
+        case WriteOutcome::otherSize: return true;
+        case WriteOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return false;
+        case WriteOutcome::backupFailed:
             if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP, NO_BACKUP_HELP))
                 return false;
             backup = BackupChoice::skipped;
             break;
-        case SaveOutcome::changedOnDisk:
+        case WriteOutcome::changedOnDisk:
             if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP))
                 return false;
             changed = ChangedSlot::overwrite;

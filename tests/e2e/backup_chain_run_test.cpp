@@ -227,9 +227,9 @@ TEST_F(BackupChain, AWriteOfSeveralSlotsThatFailsHalfWayIsPutBackAndSaysSo) {
          "before this write\n"},
         {{"set", "--no-backup", "1", "2", "3", "4", "5", "6", "missions=7"}, "3+",
          "; slots 1 and 2 had been written and could not be put back: no backup was made for this write\n"},
-        {{"restore", "3"}, "1", "; the roster was put back as it was\n"},
-        {{"restore", "3"}, "1+", "; the roster could not be put back: roster.dat.bak holds it as it was before this "
-                                 "restore\n"},
+        {{"restore", "3"}, "1", "; the roster is as it was\n"},
+        {{"restore", "3"}, "1+", "; the roster could not be put back: roster.dat.bak holds the roster as it was before "
+                                 "this write\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.front() + " with pwrite64 failing at " + c.failingWrites);

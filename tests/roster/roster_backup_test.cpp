@@ -35,8 +35,8 @@ struct BackedUpSave : SavedSlot {
         if (child == 0) {
             ::alarm(seconds);
             try {
-                const SaveResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts);
-                ::_exit(result.outcome == SaveOutcome::saved ? 0 : 1);
+                const WriteResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts);
+                ::_exit(result.outcome == WriteOutcome::written ? 0 : 1);
             } catch (...) {
                 ::_exit(2);
             }
@@ -105,7 +105,7 @@ TEST_F(BackedUpSave, TheBackupHasTheRostersOwnPermissions) {
         fs::remove(folder / "roster.dat.bak");
         guard.backupMade = false;
         fs::permissions(folder / "roster.dat", mode);
-        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite, noInterrupts).outcome, SaveOutcome::saved);
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite, noInterrupts).outcome, WriteOutcome::written);
         EXPECT_EQ(fs::status(folder / "roster.dat.bak").permissions(), mode);
     }
 }
@@ -119,7 +119,7 @@ struct RunsThatSave : SavedSlot {
         guard = SaveGuard{};
         load(1);
         pilot.bestScore = 40000;
-        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts).outcome, SaveOutcome::saved);
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts).outcome, WriteOutcome::written);
     }
     std::string generation(int n) const { return readFileBytes(rosterBackupPath(game, n)); }
     void putGeneration(int n, const std::string& bytes) const { writeFileBytes(rosterBackupPath(game, n), bytes); }
@@ -143,7 +143,7 @@ TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
     putGeneration(0, newest);
     putGeneration(2, second);
 
-    ASSERT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::restored);
+    ASSERT_EQ(restoreRosterBackup(game, rosterPath(game), 2).outcome, WriteOutcome::written);
     EXPECT_TRUE(this->roster() == second);
     EXPECT_TRUE(generation(0) == roster);
     EXPECT_TRUE(generation(1) == newest);
@@ -151,7 +151,7 @@ TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
     EXPECT_TRUE(generation(2) == second);
     EXPECT_FALSE(std::filesystem::exists(rosterBackupPath(game, 3)));
 
-    ASSERT_EQ(restoreRosterBackup(game, 0).outcome, RestoreOutcome::restored);
+    ASSERT_EQ(restoreRosterBackup(game, rosterPath(game), 0).outcome, WriteOutcome::written);
     EXPECT_TRUE(this->roster() == roster);
     EXPECT_TRUE(generation(0) == second);
 }
@@ -161,7 +161,7 @@ TEST_F(RunsThatSave, ARestoreOfTheBytesTheRosterHoldsWritesNothingAndKeepsTheOld
     rewrite(roster);
     for (int n = 0; n < BACKUP_GENERATIONS; ++n)
         putGeneration(n, n == 4 ? roster : noiseRoster(130 + static_cast<unsigned>(n)));
-    EXPECT_EQ(restoreRosterBackup(game, 4).outcome, RestoreOutcome::alreadyInPlace);
+    EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 4).outcome, WriteOutcome::unchanged);
     EXPECT_TRUE(this->roster() == roster);
     for (int n = 0; n < BACKUP_GENERATIONS; ++n)
         EXPECT_TRUE(generation(n) == (n == 4 ? roster : noiseRoster(130 + static_cast<unsigned>(n)))) << n;
@@ -172,15 +172,15 @@ TEST_F(RunsThatSave, ARestoreThatCannotBeWholeOrSafeLeavesTheRosterAsItWas) {
     rewrite(roster);
     putGeneration(0, "newest");
     putGeneration(1, noiseRoster(124, roster.size() + 1));
-    EXPECT_EQ(restoreRosterBackup(game, 1).outcome, RestoreOutcome::otherSize);
+    EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 1).outcome, WriteOutcome::otherSize);
     putGeneration(2, noiseRoster(125));
     // The roster's own file under a backup's name would be moved out of the roster's place.
     std::filesystem::create_hard_link(folder / "roster.dat", rosterBackupPath(game, 5));
-    EXPECT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::backupFailed);
+    EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 2).outcome, WriteOutcome::backupFailed);
     std::filesystem::remove(rosterBackupPath(game, 5));
     {
         ForeignLock other(folder / "roster.dat");
-        EXPECT_EQ(restoreRosterBackup(game, 2, std::chrono::milliseconds(100)).outcome, RestoreOutcome::locked);
+        EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 2, std::chrono::milliseconds(100)).outcome, WriteOutcome::locked);
     }
     EXPECT_TRUE(this->roster() == roster);
     EXPECT_EQ(generation(0), "newest");

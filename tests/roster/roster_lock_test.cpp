@@ -21,7 +21,7 @@ using namespace varnok;
 
 namespace {
 
-struct LockedRoster : SavedSlot {
+struct RosterLocks : SavedSlot {
     std::string expected;
 
     // Slot 1 loaded and given a best score of 40000; expected is the roster once that is saved.
@@ -36,15 +36,15 @@ struct LockedRoster : SavedSlot {
 
 } // namespace
 
-TEST_F(LockedRoster, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
-    struct Case { const char* name; std::function<void(LockedRoster&)> save; };
+TEST_F(RosterLocks, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
+    struct Case { const char* name; std::function<void(RosterLocks&)> save; };
     const Case cases[] = {
-        {"guarded", [](LockedRoster& t) {
+        {"guarded", [](RosterLocks& t) {
              EXPECT_EQ(
                  writePilotGuarded(t.game, 1, t.pilot, t.wingmen, t.guard, ChangedSlot::keep, t.noInterrupts).outcome,
-                       SaveOutcome::saved);
+                       WriteOutcome::written);
          }},
-        {"plain", [](LockedRoster& t) { t.save(1); }},
+        {"plain", [](RosterLocks& t) { t.save(1); }},
     };
     for (const Case& c : cases) {
         rewrite(original);
@@ -61,16 +61,16 @@ TEST_F(LockedRoster, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
     }
 }
 
-TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
+TEST_F(RosterLocks, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
     std::string renamed = original;
     setPilotName(renamed, 1, "Kim");
-    struct Case { const char* name; std::function<std::string(LockedRoster&)> readName; };
+    struct Case { const char* name; std::function<std::string(RosterLocks&)> readName; };
     const Case cases[] = {
-        {"load", [](LockedRoster& t) {
+        {"load", [](RosterLocks& t) {
              loadPilot(t.game, 1, t.pilot, t.wingmen, t.noInterrupts);
              return nameText(t.pilot.name);
          }},
-        {"list", [](LockedRoster& t) { return std::string(listPilotNames(t.game, t.noInterrupts)[1].c_str()); }},
+        {"list", [](RosterLocks& t) { return std::string(listPilotNames(t.game, t.noInterrupts)[1].c_str()); }},
     };
     for (const Case& c : cases) {
         rewrite(original);
@@ -81,18 +81,18 @@ TEST_F(LockedRoster, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
     }
 }
 
-TEST_F(LockedRoster, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
+TEST_F(RosterLocks, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
     ForeignLock other(folder / "roster.dat");
-    const SaveResult result =
+    const WriteResult result =
         writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts, BackupChoice::required,
                           std::chrono::milliseconds(100));
-    EXPECT_EQ(result.outcome, SaveOutcome::locked);
+    EXPECT_EQ(result.outcome, WriteOutcome::locked);
     EXPECT_EQ(roster(), original);
     EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));
     EXPECT_FALSE(guard.backupMade);
 }
 
-TEST_F(LockedRoster, ALockHeldPastThePatienceStopsAReaderWithItsOwnCode) {
+TEST_F(RosterLocks, ALockHeldPastThePatienceStopsAReaderWithItsOwnCode) {
     ForeignLock other(folder / "roster.dat");
     CheckedFile file = openCheckedFile(folder / "roster.dat", O_RDONLY);
     std::string line;

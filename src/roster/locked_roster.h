@@ -1,0 +1,64 @@
+#pragma once
+// "roster.dat" held for one write: opened, locked against every other copy of the editor, and
+// closed again when the write is done; the editor's save, the commands and restore all write this
+// way. The order is always: open, lock, back up once, read, compare or compute, write, flush,
+// close.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/checked_file.h"
+#include "base/interruption.h"
+
+namespace varnok {
+
+// The roster opened for reading and writing under its exclusive lock, which holds until it is
+// closed; backupHeld says, for a write that fails, where the roster as it was can be found.
+struct LockedRoster {
+    CheckedFile file;
+    std::string backupHeld = "no backup was made for this write";
+};
+
+// How a write of the roster ended: written; unchanged (nothing to write, nothing written);
+// changedOnDisk (the slot changed since it was loaded, and was left alone); locked (another program
+// held the lock past the bound); backupFailed (the backup could not be made, nothing was written);
+// noBackup and otherSize (a restore's backup is missing or no regular file, or of another size).
+enum class WriteOutcome { written, unchanged, changedOnDisk, locked, backupFailed, noBackup, otherSize };
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::written;
+    // Why the backup could not be made, naming the file (backupFailed).
+    std::string backupFault;
+    // Something in the chain of backups that is no backup, named when the backup was made anyway.
+    std::string backupNotice;
+    // What stands under a restore's backup name when it is no backup ("a folder"; noBackup).
+    std::string standing;
+};
+
+// Opens the roster at path and takes its exclusive lock, waiting up to patience for another
+// program's and asking interrupts meanwhile; nothing when the lock is still held then. A roster
+// that is no regular file is a failure, before anything is backed up or written.
+std::optional<LockedRoster> lockRosterToWrite(const std::filesystem::path& path, InterruptSource& interrupts,
+                                              std::chrono::milliseconds patience);
+
+// New bytes for part of the roster, with the bytes they replace as read under the lock; slot
+// (0 to 5) names it in a message, none meaning the whole roster.
+struct Replacement {
+    long position = 0;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> former;
+    std::optional<int> slot;
+};
+
+// Writes each replacement in one write and flushes the roster once. A write or flush that fails
+// puts the former bytes of every replacement tried back, so that a failed command leaves no half
+// of itself, and the failure's line says what had been written and whether the roster is as it
+// was again, or else where the roster as it was can be found.
+void writeOrPutBack(const LockedRoster& roster, const std::vector<Replacement>& replacements);
+
+// Closes the roster, releasing its lock; a failing close is a failure.
+void closeRoster(LockedRoster& roster);
+
+} // namespace varnok
