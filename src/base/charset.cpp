@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
+#include <utility>
 
 #include "base/cp437.h"
 
@@ -127,6 +128,25 @@ std::string cp437ToCharset(const Charset& charset, std::string_view cp437) {
     for (char byte : cp437)
         text += charset.spelt[static_cast<unsigned char>(byte)];
     return text;
+}
+
+std::string withCodePointsShown(std::string_view text, const Charset& charset) {
+    InputDecoder decoder{charset, {}};
+    std::string shown;
+    std::string pending;  // the bytes of the character being decoded
+    for (char byte : text) {
+        const DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(byte));
+        if (decoded.droppedSequence)
+            shown += std::exchange(pending, {});
+        pending += byte;
+        if (decoded.refused)
+            shown += std::exchange(pending, {});
+        else if (decoded.character) {
+            shown += unicodeToCp437(*decoded.character) ? pending : codePointShown(*decoded.character);
+            pending.clear();
+        }
+    }
+    return shown + pending;
 }
 
 std::optional<std::string> charsetToCp437(const Charset& charset, std::string_view text) {

@@ -30,6 +30,9 @@ std::string cp437ToCharset(const Charset& charset, std::string_view cp437);
 // A line for the terminal that may quote a name or value from outside: its control bytes are
 // shown as their code page 437 glyphs in charset, so none of them reaches the terminal as a control.
 std::string withoutControlBytes(std::string_view line, const Charset& charset);
+// Text in the set as a message quotes it: a character without a code page 437 form as its code
+// point ("<U+20AC>"), every other character, and bytes that are no character of the set, as they are.
+std::string withCodePointsShown(std::string_view text, const Charset& charset);
 // Text in the set as code page 437 bytes; empty when a byte is no character of the set or a
 // character has no code page 437 form.
 std::optional<std::string> charsetToCp437(const Charset& charset, std::string_view text);

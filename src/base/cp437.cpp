@@ -1,6 +1,7 @@
 #include "base/cp437.h"
 
 #include <array>
+#include <cstdio>
 
 namespace varnok {
 
@@ -56,6 +57,26 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out) {
     return length;
 }
 
+// Code page 437 bytes of UTF-8 text, a character without a code page 437 form as `missing` gives
+// it, bytes that are not UTF-8 as they are.
+std::string utf8ToCp437Or(std::string_view text, std::string (*missing)(char32_t)) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        std::size_t length = decodeUtf8(text, i, character);
+        if (length == 0) {
+            out += text[i++];
+            continue;
+        }
+        if (auto byte = unicodeToCp437(character))
+            out += static_cast<char>(*byte);
+        else
+            out += missing(character);
+        i += length;
+    }
+    return out;
+}
+
 } // namespace
 
 char32_t cp437ToUnicode(unsigned char byte) { return CP437[byte]; }
@@ -101,19 +122,15 @@ std::string cp437ToUtf8(std::string_view bytes) {
 }
 
 std::string utf8ToCp437(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t character = 0;
-        std::size_t length = decodeUtf8(text, i, character);
-        if (length == 0) {
-            out += text[i++];
-            continue;
-        }
-        if (auto byte = unicodeToCp437(character))
-            out += static_cast<char>(*byte);
-        i += length;
-    }
-    return out;
+    return utf8ToCp437Or(text, [](char32_t) { return std::string(); });
+}
+
+std::string utf8ToCp437Shown(std::string_view text) { return utf8ToCp437Or(text, codePointShown); }
+
+std::string codePointShown(char32_t character) {
+    std::array<char, sizeof "<U+10FFFF>"> shown{};
+    std::snprintf(shown.data(), shown.size(), "<U+%04X>", static_cast<unsigned>(character));
+    return shown.data();
 }
 
 std::optional<std::string> utf8ToCp437Exactly(std::string_view text) {

@@ -16,6 +16,11 @@ std::string cp437ToUtf8(std::string_view bytes);
 // Code page 437 bytes of UTF-8 text; characters without a code page 437 form are dropped,
 // and bytes that are not UTF-8 are taken as they are.
 std::string utf8ToCp437(std::string_view text);
+// Code page 437 bytes of UTF-8 text as a message quotes it: a character without a code page 437
+// form as its code point (codePointShown), bytes that are not UTF-8 as they are.
+std::string utf8ToCp437Shown(std::string_view text);
+// How a message shows a character that code page 437 has no form for: "<U+20AC>".
+std::string codePointShown(char32_t character);
 // Code page 437 bytes of UTF-8 text, or nothing when the text is no UTF-8 or holds a character
 // without a code page 437 form: nothing is dropped or guessed.
 std::optional<std::string> utf8ToCp437Exactly(std::string_view text);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -14,11 +15,11 @@ namespace {
 
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 
-std::string readToEnd(int fd, const std::string& name) {
+std::string readUpTo(int fd, const std::string& name, std::size_t most) {
     std::string text;
     std::array<char, READ_CHUNK> chunk{};
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    while (text.size() < most) {
+        const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), most - text.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -27,6 +28,7 @@ std::string readToEnd(int fd, const std::string& name) {
             return text;
         text.append(chunk.data(), static_cast<std::size_t>(got));
     }
+    return text;
 }
 
 } // namespace
@@ -43,11 +45,11 @@ void writeStandardOutput(std::string_view text) {
     }
 }
 
-std::string readStandardInput() { return readToEnd(STDIN_FILENO, "standard input"); }
+std::string readStandardInputUpTo(std::size_t most) { return readUpTo(STDIN_FILENO, "standard input", most); }
 
-std::string readWholeFile(const std::filesystem::path& path) {
+std::string readRegularFileUpTo(const std::filesystem::path& path, std::size_t most) {
     CheckedFile file = openRegularFileToRead(path);
-    std::string text = readToEnd(file.fd, file.path);
+    std::string text = readUpTo(file.fd, file.path, most);
     closeFile(file);
     return text;
 }

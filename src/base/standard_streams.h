@@ -1,6 +1,7 @@
 #pragma once
-// The program's standard output and input as whole texts, every transfer checked: a failure stops
+// The program's standard output and input as texts, every transfer checked: a failure stops
 // the program with IoFailure, as for any file.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,10 +15,11 @@ namespace varnok {
 void keepStandardDescriptorsTaken();
 // Writes all of text to standard output, going on after partial writes.
 void writeStandardOutput(std::string_view text);
-// Reads standard input to its end.
-std::string readStandardInput();
-// Reads the regular file at path whole; anything else (a folder, a pipe, a device) is refused
-// as a failure, since a command must not wait on it.
-std::string readWholeFile(const std::filesystem::path& path);
+// Reads standard input to its end, or its first `most` bytes when it holds more: nothing past them
+// is read, so an endless input costs no more than that.
+std::string readStandardInputUpTo(std::size_t most);
+// Reads the regular file at path to its end, or its first `most` bytes; anything else (a folder, a
+// pipe, a device) is refused as a failure, since a command must not wait on it.
+std::string readRegularFileUpTo(const std::filesystem::path& path, std::size_t most);
 
 } // namespace varnok

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
-#include <set>
+#include <optional>
+#include <unordered_set>
+#include <utility>
 
 #include "base/cp437.h"
 #include "commands/command_refusal.h"
@@ -42,77 +44,323 @@ Json pilotJson(const RosterBytes& roster, int slot) {
     return pilot;
 }
 
-// nlohmann keeps the last of two equal keys in one object: they are refused instead, before
-// anything is read from them.
-Json parseWithoutRepeatedKeys(std::string_view text) {
-    std::vector<std::set<std::string>> objects;
-    auto refuseRepeatedKey = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start)
-            objects.emplace_back();
-        else if (event == Json::parse_event_t::object_end)
-            objects.pop_back();
-        else if (event == Json::parse_event_t::key && !objects.back().insert(parsed.get<std::string>()).second)
-            throw CommandRefusal("the key \"" + parsed.get<std::string>() + "\" is given twice in one object");
-        return true;
-    };
-    try {
-        return Json::parse(text.begin(), text.end(), refuseRepeatedKey);
-    } catch (const Json::parse_error& error) {
-        throw CommandRefusal(std::string("the input is no JSON: ") + error.what());
-    }
+// The deepest nesting of dump's form: the input object, its pilots array, a pilot, its wingmen, a
+// wingman, that wingman's medals.
+constexpr std::size_t DEEPEST_NESTING = 6;
+// The most characters of a key or value that a refusal quotes: the longest text a field holds
+// fits, and a value the size of the whole input cannot flood the terminal.
+constexpr std::size_t QUOTED_CHARACTERS_MOST = 64;
+constexpr std::string_view CUT_MARK = "...";
+// The library's number of the failure to hold a number in a double.
+constexpr int NUMBER_OVERFLOW = 406;
+constexpr const char* PILOT_WITHOUT_SLOT = "each pilot: must be an object with \"slot\"";
+
+// The bytes of UTF-8 text that a refusal quotes: its first QUOTED_CHARACTERS_MOST characters.
+std::size_t quotedLength(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == QUOTED_CHARACTERS_MOST)
+            return i;
+    return text.size();
 }
 
-const Json& member(const Json& object, const char* key, std::string_view where) {
-    if (!object.is_object() || !object.contains(key))
-        throw CommandRefusal(std::string(where) + ": must be an object with \"" + key + "\"");
-    return object.at(key);
+// A key or number as a refusal quotes it: cut short, the cut marked.
+std::string cutText(std::string_view text) {
+    const std::size_t length = quotedLength(text);
+    return std::string(text.substr(0, length)) + std::string(length < text.size() ? CUT_MARK : "");
 }
 
-int slotOf(const Json& pilot) {
-    const Json& slot = member(pilot, SLOT_KEY, "each pilot");
-    if (!slot.is_number_integer() || slot.get<long>() < 1 || slot.get<long>() > SLOT_COUNT)
-        throw CommandRefusal("slot " + slot.dump() + ": must be a slot number, 1 to 6");
-    return slot.get<int>() - 1;
+// A string as a refusal quotes it: in JSON's quotes and escapes, cut short, the cut marked after
+// the closing quote.
+std::string quotedString(std::string_view text) {
+    const std::size_t length = quotedLength(text);
+    return Json(std::string(text.substr(0, length))).dump() + std::string(length < text.size() ? CUT_MARK : "");
 }
 
-long numberOf(const Json& value) {
-    if (value.is_number_unsigned() && value.get<unsigned long>() > LONG_MAX)
-        return LONG_MAX;
-    return value.get<long>();
+// A value as apply reads it: what a field can take from it, and how a refusal quotes it.
+struct ReadValue {
+    // fraction: a number written with a fraction or an exponent; other: true, false or null.
+    enum class Kind { whole, fraction, text, object, array, other };
+    Kind kind = Kind::other;
+    long number = 0;    // whole: beyond long's range, the nearest end of it
+    std::string text;   // text: the string's UTF-8
+    std::string shown;  // cut short, as the quote functions above do; an object or array as {...} or [...]
+};
+
+ReadValue wholeValue(long number, std::string shown) {
+    return {.kind = ReadValue::Kind::whole, .number = number, .text = {}, .shown = std::move(shown)};
 }
 
-FieldChange leafChange(const std::string& key, const Json& value, const std::string& where) {
-    const std::string shown = where + " " + key + "=" + value.dump();
+// A number as written, for those the library holds as no integer: one written as a whole number
+// stays one, however large; a fraction or an exponent makes it none.
+ReadValue numberOfToken(std::string_view token) {
+    if (token.find_first_of(".eE") != std::string_view::npos)
+        return {.kind = ReadValue::Kind::fraction, .number = 0, .text = {}, .shown = cutText(token)};
+    return wholeValue(token.starts_with('-') ? LONG_MIN : LONG_MAX, cutText(token));
+}
+
+ReadValue textValue(std::string text) {
+    std::string shown = quotedString(text);
+    return {.kind = ReadValue::Kind::text, .number = 0, .text = std::move(text), .shown = std::move(shown)};
+}
+
+ReadValue otherValue(ReadValue::Kind kind, std::string shown) {
+    return {.kind = kind, .number = 0, .text = {}, .shown = std::move(shown)};
+}
+
+// The slot (0 to 5) a value names, if it names one.
+std::optional<int> slotNamed(const ReadValue& value) {
+    if (value.kind != ReadValue::Kind::whole || value.number < 1 || value.number > SLOT_COUNT)
+        return std::nullopt;
+    return static_cast<int>(value.number) - 1;
+}
+
+std::string slotRefusal(const ReadValue& slot) { return "slot " + slot.shown + ": must be a slot number, 1 to 6"; }
+
+// The change a value at the end of a key's path asks for, shown without its slot; refused when
+// the key names no field or the value is not of its field's kind.
+FieldChange leafChange(const std::string& key, const ReadValue& value) {
+    std::string shown = cutText(key) + "=" + value.shown;
     const FieldRow& row = fieldOfKey(key, shown);
     if (row.kind == FieldKind::number) {
-        if (!value.is_number_integer())
+        if (value.kind != ReadValue::Kind::whole)
             throw CommandRefusal(shown + ": must be a whole number");
-        return {.row = &row, .number = numberOf(value), .text = {}, .shown = shown};
+        return {.row = &row, .number = value.number, .text = {}, .shown = std::move(shown)};
     }
-    if (!value.is_string())
+    if (value.kind != ReadValue::Kind::text)
         throw CommandRefusal(shown + ": must be a string");
-    return textChange(row, utf8ToCp437Exactly(value.get<std::string>()), shown);
+    return textChange(row, utf8ToCp437Exactly(value.text), std::move(shown));
 }
 
-// Nested objects stand for keys joined by dots; every value at the end of a path is a change.
-void collectChanges(const Json& object, const std::string& prefix, const std::string& where,
-                    std::vector<FieldChange>& changes) {
-    for (const auto& [name, value] : object.items()) {
-        if (prefix.empty() && name == SLOT_KEY)
-            continue;
-        const std::string key = prefix + name;
-        if (value.is_object())
-            collectChanges(value, key + KEY_SEPARATOR, where, changes);
-        else
-            changes.push_back(leafChange(key, value, where));
+// A parse error's text, with the token it quotes cut short: an unclosed string would quote the
+// rest of the input.
+std::string parseErrorText(std::string text, const std::string& token) {
+    const std::string cut = cutText(token);
+    if (const std::size_t at = text.find(token); cut.size() < token.size() && at != std::string::npos)
+        text.replace(at, token.size(), cut);
+    return text;
+}
+
+// What a container of the input stands for; a container inside one that is refused, or in a value
+// no field takes, is only read through.
+enum class Role { input, pilots, pilot, group, ignored };
+
+// One container being read.
+struct Frame {
+    Role role = Role::ignored;
+    std::string name;                      // a group: its part of the dotted key ("wingmen", "A")
+    std::string key;                       // an object: the key whose value comes next
+    std::unordered_set<std::string> keys;  // an object: the keys given so far
+};
+
+// A pilot as read so far: its slot, wherever in the object it comes, and its changes up to the
+// first that is refused.
+struct PilotRead {
+    std::optional<ReadValue> slot;
+    std::vector<FieldChange> changes;  // each shown without the slot
+    std::optional<std::string> fault;  // the first change refused, without the slot
+};
+
+// Reads the input as the library hands over its parts, in one pass and without recursion: it
+// refuses at once what stops the reading (a key given twice in one object, nesting deeper than
+// dump's, a number too large to hold, anything that is no JSON), and notes the first fault of each
+// other kind, refused after the whole input is read in the order that edits() checks them.
+class PilotsReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return take(otherValue(ReadValue::Kind::other, "null")); }
+    bool boolean(bool value) override { return take(otherValue(ReadValue::Kind::other, value ? "true" : "false")); }
+    bool number_integer(number_integer_t value) override {
+        return take(wholeValue(static_cast<long>(value), std::to_string(value)));
     }
-}
+    bool number_unsigned(number_unsigned_t value) override {
+        return take(wholeValue(value > LONG_MAX ? LONG_MAX : static_cast<long>(value), std::to_string(value)));
+    }
+    bool number_float(number_float_t, const string_t& token) override { return take(numberOfToken(token)); }
+    bool string(string_t& value) override { return take(textValue(std::move(value))); }
+    bool binary(binary_t&) override { return true; }  // JSON text holds none
+    bool start_object(std::size_t) override { return enter(otherValue(ReadValue::Kind::object, "{...}")); }
+    bool start_array(std::size_t) override { return enter(otherValue(ReadValue::Kind::array, "[...]")); }
+    bool end_object() override { return leave(); }
+    bool end_array() override { return leave(); }
+    // The library would keep the last of two equal keys: they are refused instead.
+    bool key(string_t& key) override {
+        Frame& frame = frames.back();
+        if (!frame.keys.insert(key).second)
+            throw CommandRefusal("the key \"" + cutText(key) + "\" is given twice in one object");
+        frame.key = std::move(key);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::json::exception& error) override {
+        if (error.id == NUMBER_OVERFLOW)
+            refuseNumberTooLarge(token);
+        throw CommandRefusal("the input is no JSON: " + parseErrorText(error.what(), token));
+    }
 
-SlotEdit pilotEdit(const Json& pilot) {
-    SlotEdit edit{.slot = slotOf(pilot), .changes = {}};
-    collectChanges(pilot, "", slotShown(edit.slot), edit.changes);
-    return edit;
-}
+    // The edits read, once the whole input is read; the first fault in the order of the checks
+    // refuses it.
+    std::vector<SlotEdit> edits() && {
+        if (!inputIsObject || !pilotsIsArray)
+            throw CommandRefusal(std::string("the input: must be an object with \"") + PILOTS_KEY + "\"");
+        if (unknownKey)
+            throw CommandRefusal("\"" + cutText(*unknownKey) + "\": unknown key; the input is {\"pilots\": [...]}");
+        if (!*pilotsIsArray)
+            throw CommandRefusal("\"pilots\": must be an array of pilots");
+        if (pilotFault)
+            throw CommandRefusal(*pilotFault);
+        refuseRepeats(slotEdits);
+        return std::move(slotEdits);
+    }
+
+private:
+    std::vector<Frame> frames;
+    bool inputIsObject = false;
+    std::optional<bool> pilotsIsArray;      // nothing without a "pilots" key
+    std::optional<std::string> unknownKey;  // the first key of the input object other than "pilots"
+    PilotRead pilot;                        // the pilot being read
+    std::vector<SlotEdit> slotEdits;        // the pilots read without a fault
+    std::optional<std::string> pilotFault;  // the first pilot refused: the pilots after it are not read
+
+    bool take(const ReadValue& value) {
+        roleOf(value);
+        return true;
+    }
+
+    bool enter(const ReadValue& container) {
+        if (frames.size() == DEEPEST_NESTING)
+            throw CommandRefusal("the input nests objects and arrays more than " + std::to_string(DEEPEST_NESTING) +
+                                 " deep, deeper than the form of dump");
+        const Role role = roleOf(container);
+        frames.push_back({.role = role, .name = role == Role::group ? frames.back().key : "", .key = {}, .keys = {}});
+        return true;
+    }
+
+    bool leave() {
+        const Role role = frames.back().role;
+        frames.pop_back();
+        if (role == Role::pilot)
+            endPilot();
+        return true;
+    }
+
+    // Notes what the value means where it stands; for a container, the role it takes.
+    Role roleOf(const ReadValue& value) {
+        if (frames.empty()) {
+            inputIsObject = value.kind == ReadValue::Kind::object;
+            return inputIsObject ? Role::input : Role::ignored;
+        }
+        const Frame& frame = frames.back();
+        switch (frame.role) {
+        case Role::input:
+            return inputMember(frame.key, value);
+        case Role::pilots:
+            return pilotOf(value);
+        case Role::pilot:
+            if (frame.key == SLOT_KEY) {
+                pilot.slot = value;
+                return Role::ignored;
+            }
+            return fieldOf(value);
+        case Role::group:
+            return fieldOf(value);
+        case Role::ignored:
+            break;
+        }
+        return Role::ignored;
+    }
+
+    Role inputMember(const std::string& key, const ReadValue& value) {
+        if (key != PILOTS_KEY) {
+            if (!unknownKey)
+                unknownKey = key;
+            return Role::ignored;
+        }
+        pilotsIsArray = value.kind == ReadValue::Kind::array;
+        return *pilotsIsArray ? Role::pilots : Role::ignored;
+    }
+
+    Role pilotOf(const ReadValue& value) {
+        if (pilotFault)
+            return Role::ignored;
+        if (value.kind != ReadValue::Kind::object) {
+            pilotFault = PILOT_WITHOUT_SLOT;
+            return Role::ignored;
+        }
+        pilot = {};
+        return Role::pilot;
+    }
+
+    // Nested objects stand for keys joined by dots; every other value is a change.
+    Role fieldOf(const ReadValue& value) {
+        if (pilot.fault)
+            return Role::ignored;
+        if (value.kind == ReadValue::Kind::object)
+            return Role::group;
+        try {
+            pilot.changes.push_back(leafChange(keyHere(), value));
+        } catch (const CommandRefusal& refusal) {
+            pilot.fault = refusal.what();
+        }
+        return Role::ignored;
+    }
+
+    // The dotted key of the value that comes next in the pilot's object or group being read.
+    std::string keyHere() const {
+        std::size_t first = frames.size() - 1;
+        while (frames[first].role == Role::group)
+            --first;
+        std::string key;
+        for (std::size_t i = first + 1; i < frames.size(); ++i)
+            key += frames[i].name + KEY_SEPARATOR;
+        return key + frames.back().key;
+    }
+
+    // The checks of a pilot, in their order: its slot, then its changes.
+    void endPilot() {
+        PilotRead read = std::exchange(pilot, {});
+        if (!read.slot) {
+            pilotFault = PILOT_WITHOUT_SLOT;
+            return;
+        }
+        const std::optional<int> slot = slotNamed(*read.slot);
+        if (!slot) {
+            pilotFault = slotRefusal(*read.slot);
+            return;
+        }
+        if (read.fault) {
+            pilotFault = slotShown(*slot) + " " + *read.fault;
+            return;
+        }
+        for (FieldChange& change : read.changes)
+            change.shown = slotShown(*slot) + " " + change.shown;
+        slotEdits.push_back({.slot = *slot, .changes = std::move(read.changes)});
+    }
+
+    // The library cannot read on past a number too large for a double: it is refused at once, as
+    // its field's value where it is one (the slot named when it came first), else on its own.
+    [[noreturn]] void refuseNumberTooLarge(const std::string& token) {
+        const ReadValue value = numberOfToken(token);
+        const Role role = frames.empty() ? Role::ignored : frames.back().role;
+        if (role == Role::pilot && frames.back().key == SLOT_KEY)
+            throw CommandRefusal(slotRefusal(value));
+        if ((role != Role::pilot && role != Role::group) || pilot.fault)
+            throw CommandRefusal("the number " + value.shown + " is too large to read");
+        std::string where;
+        if (pilot.slot) {
+            const std::optional<int> slot = slotNamed(*pilot.slot);
+            if (!slot)
+                throw CommandRefusal(slotRefusal(*pilot.slot));
+            where = slotShown(*slot) + " ";
+        }
+        std::string refusal;
+        try {
+            const FieldChange change = leafChange(keyHere(), value);
+            refusal = change.shown + ": " + *refusalOfNumber(*change.row, value.number, PilotRecord{}, WingmanTable{});
+        } catch (const CommandRefusal& leaf) {
+            refusal = leaf.what();
+        }
+        throw CommandRefusal(where + refusal);
+    }
+};
 
 } // namespace
 
@@ -124,18 +372,14 @@ std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots)
 }
 
 std::vector<SlotEdit> editsFromJson(std::string_view json) {
-    const Json input = parseWithoutRepeatedKeys(json);
-    const Json& pilots = member(input, PILOTS_KEY, "the input");
-    for (const auto& [name, value] : input.items())
-        if (name != PILOTS_KEY)
-            throw CommandRefusal("\"" + name + "\": unknown key; the input is {\"pilots\": [...]}");
-    if (!pilots.is_array())
-        throw CommandRefusal("\"pilots\": must be an array of pilots");
-    std::vector<SlotEdit> edits;
-    for (const Json& pilot : pilots)
-        edits.push_back(pilotEdit(pilot));
-    refuseRepeats(edits);
-    return edits;
+    if (json.size() > JSON_BYTES_MOST)
+        throw CommandRefusal("the input is larger than 1 MiB (" + std::to_string(JSON_BYTES_MOST) + " bytes)");
+    // The library takes a 0 byte for the end of the input, and would read a document cut there.
+    if (const std::size_t zero = json.find('\0'); zero != std::string_view::npos)
+        throw CommandRefusal("the input is no JSON: byte " + std::to_string(zero + 1) + " is a 0 byte");
+    PilotsReader reader;
+    nlohmann::json::sax_parse(json.begin(), json.end(), &reader);
+    return std::move(reader).edits();
 }
 
 } // namespace varnok

@@ -1,6 +1,7 @@
 #pragma once
 // The pilots as JSON, both ways: {"pilots": [{"slot": 1, "name": ..., "medals": {...},
 // "wingmen": {"A": {...}, ...}}, ...]}, its keys and values those of the field catalogue.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,12 @@ namespace varnok {
 // The JSON of the slots (0 to 5) of roster, in the order given, ended by a line feed.
 std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots);
 
+// The most bytes of JSON that apply takes: a dump of the six pilots is about 13 KB.
+constexpr std::size_t JSON_BYTES_MOST = 1024 * 1024;
+
 // The edits that JSON in the form of pilotsJson asks for; refuses it whole, naming the culprit,
-// when anything in it is not of that form or cannot be a field's value.
+// when anything in it is not of that form or cannot be a field's value, and JSON of more than
+// JSON_BYTES_MOST bytes. Time and memory grow with the size of the JSON alone.
 std::vector<SlotEdit> editsFromJson(std::string_view json);
 
 } // namespace varnok

@@ -76,8 +76,10 @@ void tellNotice(const RosterCommand& command, const std::string& notice, const C
 }
 
 int applyJson(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    const std::string json =
-        command.file.empty() || command.file == "-" ? readStandardInput() : readWholeFile(command.file);
+    // One byte more than apply takes, so that a longer input is seen to be one, and read no further.
+    constexpr std::size_t READ_MOST = JSON_BYTES_MOST + 1;
+    const std::string json = command.file.empty() || command.file == "-" ? readStandardInputUpTo(READ_MOST)
+                                                                         : readRegularFileUpTo(command.file, READ_MOST);
     tellNotice(command, writeEdits(folder, editsFromJson(json), command.noBackup), charset);
     return EXIT_SUCCESS;
 }
@@ -163,9 +165,10 @@ int runCommand(const GameFolder& folder, const RosterCommand& command, const Cha
 }
 
 // A refusal quotes what it was given: the words of the command line come in the locale's set
-// already, the texts of JSON in UTF-8.
+// already, the texts of JSON in UTF-8. A character the roster cannot hold shows as its code point.
 std::string refusalInCharset(const RosterCommand& command, const std::string& refusal, const Charset& charset) {
-    return command.kind == CommandKind::apply ? cp437ToCharset(charset, utf8ToCp437(refusal)) : refusal;
+    return command.kind == CommandKind::apply ? cp437ToCharset(charset, utf8ToCp437Shown(refusal))
+                                              : withCodePointsShown(refusal, charset);
 }
 
 } // namespace

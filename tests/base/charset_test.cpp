@@ -59,6 +59,21 @@ TEST(Charset, TextOfTheSetBecomesCodePageBytesOrIsRefusedWhole) {
         EXPECT_EQ(charsetToCp437(charsetNamed(c.set), c.text), c.cp437) << c.set << " " << c.text;
 }
 
+TEST(Charset, AQuotedCharacterWithoutACodePageFormShowsAsItsCodePointAndTheRestAsGiven) {
+    struct Case { const char* set; std::string text; std::string shown; };
+    const Case cases[] = {
+        {"UTF-8", "name=\xE2\x82\xAC" "5", "name=<U+20AC>5"},
+        {"UTF-8", "Kr\xC3\xBCger \xE2\x98\xBA\x1B", "Kr\xC3\xBCger \xE2\x98\xBA\x1B"},  // each has a form
+        {"UTF-8", "a\xF0\x9F\x98\x80z", "a<U+1F600>z"},
+        {"UTF-8", "\xE9t\xC3", "\xE9t\xC3"},                // no character of the set: kept as given
+        {"UTF-8", "\xE2\x82" "5", "\xE2\x82" "5"},          // a character broken off
+        {"ISO-8859-15", "\xA4" "5 \xE9", "<U+20AC>5 \xE9"},  // the euro sign of that set
+        {"ANSI_X3.4-1968", "\xE2\x82\xAC" "5", "\xE2\x82\xAC" "5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withCodePointsShown(c.text, charsetNamed(c.set)), c.shown) << c.set << " " << c.text;
+}
+
 TEST(Charset, ABrokenSequenceIsDroppedOnceAndTheByteThatBrokeItIsTakenOnItsOwn) {
     struct Case { const char* set; std::string bytes; std::vector<std::string> events; };
     const Case cases[] = {

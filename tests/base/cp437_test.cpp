@@ -61,6 +61,18 @@ TEST(Cp437, TypedUtf8BecomesCodePageBytes) {
         EXPECT_EQ(utf8ToCp437(c.typed), c.bytes) << c.typed;
 }
 
+TEST(Cp437, AQuotedCharacterWithoutACodePageFormShowsAsItsCodePoint) {
+    struct Case { std::string text; std::string shown; };
+    const Case cases[] = {
+        {"\xE2\x82\xAC" "5", "<U+20AC>5"},
+        {"Jos\xC3\xA9 \xC2\xA9", "Jos\x82 <U+00A9>"},
+        {"a\xF0\x9F\x98\x80z", "a<U+1F600>z"},
+        {"\xFF\xC3" "A", "\xFF\xC3" "A"},  // bytes that are no UTF-8 are kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8ToCp437Shown(c.text), c.shown) << c.text;
+}
+
 TEST(Cp437, Utf8EncodingOfOneToFourBytes) {
     struct Case { char32_t character; std::string utf8; };
     const Case cases[] = {

@@ -240,7 +240,7 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
          "",
          "varnok-roster: set: wingmen.A.name=Twelve chars: must be at most 11 characters"},
         {{"set", "2", "name=A\xe2\x98\xbb"}, "", "varnok-roster: set: name=A\xe2\x98\xbb: must hold no character"},
-        {{"set", "2", "name=\xe2\x82\xac"}, "", "varnok-roster: set: name=\xe2\x82\xac: holds a character that code page 437"},
+        {{"set", "2", "name=\xe2\x82\xac"}, "", "varnok-roster: set: name=<U+20AC>: holds a character that code page 437"},
         {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be 0 to 99"},
         {{"set", "2", "rank=CPT", "rank=MAJ"}, "", "varnok-roster: set: rank=MAJ: rank is given twice"},
         {{"set", "2", "2", "rank=CPT"}, "", "varnok-roster: set: slot 2 is given twice"},
