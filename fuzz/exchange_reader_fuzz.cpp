@@ -113,9 +113,9 @@ void checkImported(const WingmanRecord& wingman) {
     WingmanTable table{};
     table[1] = wingman;
     NoInterrupts none;
-    const ExportFault fault = appendWingman(folder, table, 1, none);
-    require(fault == ExportFault::none || fault == ExportFault::lineEndInName);
-    if (fault != ExportFault::none)
+    const ExportRefusal fault = appendWingman(folder, table, 1, none);
+    require(fault == ExportRefusal::none || fault == ExportRefusal::lineEndInName);
+    if (fault != ExportRefusal::none)
         return;
     WingmanTable back{};
     const std::vector<ListedEntry> entries = listInPages(folder, 1, 2);
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int wingman = static_cast<int>(i % 4);
         const EntryReading reading = readWingman(folder, asked[i], table, wingman, none);
         if (i >= std::min(entries.size(), ENTRIES_READ))
-            require(reading.fault == (asked[i].place == static_cast<long>(size) ? EntryFault::missing : EntryFault::changed));
+            require(reading.fault == (asked[i].place == static_cast<long>(size) ? EntryRefusal::missing : EntryRefusal::changed));
         for (int w = 0; w < 4; ++w)
             if (w != wingman || !reading.valid())
                 require(table[static_cast<std::size_t>(w)] == before[static_cast<std::size_t>(w)]);

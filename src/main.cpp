@@ -111,8 +111,8 @@ int main(int argc, char* argv[]) {
     }
     // The game folder is never made the working directory: a relative report path the player types
     // is taken from the folder the command was started in.
-    if (std::string complaint = gameFolderComplaint(command.gameFolder); !complaint.empty())
-        return refuse(complaintLine(withoutControlBytes(complaint, charset)));
+    if (std::string why = gameFolderRefusal(command.gameFolder); !why.empty())
+        return refuse(messageLine(withoutControlBytes(why, charset)));
     GameFolder folder{command.gameFolder};
     // Only here is the choice made between a command and the full screen.
     if (command.action == CommandLine::Action::command)

@@ -328,30 +328,9 @@ FileOpenAttempt tryCreateUniqueFile(const std::filesystem::path& dir, std::strin
     return {.file = CheckedFile{fd, std::move(name)}, .error = 0};
 }
 
-bool opensWith(const std::filesystem::path& path, int flags) { return sizeWhenOpened(path, flags).has_value(); }
 
-std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status {};
-    const bool examined = ::fstat(fd, &status) == 0;
-    ::close(fd);
-    if (!examined)
-        return std::nullopt;
-    return static_cast<long>(status.st_size);
-}
 
-bool isRegularFileAt(const std::filesystem::path& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
-void removeQuietly(const std::filesystem::path& path) {
-    const int error = errno;
-    ::unlink(path.c_str());
-    errno = error;
-}
 
 FileIdentity identityOf(const CheckedFile& file) {
     struct stat status {};
@@ -360,13 +339,6 @@ FileIdentity identityOf(const CheckedFile& file) {
     return {.device = status.st_dev, .inode = status.st_ino};
 }
 
-std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links) {
-    struct stat status {};
-    const int result = links == Links::follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
-    if (result != 0)
-        return std::nullopt;
-    return FileIdentity{.device = status.st_dev, .inode = status.st_ino};
-}
 
 // How long lockFile sleeps between two tries at a lock another program holds.
 constexpr std::chrono::milliseconds LOCK_RETRY_PAUSE{50};

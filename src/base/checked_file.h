@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_probes.h"
 #include "base/interruption.h"
 
 namespace varnok {
@@ -111,28 +112,8 @@ constexpr std::size_t UNIQUE_SUFFIX_SIZE = 6;
 // O_CREAT|O_EXCL|O_NOFOLLOW (so nothing that stands under a name is ever opened through) and
 // mode 0600; a name in use is passed over for another.
 FileOpenAttempt tryCreateUniqueFile(const std::filesystem::path& dir, std::string_view prefix);
-// Whether path can be opened with the open(2) flags: a probe, its failure forgotten.
-bool opensWith(const std::filesystem::path& path, int flags);
-// The size of the file at path opened with the open(2) flags; nothing when it cannot be opened
-// (a probe, its failure forgotten).
-std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags);
-// Whether path itself (not what a link leads to) is a regular file: a probe, its failure forgotten.
-bool isRegularFileAt(const std::filesystem::path& path);
-// Removes the name path; a failure is forgotten.
-void removeQuietly(const std::filesystem::path& path);
-
-// What tells one file from another whatever names it has: its device and inode.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
+// The identity of the open file: see FileIdentity.
 FileIdentity identityOf(const CheckedFile& file);
-// Whether a path's last name is followed when it is a symbolic link.
-enum class Links { follow, noFollow };
-// The identity of what path names; nothing when it names nothing (a probe: the failure is
-// forgotten).
-std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links);
 
 // An advisory lock on a whole file: many readers, or one writer.
 enum class FileLock { shared, exclusive };

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "base/system_calls.h"
 
 namespace varnok {
 
@@ -99,8 +100,7 @@ void stopChildTask(ChildTask& task) {
     if (task.pid <= 0)
         return;
     ::kill(task.pid, SIGKILL);
-    while (::waitpid(task.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    retryInterrupted([&] { return ::waitpid(task.pid, nullptr, 0); });
     task.pid = -1;
 }
 

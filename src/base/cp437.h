@@ -7,6 +7,10 @@
 
 namespace varnok {
 
+// The end of a line in the DOS text files this program writes and reads (the exchange file, the
+// report) and that printers take: carriage return and line feed.
+constexpr std::string_view LINE_END = "\r\n";
+
 // The Unicode character a code page 437 byte is drawn as (byte 0 as a blank).
 char32_t cp437ToUnicode(unsigned char byte);
 // The code page 437 byte of a Unicode character, if it has one.

@@ -1,6 +1,8 @@
 #pragma once
 // Questions about files whose failure is an answer, not a stop: the program goes on either way.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +36,27 @@ bool sameIgnoringCase(std::string_view one, std::string_view other);
 // The names in the folder dir that are name ignoring case (name itself among them when it is
 // there), in the folder's order; none when the folder cannot be read.
 std::vector<std::string> namesIgnoringCase(const std::filesystem::path& dir, std::string_view name);
+
+// Whether path can be opened with the open(2) flags: a probe, its failure forgotten.
+bool opensWith(const std::filesystem::path& path, int flags);
+// The size of the file at path opened with the open(2) flags; nothing when it cannot be opened
+// (a probe, its failure forgotten).
+std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags);
+// Whether path itself (not what a link leads to) is a regular file: a probe, its failure forgotten.
+bool isRegularFileAt(const std::filesystem::path& path);
+// Removes the name path; a failure is forgotten.
+void removeQuietly(const std::filesystem::path& path);
+
+// What tells one file from another whatever names it has: its device and inode.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// Whether a path's last name is followed when it is a symbolic link.
+enum class Links { follow, noFollow };
+// The identity of what path names; nothing when it names nothing (a probe: the failure is
+// forgotten).
+std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links);
 
 } // namespace varnok

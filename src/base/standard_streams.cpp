@@ -9,6 +9,7 @@
 
 #include "base/checked_file.h"
 #include "base/failure.h"
+#include "base/system_calls.h"
 
 namespace varnok {
 namespace {
@@ -19,9 +20,8 @@ std::string readUpTo(int fd, const std::string& name, std::size_t most) {
     std::string text;
     std::array<char, READ_CHUNK> chunk{};
     while (text.size() < most) {
-        const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), most - text.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got =
+            retryInterrupted([&] { return ::read(fd, chunk.data(), std::min(chunk.size(), most - text.size())); });
         if (got < 0)
             failWithErrno("read", name);
         if (got == 0)
@@ -35,12 +35,9 @@ std::string readUpTo(int fd, const std::string& name, std::size_t most) {
 
 void writeStandardOutput(std::string_view text) {
     while (!text.empty()) {
-        errno = 0;
-        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
+        const ssize_t written = retryInterrupted([&] { return ::write(STDOUT_FILENO, text.data(), text.size()); });
         if (written <= 0)
-            failWithErrno("write", "standard output");
+            failWithError(written < 0 ? errno : WRITE_TOOK_NOTHING, "write", "standard output");
         text.remove_prefix(static_cast<std::size_t>(written));
     }
 }

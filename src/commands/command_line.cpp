@@ -79,11 +79,11 @@ constexpr CommandName COMMAND_NAMES[] = {
      "Put backup N (0, the newest, by default) back into roster.dat; the roster it replaces becomes the newest backup."},
 };
 
-CommandLine refusal(const std::string& complaint) {
+CommandLine refusal(const std::string& why) {
     return {.action = CommandLine::Action::refuse,
             .gameFolder = {},
             .command = {},
-            .text = complaint};
+            .text = why};
 }
 
 CommandLine showing(std::string text) {
@@ -202,8 +202,8 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
     for (int number : words.slotNumbers)
         words.command.slots.push_back(number - FIRST_SLOT_NUMBER);
     if (words.command.kind == CommandKind::set)
-        if (std::string complaint = splitSetWords(words.setWords, words.command); !complaint.empty())
-            return refusal(complaint);
+        if (std::string why = splitSetWords(words.setWords, words.command); !why.empty())
+            return refusal(why);
     line.action = CommandLine::Action::command;
     line.command = std::move(words.command);
     return line;
@@ -217,14 +217,14 @@ std::string helpFor(const CLI::App& app) {
     return chosen.front()->help();
 }
 
-// CLI11 names the option or argument in its own words; the program's complaint carries the
+// CLI11 names the option or argument in its own words; the program's message carries the
 // command it was given to.
-std::string parseComplaint(const CLI::App& app, const CLI::ParseError& error) {
+std::string parseRefusal(const CLI::App& app, const CLI::ParseError& error) {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
-    std::string complaint = error.what();
+    std::string why = error.what();
     if (!chosen.empty())
-        complaint = chosen.front()->get_name() + ": " + complaint;
-    return complaint;
+        why = chosen.front()->get_name() + ": " + why;
+    return why;
 }
 
 } // namespace
@@ -252,7 +252,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     } catch (const CLI::CallForVersion& version) {
         return showing(std::string(version.what()) + "\n");
     } catch (const CLI::ParseError& error) {
-        return refusal(parseComplaint(app, error));
+        return refusal(parseRefusal(app, error));
     }
     return assemble(app, words);
 }
@@ -271,13 +271,13 @@ std::vector<std::string> commandNames() {
     return names;
 }
 
-std::string complaintLine(const std::string& complaint) { return std::string(PROGRAM_NAME) + ": " + complaint + "\n"; }
+std::string messageLine(const std::string& why) { return std::string(PROGRAM_NAME) + ": " + why + "\n"; }
 
-std::string refusalText(const std::string& complaint) {
-    return complaintLine(complaint) + SYNOPSIS + "Try 'varnok-roster --help' for more information.\n";
+std::string refusalText(const std::string& why) {
+    return messageLine(why) + SYNOPSIS + "Try 'varnok-roster --help' for more information.\n";
 }
 
-std::string gameFolderComplaint(const std::filesystem::path& folder) {
+std::string gameFolderRefusal(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::file_status status = std::filesystem::status(folder, error);
     if (error)

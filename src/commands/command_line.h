@@ -47,13 +47,13 @@ std::string commandName(CommandKind kind);
 // Every command's name, in the order the help lists them.
 std::vector<std::string> commandNames();
 // A line of complaint on standard error: the program name, then complaint.
-std::string complaintLine(const std::string& complaint);
+std::string messageLine(const std::string& complaint);
 // The lines written to standard error when the command line is refused: the complaint, the
 // synopsis and where to find more.
 std::string refusalText(const std::string& complaint);
 
 // A complaint when folder cannot be the game folder (missing, or not a folder); empty when it can.
 // Whether roster.dat is there is the editor's own question, asked at its start.
-std::string gameFolderComplaint(const std::filesystem::path& folder);
+std::string gameFolderRefusal(const std::filesystem::path& folder);
 
 } // namespace varnok

@@ -47,7 +47,6 @@ int listSlots(const GameFolder& folder, const Charset& charset) {
 
 // The report's lines, without the carriage returns that end them in the file.
 std::vector<std::string> reportLines(const std::string& report) {
-    constexpr std::string_view LINE_END = "\r\n";
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = report.find(LINE_END, start)) != std::string::npos;
          start = end + LINE_END.size())
@@ -72,7 +71,7 @@ int dumpSlots(const GameFolder& folder, std::vector<int> slots) {
 // Says, after a write that went through, what the player should know of the backups.
 void tellNotice(const RosterCommand& command, const std::string& notice, const Charset& charset) {
     if (!notice.empty())
-        std::cerr << complaintLine(commandName(command.kind) + ": " + withoutControlBytes(notice, charset)) << std::flush;
+        std::cerr << messageLine(commandName(command.kind) + ": " + withoutControlBytes(notice, charset)) << std::flush;
 }
 
 int applyJson(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
@@ -114,7 +113,7 @@ int diffRosters(const GameFolder& folder, const RosterCommand& command, const Ch
         writeLines(lines, charset);
         return lines.empty() ? EXIT_SUCCESS : REFUSED_STATUS;
     } catch (const IoFailure& failure) {
-        std::cerr << complaintLine("diff: " + withoutControlBytes(failure.what(), charset)) << std::flush;
+        std::cerr << messageLine("diff: " + withoutControlBytes(failure.what(), charset)) << std::flush;
         return DIFF_TROUBLE_STATUS;
     }
 }
@@ -178,7 +177,7 @@ int runRosterCommand(const GameFolder& folder, const RosterCommand& command, con
         return runCommand(folder, command, charset);
     } catch (const CommandRefusal& refusal) {
         // A refusal quotes values and names from outside: none of their bytes may act on the terminal.
-        std::cerr << complaintLine(commandName(command.kind) + ": " +
+        std::cerr << messageLine(commandName(command.kind) + ": " +
                                    withoutControlBytes(refusalInCharset(command, refusal.what(), charset), charset))
                   << std::flush;
         return REFUSED_STATUS;

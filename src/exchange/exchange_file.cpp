@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/checked_file.h"
+#include "base/cp437.h"
 #include "base/file_probes.h"
 #include "roster/code_tables.h"
 
@@ -15,7 +16,6 @@ namespace varnok {
 
 namespace {
 
-constexpr std::string_view LINE_END = "\r\n";
 // A rank or face line is taken at most this long, as any text answer.
 constexpr std::size_t LABEL_LINE_MAX = 255;
 // How much of the file is read at a time.
@@ -200,14 +200,14 @@ EntryLines readEntryLines(LineReader& reader) {
 }
 
 // What keeps the entry read for a listed one from being taken, before its lines are decoded.
-EntryFault listedEntryFault(const EntryLines& read, const ListedEntry& listed) {
+EntryRefusal listedEntryFault(const EntryLines& read, const ListedEntry& listed) {
     if (read.count == 0)
-        return EntryFault::missing;
+        return EntryRefusal::missing;
     if (read.lines[0] != listed.name)
-        return EntryFault::changed;
+        return EntryRefusal::changed;
     if (read.count < EXCHANGE_ENTRY_LINES)
-        return EntryFault::cutShort;
-    return read.tooLong ? EntryFault::lineTooLong : EntryFault::none;
+        return EntryRefusal::cutShort;
+    return read.tooLong ? EntryRefusal::lineTooLong : EntryRefusal::none;
 }
 
 // Checks the eleven lines of one entry in file order and, when they are all good, fills wingman.
@@ -216,16 +216,16 @@ EntryReading decodeEntry(const std::array<std::string, EXCHANGE_ENTRY_LINES>& li
     storeName(read.name, lines[0], WINGMAN_NAME_MAX);
     read.rank = lines[1];
     if (!encodeLabel(RANK_TABLE, read.rank))
-        return {EntryFault::unknownRank};
+        return {EntryRefusal::unknownRank};
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {
         std::optional<std::int16_t> count = medalCount(lines[2 + i]);
         if (!count)
-            return {EntryFault::unreadableMedal, i};
+            return {EntryRefusal::unreadableMedal, i};
         read.medals[i] = *count;
     }
     read.face = lines[2 + MEDAL_COUNT];
     if (!encodeLabel(FACE_TABLE, read.face))
-        return {EntryFault::unknownFace};
+        return {EntryRefusal::unknownFace};
     wingman = read;
     return {};
 }
@@ -239,33 +239,33 @@ int ensureExchangeFile(const GameFolder& folder) {
 
 ExchangeAccess exchangeAccess(const GameFolder& folder) {
     switch (fileKindAt(exchangePath(folder))) {
-    case FileKind::other: return {ExchangeBlock::notRegularFile};
+    case FileKind::other: return {ExchangeFileRefusal::notRegularFile};
     case FileKind::missing:
         if (const int error = ensureExchangeFile(folder); error != 0)
-            return {ExchangeBlock::cannotCreate, error};
+            return {ExchangeFileRefusal::cannotCreate, error};
         return {};
     default: return {};
     }
 }
 
-ExportFault exportFault(const WingmanRecord& wingman) {
+ExportRefusal exportRefusal(const WingmanRecord& wingman) {
     const bool medalsFit = std::all_of(wingman.medals.begin(), wingman.medals.end(),
                                        [](std::int16_t count) { return count >= 0 && count <= EXCHANGE_MEDAL_MAX; });
     if (!medalsFit)
-        return ExportFault::medalOutOfRange;
+        return ExportRefusal::medalOutOfRange;
     if (nameText(wingman.name).find_first_of(std::string{'\r', '\n', TEXT_END}) != std::string::npos)
-        return ExportFault::lineEndInName;
+        return ExportRefusal::lineEndInName;
     if (!encodeLabel(RANK_TABLE, wingman.rank))
-        return ExportFault::unknownRank;
+        return ExportRefusal::unknownRank;
     if (!encodeLabel(FACE_TABLE, wingman.face))
-        return ExportFault::unknownFace;
-    return ExportFault::none;
+        return ExportRefusal::unknownFace;
+    return ExportRefusal::none;
 }
 
-ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
+ExportRefusal appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
                           InterruptSource& interrupts) {
     const WingmanRecord& record = wingmen.at(static_cast<std::size_t>(wingman));
-    if (ExportFault fault = exportFault(record); fault != ExportFault::none)
+    if (ExportRefusal fault = exportRefusal(record); fault != ExportRefusal::none)
         return fault;
     // No O_CREAT: the main loop has made sure of the file, and one gone since then is a failure.
     // Read access too, where the file grants it, to see how the file ends; a file that may only be
@@ -273,11 +273,11 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
     const bool readable = mayRead(exchangePath(folder));
     std::optional<CheckedFile> file = openRegularFile(exchangePath(folder), (readable ? O_RDWR : O_WRONLY) | O_APPEND);
     if (!file)
-        return ExportFault::notRegularFile;
+        return ExportRefusal::notRegularFile;
     // The end is looked at and written in one locked step: another copy's entry written between
     // the two would otherwise be taken for a last line without its line end.
     if (!tryLockFile(*file, FileLock::exclusive, interrupts))
-        return ExportFault::locked;
+        return ExportRefusal::locked;
     const EntrySpot spot = readable ? entrySpot(*file) : EntrySpot{};
     const std::string text = std::string(spot.lineEnd) + entryText(record);
     if (readable && spot.at < fileSize(*file)) {
@@ -290,7 +290,7 @@ ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen,
         appendWhole(*file, text);
     }
     closeFile(*file);
-    return ExportFault::none;
+    return ExportRefusal::none;
 }
 
 ExchangePage readExchangePage(const GameFolder& folder, long from, std::size_t count, InterruptSource& interrupts) {
@@ -319,11 +319,11 @@ EntryReading readWingman(const GameFolder& folder, const ListedEntry& entry, Win
                          InterruptSource& interrupts) {
     std::optional<CheckedFile> file = openForReading(folder, interrupts);
     if (!file)
-        return {EntryFault::notRegularFile};
+        return {EntryRefusal::notRegularFile};
     LineReader reader{*file, {interrupts}, entry.place};
     const EntryLines read = readEntryLines(reader);
     closeFile(*file);
-    if (const EntryFault fault = listedEntryFault(read, entry); fault != EntryFault::none)
+    if (const EntryRefusal fault = listedEntryFault(read, entry); fault != EntryRefusal::none)
         return {fault};
     return decodeEntry(read.lines, wingmen.at(static_cast<std::size_t>(wingman)));
 }

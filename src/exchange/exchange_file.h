@@ -33,14 +33,14 @@ constexpr char TEXT_END = 26;
 int ensureExchangeFile(const GameFolder& folder);
 
 // What keeps wingmen from being exchanged through the file at all.
-enum class ExchangeBlock { none, notRegularFile, cannotCreate };
+enum class ExchangeFileRefusal { none, notRegularFile, cannotCreate };
 
 // Whether the exchange file can be used, and for a file that cannot be created, the system's
 // error number. A pipe or device is refused, since it would hold the editor or feed it without
 // end. A folder, or a file that cannot be examined, counts as usable: using it is then the
 // failure stop.
 struct ExchangeAccess {
-    ExchangeBlock block = ExchangeBlock::none;
+    ExchangeFileRefusal refusal = ExchangeFileRefusal::none;
     int error = 0;
 };
 
@@ -48,7 +48,7 @@ struct ExchangeAccess {
 ExchangeAccess exchangeAccess(const GameFolder& folder);
 
 // What keeps a wingman from being exported; `none` for one that can be.
-enum class ExportFault {
+enum class ExportRefusal {
     none,
     medalOutOfRange,
     lineEndInName,
@@ -61,7 +61,7 @@ enum class ExportFault {
 // Whether the wingman can be read back from the file: every medal count has a character (0 to
 // EXCHANGE_MEDAL_MAX), the name holds no carriage return, line feed or TEXT_END, and the rank and
 // face are labels of their tables.
-ExportFault exportFault(const WingmanRecord& wingman);
+ExportRefusal exportRefusal(const WingmanRecord& wingman);
 
 // Appends wingman (0 to 3) as one whole entry at the end of the file, after a line end when a hand
 // edit left the last line without one. A run of end-of-file marks (TEXT_END) that ends the file
@@ -70,7 +70,7 @@ ExportFault exportFault(const WingmanRecord& wingman);
 // regular one is not written either. Copies of the editor exporting at the same time take turns:
 // each looks at the file's end and writes under an exclusive lock, waiting for it no longer than
 // LOCK_PATIENCE (`locked` then).
-ExportFault appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
+ExportRefusal appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
                           InterruptSource& interrupts);
 
 // An entry as the import list shows it: the byte where it begins, and its name line as listed.
@@ -96,7 +96,7 @@ struct ExchangePage {
 ExchangePage readExchangePage(const GameFolder& folder, long from, std::size_t count, InterruptSource& interrupts);
 
 // What keeps an entry from being imported; `none` for one that can be.
-enum class EntryFault {
+enum class EntryRefusal {
     none,
     missing,
     cutShort,
@@ -110,9 +110,9 @@ enum class EntryFault {
 
 // The outcome of reading one entry; for an unreadable medal line, which medal (0 to 7) it is.
 struct EntryReading {
-    EntryFault fault = EntryFault::none;
+    EntryRefusal refusal = EntryRefusal::none;
     std::size_t medal = 0;
-    bool valid() const { return fault == EntryFault::none; }
+    bool valid() const { return refusal == EntryRefusal::none; }
     bool operator==(const EntryReading&) const = default;
 };
 

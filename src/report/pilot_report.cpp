@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "base/checked_file.h"
+#include "base/cp437.h"
 #include "base/file_probes.h"
 #include "roster/pilot_fields.h"
 
 namespace varnok {
 namespace {
 
-constexpr std::string_view LINE_END = "\r\n";
 // Where each medal's name begins in the report's header row.
 constexpr std::array<std::size_t, MEDAL_COUNT> MEDAL_HEADER_COLUMNS = {30, 36, 42, 46, 51, 56, 61, 66};
 // Names are padded to this width so that the medal groups line up under the header.

@@ -35,21 +35,21 @@ constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingm
 static_assert(EXCHANGE_MEDAL_MAX == 191 && EXCHANGE_LINE_MAX == 4096);
 
 // What the player is told after an export.
-constexpr std::string_view exportMessage(ExportFault fault) {
+constexpr std::string_view exportMessage(ExportRefusal fault) {
     switch (fault) {
-    case ExportFault::none:
+    case ExportRefusal::none:
         return "Wingman exported...";
-    case ExportFault::medalOutOfRange:
+    case ExportRefusal::medalOutOfRange:
         return "Wingman not exported: its medal counts must lie between 0 and 191.";
-    case ExportFault::lineEndInName:
+    case ExportRefusal::lineEndInName:
         return "Wingman not exported: its name holds a line-end or end-of-file character.";
-    case ExportFault::unknownRank:
+    case ExportRefusal::unknownRank:
         return "Wingman not exported: its rank is none of the known ranks.";
-    case ExportFault::unknownFace:
+    case ExportRefusal::unknownFace:
         return "Wingman not exported: its face is none of the known faces.";
-    case ExportFault::notRegularFile:
+    case ExportRefusal::notRegularFile:
         return NOT_A_REGULAR_FILE;
-    case ExportFault::locked:
+    case ExportRefusal::locked:
         return "Wingman not exported: vnokwing.dat is locked by another program.";
     }
     return {};
@@ -57,24 +57,24 @@ constexpr std::string_view exportMessage(ExportFault fault) {
 
 // Why an entry is not imported; MEDAL_MARK stands for the unreadable medal's name.
 constexpr std::string_view MEDAL_MARK = "<medal>";
-constexpr std::string_view entryFaultText(EntryFault fault) {
+constexpr std::string_view entryRefusalText(EntryRefusal fault) {
     switch (fault) {
-    case EntryFault::none:
+    case EntryRefusal::none:
         return {};
-    case EntryFault::missing:
-    case EntryFault::changed:
+    case EntryRefusal::missing:
+    case EntryRefusal::changed:
         return CHANGED_SINCE_LISTED;
-    case EntryFault::cutShort:
+    case EntryRefusal::cutShort:
         return "Entry not imported: it is cut short by the end of the exchange file.";
-    case EntryFault::unknownRank:
+    case EntryRefusal::unknownRank:
         return "Entry not imported: its rank line is none of the known ranks.";
-    case EntryFault::unreadableMedal:
+    case EntryRefusal::unreadableMedal:
         return "Entry not imported: its <medal> medal line is empty or holds no medal count.";
-    case EntryFault::unknownFace:
+    case EntryRefusal::unknownFace:
         return "Entry not imported: its face line is none of the known faces.";
-    case EntryFault::lineTooLong:
+    case EntryRefusal::lineTooLong:
         return "Entry not imported: one of its lines is longer than 4096 characters.";
-    case EntryFault::notRegularFile:
+    case EntryRefusal::notRegularFile:
         return NOT_A_REGULAR_FILE;
     }
     return {};
@@ -88,7 +88,7 @@ char readChoice(Console& console, std::string_view arrow, std::string_view accep
 }
 
 std::string faultMessage(const EntryReading& reading) {
-    std::string text(entryFaultText(reading.fault));
+    std::string text(entryRefusalText(reading.refusal));
     if (std::size_t at = text.find(MEDAL_MARK); at != std::string::npos) {
         std::string medal(MEDAL_NAMES.at(reading.medal));
         medal.erase(medal.find_last_not_of(' ') + 1);
@@ -245,14 +245,14 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
 // a screen of its own. Returns whether that happened.
 bool refusedExchangeFile(Console& console, const GameFolder& folder) {
     const ExchangeAccess access = exchangeAccess(folder);
-    switch (access.block) {
-    case ExchangeBlock::none:
+    switch (access.refusal) {
+    case ExchangeFileRefusal::none:
         return false;
-    case ExchangeBlock::notRegularFile:
+    case ExchangeFileRefusal::notRegularFile:
         startScreen(console.screen, EXCHANGE_FIRST_ROW);
         tellAndWait(console, NOT_A_REGULAR_FILE);
         return true;
-    case ExchangeBlock::cannotCreate:
+    case ExchangeFileRefusal::cannotCreate:
         startScreen(console.screen, EXCHANGE_FIRST_ROW);
         // The system's reason on a row of its own: with it, the message would not fit one row.
         setColour(console.screen, LABEL_COLOUR);
@@ -265,7 +265,7 @@ bool refusedExchangeFile(Console& console, const GameFolder& folder) {
 
 // Whether the entry read is no longer the one the list showed: the list is then shown again.
 bool entryMovedOn(const EntryReading& reading) {
-    return reading.fault == EntryFault::changed || reading.fault == EntryFault::missing;
+    return reading.refusal == EntryRefusal::changed || reading.refusal == EntryRefusal::missing;
 }
 
 // Appends wingmen chosen by letter to the exchange file, one a pass, until Q.
@@ -274,9 +274,9 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
         return;
     while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
         setColour(console.screen, LABEL_COLOUR);
-        const ExportFault fault = appendWingman(folder, wingmen, *wingman, console.terminal);
+        const ExportRefusal fault = appendWingman(folder, wingmen, *wingman, console.terminal);
         tellAndWait(console, exportMessage(fault));
-        if (fault == ExportFault::notRegularFile)
+        if (fault == ExportRefusal::notRegularFile)
             return;
     }
 }
@@ -299,7 +299,7 @@ PilotOutcome importWingmen(Session& session, LoadedPilot& loaded) {
         }
         if (!entry)
             continue;
-        if (reading.fault == EntryFault::notRegularFile) {
+        if (reading.refusal == EntryRefusal::notRegularFile) {
             tellAndWait(console, NOT_A_REGULAR_FILE);
             return outcome;
         }

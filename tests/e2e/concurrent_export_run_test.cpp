@@ -71,7 +71,7 @@ TEST(ConcurrentExportRun, CopiesExportingTogetherLeaveEveryEntryWholeAndImportab
     for (const ListedEntry& listed : entries) {
         WingmanTable table{};
         const EntryReading reading = readWingman(game, listed, table, 0, none);
-        ASSERT_TRUE(reading.valid()) << "entry at byte " << listed.place << ": fault " << static_cast<int>(reading.fault);
+        ASSERT_TRUE(reading.valid()) << "entry at byte " << listed.place << ": refusal " << static_cast<int>(reading.refusal);
         imported[nameText(table[0].name) + "/" + table[0].rank] += 1;
     }
     std::map<std::string, int> exported{{"Before/CPT", 1}};

@@ -46,17 +46,17 @@ struct ExchangeBounds : ::testing::Test {
 TEST_F(ExchangeBounds, AWingmanNoReaderCouldTakeBackIsRefusedAndNothingIsAppended) {
     const struct {
         WingmanTable table;
-        ExportFault fault;
+        ExportRefusal fault;
     } cases[] = {
-        {tableWith("Ng", "unknown code 12", "This is your picture"), ExportFault::unknownRank},
-        {tableWith("Ng", "BG", "This is your picture"), ExportFault::unknownRank},
-        {tableWith("Ng", "WOC", "unknown code 30"), ExportFault::unknownFace},
-        {tableWith("Ng\x1A", "WOC", "This is your picture"), ExportFault::lineEndInName},
-        {tableWith("\x1A", "WOC", "This is your picture"), ExportFault::lineEndInName},
+        {tableWith("Ng", "unknown code 12", "This is your picture"), ExportRefusal::unknownRank},
+        {tableWith("Ng", "BG", "This is your picture"), ExportRefusal::unknownRank},
+        {tableWith("Ng", "WOC", "unknown code 30"), ExportRefusal::unknownFace},
+        {tableWith("Ng\x1A", "WOC", "This is your picture"), ExportRefusal::lineEndInName},
+        {tableWith("\x1A", "WOC", "This is your picture"), ExportRefusal::lineEndInName},
     };
     holds("kept\r\n");
     for (const auto& c : cases) {
-        EXPECT_EQ(exportFault(c.table[0]), c.fault) << c.table[0].rank << "/" << c.table[0].face;
+        EXPECT_EQ(exportRefusal(c.table[0]), c.fault) << c.table[0].rank << "/" << c.table[0].face;
         EXPECT_EQ(appendWingman(game, c.table, 0), c.fault) << c.table[0].rank << "/" << c.table[0].face;
     }
     EXPECT_EQ(readFileBytes(path()), "kept\r\n");
@@ -89,7 +89,7 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
     };
     for (const auto& c : cases) {
         holds(c.before);
-        ASSERT_EQ(appendWingman(game, PLAIN, 0), ExportFault::none) << c.before;
+        ASSERT_EQ(appendWingman(game, PLAIN, 0), ExportRefusal::none) << c.before;
         EXPECT_EQ(readFileBytes(path()), c.after) << c.before;
     }
     holds("Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nThis is your picture");
@@ -128,7 +128,7 @@ TEST_F(ExchangeBounds, AFileThatMayOnlyBeWrittenIsStillAppendedTo) {
         // A chroot whose own root folder is private lets no other user reach any folder at all.
         if (::access(folder.dir.c_str(), X_OK) != 0)
             return std::string("unreachable");
-        return std::string(appendWingman(game, PLAIN, 0) == ExportFault::none ? "appended" : "refused");
+        return std::string(appendWingman(game, PLAIN, 0) == ExportRefusal::none ? "appended" : "refused");
     });
     if (said == "unreachable")
         GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder on this machine";
@@ -147,22 +147,22 @@ TEST_F(ExchangeBounds, AnEntryWithALineLongerThanTheBoundIsNotImported) {
     const struct {
         std::string file;
         int number;
-        EntryFault fault;
+        EntryRefusal fault;
     } cases[] = {
-        {with(0, longest), 1, EntryFault::none},
-        {with(0, longest + "x"), 1, EntryFault::lineTooLong},
-        {with(1, longest + "x"), 1, EntryFault::lineTooLong},
-        {with(5, "A" + longest), 1, EntryFault::lineTooLong},
-        {with(10, longest + "x"), 1, EntryFault::lineTooLong},
-        {with(1, "Major") + with(0, longest + "x"), 1, EntryFault::unknownRank},
-        {with(0, longest + "x") + entry(MAJOR), 2, EntryFault::none},
-        {with(0, longest + "x") + "Cut\r\n", 2, EntryFault::cutShort},
+        {with(0, longest), 1, EntryRefusal::none},
+        {with(0, longest + "x"), 1, EntryRefusal::lineTooLong},
+        {with(1, longest + "x"), 1, EntryRefusal::lineTooLong},
+        {with(5, "A" + longest), 1, EntryRefusal::lineTooLong},
+        {with(10, longest + "x"), 1, EntryRefusal::lineTooLong},
+        {with(1, "Major") + with(0, longest + "x"), 1, EntryRefusal::unknownRank},
+        {with(0, longest + "x") + entry(MAJOR), 2, EntryRefusal::none},
+        {with(0, longest + "x") + "Cut\r\n", 2, EntryRefusal::cutShort},
     };
     for (const auto& c : cases) {
         holds(c.file);
         WingmanTable table{};
-        EXPECT_EQ(readWingman(game, c.number, table, 1).fault, c.fault) << c.file.substr(0, 40);
-        if (c.fault != EntryFault::none) {
+        EXPECT_EQ(readWingman(game, c.number, table, 1).refusal, c.fault) << c.file.substr(0, 40);
+        if (c.fault != EntryRefusal::none) {
             EXPECT_EQ(table, WingmanTable{}) << c.file.substr(0, 40);
         }
     }
@@ -190,14 +190,14 @@ TEST_F(ExchangeBounds, AFileOfOneHugeLineIsListedAndReadPastWithoutBeingHeldInMe
         const long before = residentPeakKb();
         const std::vector<std::string> names = listExchangeEntries(game);
         WingmanTable table{};
-        const EntryFault second = readWingman(game, 2, table, 0).fault;
-        const EntryFault last = readWingman(game, 3, table, 1).fault;
+        const EntryRefusal second = readWingman(game, 2, table, 0).refusal;
+        const EntryRefusal last = readWingman(game, 3, table, 1).refusal;
         const long grown = residentPeakKb() - before;
         std::string report = std::to_string(names.size()) + " names";
         if (names.size() == 3)
             report += ": " + names[0] + ", " + std::to_string(names[1].size()) + " zero bytes, " + names[2];
-        report += second == EntryFault::lineTooLong ? "; entry 2 too long" : "; entry 2 not refused";
-        report += last == EntryFault::none ? "; entry 3 " + nameText(table[1].name) : "; entry 3 refused";
+        report += second == EntryRefusal::lineTooLong ? "; entry 2 too long" : "; entry 2 not refused";
+        report += last == EntryRefusal::none ? "; entry 3 " + nameText(table[1].name) : "; entry 3 refused";
         report += grown < 16 * 1024 ? "; memory flat" : "; memory grew by " + std::to_string(grown) + " kB";
         return report;
     });

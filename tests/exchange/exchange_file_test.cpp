@@ -42,8 +42,8 @@ TEST_F(ExchangeFile, AppendWritesElevenCrLfLinesWithMedalsFromTheAtSign) {
     WingmanTable table{};
     table[1] = wingman("", "BG ", {0, 1, 26, 32, 40, 59, 191, 100}, "left     in cockpit     Big mouthpiece");
     table[3] = wingman("Kowalski-Jr", "WOC", {7, 0, 0, 0, 0, 0, 0, 2}, "right    in cockpit     monocle, glasses");
-    ASSERT_EQ(appendWingman(game, table, 1), ExportFault::none);
-    ASSERT_EQ(appendWingman(game, table, 3), ExportFault::none);
+    ASSERT_EQ(appendWingman(game, table, 1), ExportRefusal::none);
+    ASSERT_EQ(appendWingman(game, table, 3), ExportRefusal::none);
     EXPECT_EQ(readFileBytes(path()),
               "\r\nBG \r\n@\r\nA\r\nZ\r\n`\r\nh\r\n{\r\n\xFF\r\n\xA4\r\nleft     in cockpit     Big mouthpiece\r\n"
               "Kowalski-Jr\r\nWOC\r\nG\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\nB\r\n"
@@ -64,7 +64,7 @@ TEST_F(ExchangeFile, AMedalCountWithoutACharacterRefusesTheWholeEntry) {
     for (std::int16_t count : std::initializer_list<std::int16_t>{-1, 192, 255, 32767, -32768}) {
         WingmanTable table{};
         table[0] = wingman("Refused", "WOC", {0, 0, 0, 0, 0, 0, 0, count}, "This is your picture");
-        EXPECT_EQ(appendWingman(game, table, 0), ExportFault::medalOutOfRange) << count;
+        EXPECT_EQ(appendWingman(game, table, 0), ExportRefusal::medalOutOfRange) << count;
     }
     EXPECT_EQ(readFileBytes(path()), "kept\r\n");
 }
@@ -74,7 +74,7 @@ TEST_F(ExchangeFile, ANameHoldingALineEndIsNotExportedSoNoEntryIsSplit) {
     for (const char* name : {"Line\nbreak", "Car\rriage"}) {
         WingmanTable table{};
         table[0] = wingman(name, "WOC", {}, "This is your picture");
-        EXPECT_EQ(appendWingman(game, table, 0), ExportFault::lineEndInName) << name;
+        EXPECT_EQ(appendWingman(game, table, 0), ExportRefusal::lineEndInName) << name;
     }
     EXPECT_EQ(readFileBytes(path()), "kept\r\n");
 }
@@ -105,7 +105,7 @@ TEST_F(ExchangeFile, AnImportedNameEndsAtItsFirstNameEndByte) {
     EXPECT_EQ(table[0].name, wingman("Ng", "MAJ", {}, "").name);
 
     holds("");
-    ASSERT_EQ(appendWingman(game, table, 0), ExportFault::none);
+    ASSERT_EQ(appendWingman(game, table, 0), ExportRefusal::none);
     WingmanTable back{};
     ASSERT_TRUE(readWingman(game, 1, back, 0).valid());
     EXPECT_EQ(back[0], table[0]);
@@ -139,19 +139,19 @@ TEST_F(ExchangeFile, AnEntryThatCannotBeStoredLeavesTheTableAlone) {
         EntryReading reading;
     };
     const std::vector<Case> cases = {
-        {with(1, "Major"), 1, {EntryFault::unknownRank}},
-        {with(1, "BG"), 1, {EntryFault::unknownRank}},
-        {with(1, ""), 1, {EntryFault::unknownRank}},
-        {with(2, ""), 1, {EntryFault::unreadableMedal, 0}},
-        {with(4, "?"), 1, {EntryFault::unreadableMedal, 2}},
-        {with(9, " A"), 1, {EntryFault::unreadableMedal, 7}},
-        {with(10, "forward in cockpit"), 1, {EntryFault::unknownFace}},
-        {with(10, "forward  in cockpit "), 1, {EntryFault::unknownFace}},
-        {entry(MAJOR) + "Short\r\nWOC\r\n@\r\n", 2, {EntryFault::cutShort}},
-        {entry(MAJOR) + "\r\n", 2, {EntryFault::cutShort}},
-        {entry(MAJOR), 2, {EntryFault::missing}},
-        {entry(MAJOR), 0, {EntryFault::missing}},
-        {"", 1, {EntryFault::missing}},
+        {with(1, "Major"), 1, {EntryRefusal::unknownRank}},
+        {with(1, "BG"), 1, {EntryRefusal::unknownRank}},
+        {with(1, ""), 1, {EntryRefusal::unknownRank}},
+        {with(2, ""), 1, {EntryRefusal::unreadableMedal, 0}},
+        {with(4, "?"), 1, {EntryRefusal::unreadableMedal, 2}},
+        {with(9, " A"), 1, {EntryRefusal::unreadableMedal, 7}},
+        {with(10, "forward in cockpit"), 1, {EntryRefusal::unknownFace}},
+        {with(10, "forward  in cockpit "), 1, {EntryRefusal::unknownFace}},
+        {entry(MAJOR) + "Short\r\nWOC\r\n@\r\n", 2, {EntryRefusal::cutShort}},
+        {entry(MAJOR) + "\r\n", 2, {EntryRefusal::cutShort}},
+        {entry(MAJOR), 2, {EntryRefusal::missing}},
+        {entry(MAJOR), 0, {EntryRefusal::missing}},
+        {"", 1, {EntryRefusal::missing}},
     };
     for (const Case& c : cases) {
         holds(c.file);
@@ -170,15 +170,15 @@ TEST_F(ExchangeFile, AnotherProgramsLockIsWaitedForAsLongAsTheRostersThenTheExpo
     {
         ForeignLock brief(path());
         brief.releaseLater([] {});
-        EXPECT_EQ(appendWingman(game, table, 0), ExportFault::none);
+        EXPECT_EQ(appendWingman(game, table, 0), ExportRefusal::none);
         EXPECT_TRUE(brief.released);
     }
     ForeignLock held(path());
-    ExportFault fault = ExportFault::none;
+    ExportRefusal fault = ExportRefusal::none;
     std::thread exporter([&] { fault = appendWingman(game, table, 0); });
     EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Imported", "Waited"}));
     exporter.join();
-    EXPECT_EQ(fault, ExportFault::locked);
+    EXPECT_EQ(fault, ExportRefusal::locked);
     const std::string file = readFileBytes(path());
     EXPECT_EQ(file.find("Waited"), file.rfind("Waited")) << "written once";
 }

@@ -44,13 +44,13 @@ inline varnok::EntryReading readWingman(const varnok::GameFolder& folder, int nu
                                         int wingman) {
     const std::vector<varnok::ListedEntry> entries = listedEntries(folder);
     if (number < 1 || static_cast<std::size_t>(number) > entries.size())
-        return {varnok::EntryFault::missing};
+        return {varnok::EntryRefusal::missing};
     varnok::NoInterrupts none;
     return varnok::readWingman(folder, entries[static_cast<std::size_t>(number - 1)], wingmen, wingman, none);
 }
 
 // Exports wingman (0 to 3) with no player to interrupt it.
-inline varnok::ExportFault appendWingman(const varnok::GameFolder& folder, const varnok::WingmanTable& wingmen,
+inline varnok::ExportRefusal appendWingman(const varnok::GameFolder& folder, const varnok::WingmanTable& wingmen,
                                          int wingman) {
     varnok::NoInterrupts none;
     return varnok::appendWingman(folder, wingmen, wingman, none);
