@@ -1,3 +1,4 @@
+#include "base/ascii_case.h"
 #include "base/charset.h"
 
 #include <cerrno>
@@ -71,9 +72,7 @@ std::string_view requestedLocale() {
 }
 
 bool namesUtf8(std::string_view locale) {
-    std::string lower;
-    for (char c : locale)
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string lower = asciiLowered(locale);
     return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

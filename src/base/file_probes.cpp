@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/ascii_case.h"
+
 namespace varnok {
 
 namespace {
@@ -78,12 +80,6 @@ std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, std
     }
     return names;
 }
-
-namespace {
-
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-} // namespace
 
 bool sameIgnoringCase(std::string_view one, std::string_view other) {
     return std::ranges::equal(one, other, [](char a, char b) { return asciiLower(a) == asciiLower(b); });

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/checked_file.h"
 #include "base/failure.h"
 #include "base/file_probes.h"
@@ -35,9 +36,6 @@ std::optional<std::filesystem::path> findGameFile(const GameFolder& folder, std:
     return folder.dir / names.front();
 }
 
-bool isAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool isAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-
 // The case a part of a name between dots is written in.
 enum class LetterCase { lower, upper, capitalised };
 
@@ -50,13 +48,7 @@ LetterCase caseOf(std::string_view part) {
     return LetterCase::lower;
 }
 
-char inCase(char c, bool upper) {
-    if (upper && isAsciiLower(c))
-        return static_cast<char>(c - 'a' + 'A');
-    if (!upper && isAsciiUpper(c))
-        return static_cast<char>(c - 'A' + 'a');
-    return c;
-}
+char inCase(char c, bool upper) { return upper ? asciiUpper(c) : asciiLower(c); }
 
 std::vector<std::string_view> partsBetweenDots(std::string_view name) {
     std::vector<std::string_view> parts;
