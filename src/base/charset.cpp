@@ -189,4 +189,11 @@ bool dropUnfinished(InputDecoder& decoder) {
     return dropped;
 }
 
+TypedByte typedByte(char32_t character) {
+    if (character < 0x20 || character == 0x7F)
+        return {};
+    const std::optional<unsigned char> byte = unicodeToCp437(character);
+    return {.byte = byte, .refused = !byte};
+}
+
 } // namespace varnok

@@ -56,4 +56,15 @@ DecodedByte decodeByte(InputDecoder& decoder, unsigned char byte);
 // Forgets an unfinished character (a key that is no byte came); true when there was one.
 bool dropUnfinished(InputDecoder& decoder);
 
+// What a character typed at the keyboard puts into a line of code page 437 text.
+struct TypedByte {
+    std::optional<unsigned char> byte;  // none for a control character: it is a key, not text
+    bool refused = false;               // code page 437 has no form for the character
+};
+
+// The one rule for typed characters, on the full screen and in line mode alike: a control
+// character (below space, and DEL) puts nothing in, so a typed 0 byte never cuts a name short; any
+// other character puts in its code page 437 byte, and one code page 437 lacks is refused.
+TypedByte typedByte(char32_t character);
+
 } // namespace varnok

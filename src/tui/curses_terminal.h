@@ -6,17 +6,11 @@
 
 #include "base/charset.h"
 #include "tui/terminal.h"
+#include "tui/terminal_colours.h"
 
 struct screen;  // ncurses' SCREEN
 
 namespace varnok {
-
-// How the screen's colours reach the terminal in use.
-struct TerminalLook {
-    bool colours = false;        // colour pairs are drawn (the terminal has them and NO_COLOR is unset)
-    bool sixteenColours = false; // bright colours exist; otherwise bold stands in for them
-    bool underline = false;      // without colours, hotkeys are underlined where the terminal can, else bold
-};
 
 // Shows the Screen on the real terminal and reads answers there with line editing.
 // Keys while an answer is typed: printable characters, Backspace, Delete, Left, Right, Home, End,
@@ -66,12 +60,6 @@ private:
     // Shows the help page until a key is pressed; the key does nothing else. Ctrl-C still interrupts.
     void showHelpUntilKey(const HelpPage& help);
 };
-
-// The screen row a terminal of terminalRows rows shows on its first row, given the screen with the
-// answer echoed and the row of the cursor in it. A terminal one row short leaves out a blank edge
-// row, the last one first; when neither is blank it follows the cursor. The cursor's row and the
-// row the echo ends on are never left out.
-int firstShownRow(const Screen& shown, int cursorRow, int terminalRows);
 
 // Starts curses on standard input and output, showing and reading text in charset, the set of the
 // locale curses runs in; empty when the terminal type is unknown to curses or cannot place the

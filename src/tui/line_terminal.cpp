@@ -1,6 +1,5 @@
 #include "tui/line_terminal.h"
 
-#include "base/cp437.h"
 #include "base/failure.h"
 
 namespace varnok {
@@ -27,10 +26,6 @@ void dumpScreen(std::FILE* out, const Screen& screen, const Charset& charset) {
         failWithErrno("write", "the screen");
 }
 
-// Control characters cannot be typed into an answer on the full screen either; a 0 byte or
-// NAME_END would cut a name short.
-bool typable(char32_t character) { return character >= 0x20 && character != 0x7F; }
-
 } // namespace
 
 std::string LineTerminal::readLine(const Screen& screen, const HelpPage&) {
@@ -46,9 +41,10 @@ std::string LineTerminal::readLine(const Screen& screen, const HelpPage&) {
         std::optional<char32_t> character = decodeByte(decoder, static_cast<unsigned char>(c)).character;
         if (character == U'\n')
             break;
-        if (!character || !typable(*character) || line.size() >= TYPED_LINE_MAX)
+        if (!character || line.size() >= TYPED_LINE_MAX)
             continue;
-        if (std::optional<unsigned char> byte = unicodeToCp437(*character))
+        // What the full screen refuses with a beep is dropped here.
+        if (std::optional<unsigned char> byte = typedByte(*character).byte)
             line += static_cast<char>(*byte);
     }
     if (c == EOF && !read) {

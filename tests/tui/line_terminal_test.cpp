@@ -40,3 +40,8 @@ TEST(LineTerminal, AnOverLongLineKeepsOneCharacterMoreThanAnAnswerAndTheNextLine
     const std::string input = std::string(1'000'000, 'x') + "\nnext\n";
     EXPECT_EQ(linesRead(input), (std::vector<std::string>{std::string(ANSWER_MAX + 1, 'x'), "next"}));
 }
+
+TEST(LineTerminal, CharactersComeAsTheirCodePageBytesAndThoseItLacksAreDropped) {
+    const std::string input = "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x98\xBA\xC2\x85!\n";  // é, €, ☺ and a C1 control
+    EXPECT_EQ(linesRead(input), (std::vector<std::string>{"Caf\x82  \x01!"}));
+}

@@ -1,7 +1,7 @@
 // Which 24 of the screen's 25 rows a terminal one row short shows.
 #include <gtest/gtest.h>
 
-#include "tui/curses_terminal.h"
+#include "tui/curses_drawing.h"
 
 using namespace varnok;
 
