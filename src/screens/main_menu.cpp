@@ -20,41 +20,38 @@ constexpr FixedRowReprompt MAIN_MENU_REPROMPT{.column = 1,
                                               .answerColumn = 5,
                                               .messageColour = VALUE_COLOUR};
 
-// What a main-menu letter runs; Q has none: it ends the menu.
-using MainAction = void (*)(Session&);
+// What a main-menu letter runs; Q leaves the menu and with it the editor.
+using MainAction = MenuNext (*)(Session&);
 
 constexpr std::array<MenuEntry<MainAction>, 4> MAIN_MENU = {{
-    {'A', HotkeyPlace{1, 7, "A. Edit pilots in the roster."}, "Choose a pilot and edit it.", editPilots},
+    {'A', HotkeyPlace{1, 7, "A. Edit pilots in the roster."}, "Choose a pilot and edit it.",
+     askAgainAfter<editPilots>},
     {'B', HotkeyPlace{1, 8, "B. Import/Export wingmen to or from the roster file."},
-     "Choose a pilot and copy one of its wingmen to or from vnokwing.dat.", runWingmanExchange},
+     "Choose a pilot and copy one of its wingmen to or from vnokwing.dat.", askAgainAfter<runWingmanExchange>},
     {'C', HotkeyPlace{1, 9, "C. Print out your pilot's record to disk or printer."},
-     "Choose a pilot and write its record to a file or print it.", printPilotReport},
-    {'Q', HotkeyPlace{1, 10, "Q. quit."}, "Leave the editor.", nullptr},
+     "Choose a pilot and write its record to a file or print it.", askAgainAfter<printPilotReport>},
+    {'Q', HotkeyPlace{1, 10, "Q. quit."}, "Leave the editor.", leaveMenu},
 }};
 static_assert(isSoundMenu(MAIN_MENU));
 
-// Draws the main menu and returns the entry of the accepted letter.
-const MenuEntry<MainAction>& showMainMenu(Console& console) {
-    Screen& screen = console.screen;
+// Every showing, the first included, makes sure of the exchange file first.
+void drawMainMenu(Session& session) {
+    ensureExchangeFile(session.folder);
+    Screen& screen = session.console.screen;
     startScreen(screen, 3);
     writeLine(screen, "Welcome to the VARNOK Roster Editor(v2).  Please select a choice");
     writeLine(screen, "from the menu below to start editing.");
     writeMenuPlaces(screen, MAIN_MENU);
-    return askMenuOnFixedRows(console, MAIN_MENU, 11, "--> ", MAIN_MENU_REPROMPT,
+}
+
+const MenuEntry<MainAction>& askMainMenu(Session& session) {
+    return askMenuOnFixedRows(session.console, MAIN_MENU, 11, "--> ", MAIN_MENU_REPROMPT,
                               {.title = "the main menu", .goBack = "Q leaves the editor."});
 }
 
 } // namespace
 
-void runMainMenu(Session& session) {
-    for (;;) {
-        ensureExchangeFile(session.folder);
-        const MenuEntry<MainAction>& entry = showMainMenu(session.console);
-        if (!entry.action)
-            return;
-        entry.action(session);
-    }
-}
+void runMainMenu(Session& session) { runMenu(session, drawMainMenu, askMainMenu); }
 
 void showFarewell(Screen& screen) {
     clearScreen(screen);

@@ -119,15 +119,22 @@ HelpPage menuHelpPage(const Menu& menu, const MenuHelp& help) {
 }
 
 // Writes arrow at column 1 of arrowRow, then reads letter answers in the value colour, asked again
-// on the reprompt's two rows until the menu has the letter; returns its entry. F1 shows the menu's help.
+// on the reprompt's two rows until the menu has the letter; returns it as typed. F1 shows the
+// menu's help.
 template <typename Menu>
-const auto& askMenuOnFixedRows(Console& console, const Menu& menu, int arrowRow, std::string_view arrow,
-                               const FixedRowReprompt& reprompt, const MenuHelp& help) {
+char askMenuLetterOnFixedRows(Console& console, const Menu& menu, int arrowRow, std::string_view arrow,
+                              const FixedRowReprompt& reprompt, const MenuHelp& help) {
     const HelpWhileAsking shown(console, menuHelpPage(menu, help));
     writeAt(console.screen, 1, arrowRow, arrow);
     setColour(console.screen, VALUE_COLOUR);
-    const char answer = askAgainOnFixedRows(console, readLetterAnswer(console), menuLetters(menu), reprompt);
-    return *findMenuEntry(menu, upperCase(answer));
+    return askAgainOnFixedRows(console, readLetterAnswer(console), menuLetters(menu), reprompt);
+}
+
+// askMenuLetterOnFixedRows, returning the letter's entry.
+template <typename Menu>
+const auto& askMenuOnFixedRows(Console& console, const Menu& menu, int arrowRow, std::string_view arrow,
+                               const FixedRowReprompt& reprompt, const MenuHelp& help) {
+    return *findMenuEntry(menu, upperCase(askMenuLetterOnFixedRows(console, menu, arrowRow, arrow, reprompt, help)));
 }
 
 // Writes arrow at the cursor, then reads letter answers in the value colour until the menu has the
@@ -140,6 +147,32 @@ const auto& askMenuBelow(Console& console, const Menu& menu, std::string_view ar
     const char letter = askAgainBelow(console, readLetterAnswer(console), menuLetters(menu), INVALID_SELECTION,
                                       PADDED_LONG_ARROW);
     return *findMenuEntry(menu, letter);
+}
+
+// What a menu does once a row's action is done: asks again, or is left.
+enum class MenuNext { askAgain, leave };
+
+// The action of a row that leaves the menu and does nothing else.
+template <typename Context>
+MenuNext leaveMenu(Context&) {
+    return MenuNext::leave;
+}
+
+// The action of a row that runs `run` on the context and asks again.
+template <auto run, typename Context>
+MenuNext askAgainAfter(Context& context) {
+    run(context);
+    return MenuNext::askAgain;
+}
+
+// Runs a menu screen until a row's action leaves it. Each time round, draw(context) shows the
+// screen, ask(context) reads answers until the menu has one and returns its row, and the row's
+// action runs on the context.
+template <typename Context, typename Draw, typename Ask>
+void runMenu(Context& context, Draw&& draw, Ask&& ask) {
+    do
+        draw(context);
+    while (ask(context).action(context) == MenuNext::askAgain);
 }
 
 } // namespace varnok

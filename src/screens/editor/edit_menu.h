@@ -12,27 +12,37 @@
 
 namespace varnok {
 
-// What an edit-menu letter does to the loaded pilot; an outcome ends the editing loop.
-using EditAction = std::optional<PilotOutcome> (*)(Session&, LoadedPilot&);
+// The editing of one loaded pilot, on which the edit menu's actions run; its changes count as
+// discarded until a save is confirmed.
+struct PilotEditing {
+    Session& session;
+    LoadedPilot& loaded;
+    PilotOutcome outcome = PilotOutcome::discarded;
+};
+
+// What an edit-menu letter does to the loaded pilot.
+using EditAction = MenuNext (*)(PilotEditing&);
 
 // Runs an editor of one of the pilot's own attributes, which Esc leaves with the pilot as it was;
 // editing goes on.
 template <void (*edit)(Console&, PilotRecord&)>
-std::optional<PilotOutcome> editPilotField(Session& session, LoadedPilot& loaded) {
-    editLeavably(session.console, loaded.pilot, "the pilot screen", [&] { edit(session.console, loaded.pilot); });
-    return std::nullopt;
+MenuNext editPilotField(PilotEditing& editing) {
+    Console& console = editing.session.console;
+    PilotRecord& pilot = editing.loaded.pilot;
+    editLeavably(console, pilot, "the pilot screen", [&] { edit(console, pilot); });
+    return MenuNext::askAgain;
 }
 // Runs a menu of the pilot's attributes, whose own question Esc does not leave; editing goes on.
 template <void (*run)(Console&, PilotRecord&)>
-std::optional<PilotOutcome> openPilotMenu(Session& session, LoadedPilot& loaded) {
-    run(session.console, loaded.pilot);
-    return std::nullopt;
+MenuNext openPilotMenu(PilotEditing& editing) {
+    run(editing.session.console, editing.loaded.pilot);
+    return MenuNext::askAgain;
 }
-std::optional<PilotOutcome> editPilotWingmen(Session& session, LoadedPilot& loaded);
+MenuNext editPilotWingmen(PilotEditing& editing);
 // Asks before saving; a confirmed save ends editing, anything else goes back to it.
-std::optional<PilotOutcome> saveAndStop(Session& session, LoadedPilot& loaded);
-std::optional<PilotOutcome> stopWithoutSaving(Session& session, LoadedPilot& loaded);
-std::optional<PilotOutcome> drawAgain(Session& session, LoadedPilot& loaded);
+MenuNext saveAndStop(PilotEditing& editing);
+// Does nothing: the loop draws the pilot screen again.
+MenuNext drawAgain(PilotEditing& editing);
 
 // The pilot screen's hotkeys: their texts stand where the pilot screen draws them, each hotkey in
 // its text's own case. D has no text of its own.
@@ -63,7 +73,7 @@ inline constexpr std::array<MenuEntry<EditAction>, 19> EDIT_MENU = {{
     {'E', HotkeyPlace{30, 15, "Press E to stop editing and save changes.", 6},
      "Save the pilot after a yes, and go back to the main menu.", saveAndStop},
     {'Q', HotkeyPlace{30, 14, "Press Q to quit without saving.", 6},
-     "Go back to the main menu; the changes are not saved.", stopWithoutSaving},
+     "Go back to the main menu; the changes are not saved.", leaveMenu},
     {'D', std::nullopt, "Draw the pilot screen again.", drawAgain},
 }};
 static_assert(isSoundMenu(EDIT_MENU));

@@ -1,7 +1,5 @@
 #include "screens/editor/editing_loop.h"
 
-#include <optional>
-
 #include "screens/editor/edit_menu.h"
 #include "screens/editor/pilot_screen.h"
 #include "screens/editor/wingmen_editor.h"
@@ -21,41 +19,41 @@ constexpr FixedRowReprompt EDIT_MENU_REPROMPT{.column = 1,
                                               .answerColumn = 6,
                                               .messageColour = LABEL_COLOUR};
 
+void drawEditedPilot(PilotEditing& editing) {
+    drawPilotScreen(editing.session.console.screen, editing.loaded.showsPhoenixes, editing.loaded.pilot);
+}
+
+const MenuEntry<EditAction>& askEditMenu(PilotEditing& editing) {
+    return *findMenuEntry(EDIT_MENU, upperCase(readEditChoice(editing.session.console)));
+}
+
 } // namespace
 
-std::optional<PilotOutcome> editPilotWingmen(Session& session, LoadedPilot& loaded) {
-    editWingmen(session.console, loaded.wingmen);
-    return std::nullopt;
+MenuNext editPilotWingmen(PilotEditing& editing) {
+    editWingmen(editing.session.console, editing.loaded.wingmen);
+    return MenuNext::askAgain;
 }
 
-std::optional<PilotOutcome> saveAndStop(Session& session, LoadedPilot& loaded) {
-    if (savePilot(session, loaded))
-        return PilotOutcome::saved;
-    return std::nullopt;
+MenuNext saveAndStop(PilotEditing& editing) {
+    if (!savePilot(editing.session, editing.loaded))
+        return MenuNext::askAgain;
+    editing.outcome = PilotOutcome::saved;
+    return MenuNext::leave;
 }
 
-std::optional<PilotOutcome> stopWithoutSaving(Session&, LoadedPilot&) { return PilotOutcome::discarded; }
-
-std::optional<PilotOutcome> drawAgain(Session&, LoadedPilot&) { return std::nullopt; }
+MenuNext drawAgain(PilotEditing&) { return MenuNext::askAgain; }
 
 char readEditChoice(Console& console) {
-    const HelpWhileAsking help(
-        console, menuHelpPage(EDIT_MENU, {.title = "the pilot screen",
-                                          .goBack = "Q goes back to the main menu without saving; E saves first."}));
-    Screen& screen = console.screen;
-    writeAt(screen, 1, 20, "What information do you wish to change?");
-    writeAt(screen, 1, 21, "---> ");
-    setColour(screen, VALUE_COLOUR);
-    return askAgainOnFixedRows(console, readLetterAnswer(console), menuLetters(EDIT_MENU), EDIT_MENU_REPROMPT);
+    writeAt(console.screen, 1, 20, "What information do you wish to change?");
+    return askMenuLetterOnFixedRows(
+        console, EDIT_MENU, 21, "---> ", EDIT_MENU_REPROMPT,
+        {.title = "the pilot screen", .goBack = "Q goes back to the main menu without saving; E saves first."});
 }
 
 PilotOutcome runEditingLoop(Session& session, LoadedPilot& loaded) {
-    for (;;) {
-        drawPilotScreen(session.console.screen, loaded.showsPhoenixes, loaded.pilot);
-        const char letter = upperCase(readEditChoice(session.console));
-        if (std::optional<PilotOutcome> outcome = findMenuEntry(EDIT_MENU, letter)->action(session, loaded))
-            return *outcome;
-    }
+    PilotEditing editing{.session = session, .loaded = loaded};
+    runMenu(editing, drawEditedPilot, askEditMenu);
+    return editing.outcome;
 }
 
 void editPilots(Session& session) {

@@ -172,39 +172,57 @@ void editAvoidance(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(c
 void editWind(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, WIND_SWITCH, pilot); }
 void editVisibility(Console& console, PilotRecord& pilot) { editTwoValuedSwitch(console, VISIBILITY_SWITCH, pilot); }
 
-// What a switch-menu letter runs; Q has none: it goes back to the pilot screen.
-using SwitchAction = void (*)(Console&, PilotRecord&);
+// The switches of one pilot, on which the switch menu's actions run.
+struct SwitchEditing {
+    Console& console;
+    PilotRecord& pilot;
+};
+
+// What a switch-menu letter does; Q goes back to the pilot screen.
+using SwitchAction = MenuNext (*)(SwitchEditing&);
+
+// Runs the editor of one switch, which Esc leaves with the pilot as it was; the menu goes on.
+template <void (*edit)(Console&, PilotRecord&)>
+MenuNext editSwitch(SwitchEditing& editing) {
+    editLeavably(editing.console, editing.pilot, "the reality switches",
+                 [&] { edit(editing.console, editing.pilot); });
+    return MenuNext::askAgain;
+}
 
 constexpr std::array<MenuEntry<SwitchAction>, 8> SWITCH_MENU = {{
-    {'A', HotkeyPlace{1, 2, "A.  CP/G Controls"}, "Choose the CP/G controls from a list.", editCpgControls},
-    {'B', HotkeyPlace{1, 3, "B.  Enemy Quality"}, "Choose the enemy quality from a list.", editEnemyQuality},
-    {'C', HotkeyPlace{1, 4, "C.  Flight Control"}, "Set flight control easy or realistic.", editFlightControl},
-    {'D', HotkeyPlace{1, 5, "D.  Landings"}, "Set landings without crashes or realistic.", editLandings},
-    {'E', HotkeyPlace{1, 6, "E.  Avoidance"}, "Set avoidance on or off.", editAvoidance},
-    {'F', HotkeyPlace{1, 7, "F.  Wind"}, "Set the wind none or realistic.", editWind},
-    {'G', HotkeyPlace{1, 8, "G.  Visibility"}, "Set the visibility clear or realistic.", editVisibility},
-    {'Q', HotkeyPlace{1, 9, "Quit editing reality switches"}, "Go back to the pilot screen.", nullptr},
+    {'A', HotkeyPlace{1, 2, "A.  CP/G Controls"}, "Choose the CP/G controls from a list.", editSwitch<editCpgControls>},
+    {'B', HotkeyPlace{1, 3, "B.  Enemy Quality"}, "Choose the enemy quality from a list.",
+     editSwitch<editEnemyQuality>},
+    {'C', HotkeyPlace{1, 4, "C.  Flight Control"}, "Set flight control easy or realistic.",
+     editSwitch<editFlightControl>},
+    {'D', HotkeyPlace{1, 5, "D.  Landings"}, "Set landings without crashes or realistic.", editSwitch<editLandings>},
+    {'E', HotkeyPlace{1, 6, "E.  Avoidance"}, "Set avoidance on or off.", editSwitch<editAvoidance>},
+    {'F', HotkeyPlace{1, 7, "F.  Wind"}, "Set the wind none or realistic.", editSwitch<editWind>},
+    {'G', HotkeyPlace{1, 8, "G.  Visibility"}, "Set the visibility clear or realistic.", editSwitch<editVisibility>},
+    {'Q', HotkeyPlace{1, 9, "Quit editing reality switches"}, "Go back to the pilot screen.", leaveMenu},
 }};
 static_assert(isSoundMenu(SWITCH_MENU));
 
-const MenuEntry<SwitchAction>& readSwitchMenuChoice(Console& console) {
-    Screen& screen = console.screen;
+void drawSwitchMenu(SwitchEditing& editing) {
+    Screen& screen = editing.console.screen;
     startScreen(screen);
     writeLine(screen, "Reality Switches:");
     writeMenuPlaces(screen, SWITCH_MENU);
     moveCursor(screen, 1, 11);
     writeLine(screen, "Which reality switch do you want to change?");
-    // Each wrong answer adds two rows under the previous one.
-    return askMenuBelow(console, SWITCH_MENU, "---> ",
+}
+
+// Each wrong answer adds two rows under the previous one.
+const MenuEntry<SwitchAction>& askSwitchMenu(SwitchEditing& editing) {
+    return askMenuBelow(editing.console, SWITCH_MENU, "---> ",
                         {.title = "the reality switches", .goBack = "Q goes back to the pilot screen."});
 }
 
 } // namespace
 
 void editRealitySwitches(Console& console, PilotRecord& pilot) {
-    for (const MenuEntry<SwitchAction>* entry = &readSwitchMenuChoice(console); entry->action;
-         entry = &readSwitchMenuChoice(console))
-        editLeavably(console, pilot, "the reality switches", [&] { entry->action(console, pilot); });
+    SwitchEditing editing{.console = console, .pilot = pilot};
+    runMenu(editing, drawSwitchMenu, askSwitchMenu);
 }
 
 } // namespace varnok

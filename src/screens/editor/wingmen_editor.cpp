@@ -83,15 +83,32 @@ constexpr auto WINGMEN_LIST = wingmanChoices(2, "Edit the wingman of this letter
                                              "Go back to the pilot screen.");
 static_assert(isSoundMenu(WINGMEN_LIST));
 
-// What a wingman-menu letter runs on the wingman; E runs none: it goes back to the wingmen list.
-using WingmanAction = void (*)(Console&, WingmanTable&, int);
+// One wingman (0 to 3) of a table, on which the wingman menu's actions run.
+struct WingmanEditing {
+    Console& console;
+    WingmanTable& table;
+    int w;
+};
+
+// What a wingman-menu letter does; E goes back to the wingmen list.
+using WingmanAction = MenuNext (*)(WingmanEditing&);
+
+// Runs the editor of one of the wingman's fields, which Esc leaves with the wingmen as they were;
+// the menu goes on.
+template <void (*edit)(Console&, WingmanTable&, int)>
+MenuNext editWingmanField(WingmanEditing& editing) {
+    editLeavably(editing.console, editing.table, "the wingman's screen",
+                 [&] { edit(editing.console, editing.table, editing.w); });
+    return MenuNext::askAgain;
+}
 
 constexpr std::array<MenuEntry<WingmanAction>, 5> WINGMAN_MENU = {{
-    {'N', HotkeyPlace{1, 1, "Name/"}, "Change the wingman's name.", editWingmanName},
-    {'R', HotkeyPlace{6, 1, "Rank : "}, "Choose the wingman's rank from a list.", editWingmanRank},
-    {'M', HotkeyPlace{1, 3, "Medals: "}, "Type the wingman's eight medal counts.", editWingmanMedals},
-    {'F', HotkeyPlace{1, 8, "Wingman Face: ", 8}, "Choose the wingman's face from a list.", editWingmanFace},
-    {'E', HotkeyPlace{1, 10, "End editing."}, "Go back to the list of wingmen.", nullptr},
+    {'N', HotkeyPlace{1, 1, "Name/"}, "Change the wingman's name.", editWingmanField<editWingmanName>},
+    {'R', HotkeyPlace{6, 1, "Rank : "}, "Choose the wingman's rank from a list.", editWingmanField<editWingmanRank>},
+    {'M', HotkeyPlace{1, 3, "Medals: "}, "Type the wingman's eight medal counts.", editWingmanField<editWingmanMedals>},
+    {'F', HotkeyPlace{1, 8, "Wingman Face: ", 8}, "Choose the wingman's face from a list.",
+     editWingmanField<editWingmanFace>},
+    {'E', HotkeyPlace{1, 10, "End editing."}, "Go back to the list of wingmen.", leaveMenu},
 }};
 static_assert(isSoundMenu(WINGMAN_MENU));
 
@@ -132,21 +149,20 @@ std::optional<int> chooseWingmanToEdit(Console& console, const WingmanTable& tab
         .action;
 }
 
+void drawEditedWingman(WingmanEditing& editing) {
+    drawWingmanScreen(editing.console.screen, editing.table, editing.w);
+}
+
 // Asks the wingman menu question under the wingman screen; returns the entry of the accepted letter.
-const MenuEntry<WingmanAction>& readWingmanMenuChoice(Console& console) {
-    writeAt(console.screen, 1, 12, "What information do you wish to change?");
-    return askMenuOnFixedRows(console, WINGMAN_MENU, 13, "---> ", WINGMAN_MENU_REPROMPT,
+const MenuEntry<WingmanAction>& askWingmanMenu(WingmanEditing& editing) {
+    writeAt(editing.console.screen, 1, 12, "What information do you wish to change?");
+    return askMenuOnFixedRows(editing.console, WINGMAN_MENU, 13, "---> ", WINGMAN_MENU_REPROMPT,
                               {.title = "a wingman", .goBack = "E goes back to the list of wingmen."});
 }
 
 void editWingman(Console& console, WingmanTable& table, int w) {
-    for (;;) {
-        drawWingmanScreen(console.screen, table, w);
-        const MenuEntry<WingmanAction>& entry = readWingmanMenuChoice(console);
-        if (!entry.action)
-            return;
-        editLeavably(console, table, "the wingman's screen", [&] { entry.action(console, table, w); });
-    }
+    WingmanEditing editing{.console = console, .table = table, .w = w};
+    runMenu(editing, drawEditedWingman, askWingmanMenu);
 }
 
 } // namespace
