@@ -49,7 +49,7 @@ bool askYesOrNo(Console& console, std::string_view notice, std::string_view ques
     setColour(screen, VALUE_COLOUR);
     char answer = askAgainOnFixedRows(console, readLetterAnswer(console), "YN", CONFIRMATION_REPROMPT);
     setColour(screen, LABEL_COLOUR);
-    return upperCase(answer) == 'Y';
+    return asciiUpper(answer) == 'Y';
 }
 
 } // namespace

@@ -347,7 +347,7 @@ void runWingmanExchange(Session& session) {
         session.console,
         menuHelpPage(EXCHANGE_MENU, {.title = "exchanging wingmen", .goBack = "Any other answer goes back to the main menu."}));
     // Any other answer goes back to the main menu without a word.
-    if (const auto* entry = findMenuEntry(EXCHANGE_MENU, upperCase(readLetterAnswer(session.console))))
+    if (const auto* entry = findMenuEntry(EXCHANGE_MENU, asciiUpper(readLetterAnswer(session.console))))
         entry->action(session, loaded);
 }
 

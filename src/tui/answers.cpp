@@ -161,14 +161,13 @@ std::string readTextAnswer(Console& console) { return readEchoedLine(console); }
 
 void waitForEnter(Console& console) { readEchoedLine(console); }
 
-char upperCase(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
 
 bool inRange(NumberAnswer answer, int low, int high) { return answer && *answer >= low && *answer <= high; }
 
 char askAgainOnFixedRows(Console& console, char answer, std::string_view acceptedLetters,
                          const FixedRowReprompt& reprompt) {
     Screen& screen = console.screen;
-    while (acceptedLetters.find(upperCase(answer)) == std::string_view::npos) {
+    while (acceptedLetters.find(asciiUpper(answer)) == std::string_view::npos) {
         setColour(screen, reprompt.messageColour);
         writeAt(screen, reprompt.column, reprompt.messageRow, reprompt.message);
         writeAt(screen, reprompt.column, reprompt.messageRow + 1, reprompt.paddedArrow);
@@ -182,14 +181,14 @@ char askAgainOnFixedRows(Console& console, char answer, std::string_view accepte
 char askAgainBelow(Console& console, char answer, std::string_view acceptedLetters, std::string_view message,
                    std::string_view arrow) {
     Screen& screen = console.screen;
-    while (acceptedLetters.find(upperCase(answer)) == std::string_view::npos) {
+    while (acceptedLetters.find(asciiUpper(answer)) == std::string_view::npos) {
         setColour(screen, LABEL_COLOUR);
         writeLine(screen, message);
         writeText(screen, arrow);
         setColour(screen, VALUE_COLOUR);
         answer = readLetterAnswer(console);
     }
-    return upperCase(answer);
+    return asciiUpper(answer);
 }
 
 std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16_t low, std::int16_t high,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_case.h"
 #include "tui/terminal.h"
 
 namespace varnok {
@@ -47,8 +48,6 @@ void waitForEnter(Console& console);
 // waits for Enter.
 void tellAndWait(Console& console, std::string_view message);
 
-// Letters a to z become A to Z; every other character stays.
-char upperCase(char letter);
 bool inRange(NumberAnswer answer, int low, int high);
 
 // How a menu answers a wrong letter without scrolling: its message and padded arrow over the same

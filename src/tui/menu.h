@@ -134,7 +134,7 @@ char askMenuLetterOnFixedRows(Console& console, const Menu& menu, int arrowRow, 
 template <typename Menu>
 const auto& askMenuOnFixedRows(Console& console, const Menu& menu, int arrowRow, std::string_view arrow,
                                const FixedRowReprompt& reprompt, const MenuHelp& help) {
-    return *findMenuEntry(menu, upperCase(askMenuLetterOnFixedRows(console, menu, arrowRow, arrow, reprompt, help)));
+    return *findMenuEntry(menu, asciiUpper(askMenuLetterOnFixedRows(console, menu, arrowRow, arrow, reprompt, help)));
 }
 
 // Writes arrow at the cursor, then reads letter answers in the value colour until the menu has the

@@ -18,11 +18,11 @@ TEST(Answers, LetterAnswerIsTheFirstCharacterAsTyped) {
 }
 
 TEST(Answers, UpperCasingChangesOnlyLettersAToZ) {
-    EXPECT_EQ(upperCase('q'), 'Q');
-    EXPECT_EQ(upperCase('Q'), 'Q');
-    EXPECT_EQ(upperCase('1'), '1');
-    EXPECT_EQ(upperCase('\x82'), '\x82');
-    EXPECT_EQ(upperCase('{'), '{');
+    EXPECT_EQ(asciiUpper('q'), 'Q');
+    EXPECT_EQ(asciiUpper('Q'), 'Q');
+    EXPECT_EQ(asciiUpper('1'), '1');
+    EXPECT_EQ(asciiUpper('\x82'), '\x82');
+    EXPECT_EQ(asciiUpper('{'), '{');
 }
 
 TEST(Answers, NumberAnswerTable) {

@@ -24,7 +24,7 @@ void drawEditedPilot(PilotEditing& editing) {
 }
 
 const MenuEntry<EditAction>& askEditMenu(PilotEditing& editing) {
-    return *findMenuEntry(EDIT_MENU, upperCase(readEditChoice(editing.session.console)));
+    return *findMenuEntry(EDIT_MENU, asciiUpper(readEditChoice(editing.session.console)));
 }
 
 } // namespace
