@@ -71,8 +71,9 @@ int writeHelpText(const std::string& text, const Charset& charset) {
 }
 
 // Runs one roster command; it takes no terminal.
-int runCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
+int runCommand(GameFolder folder, const RosterCommand& command, const Charset& charset) {
     try {
+        findGameFiles(folder);
         return runRosterCommand(folder, command, charset);
     } catch (const IoFailure& failure) {
         return stopWith(failure, charset);

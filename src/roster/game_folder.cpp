@@ -84,15 +84,33 @@ std::filesystem::path gameFilePath(const GameFolder& folder, std::string_view na
     return findGameFile(folder, name).value_or(folder.dir / name);
 }
 
-std::filesystem::path rosterPath(const GameFolder& folder) { return gameFilePath(folder, ROSTER_NAME); }
+namespace {
 
-std::filesystem::path exchangePath(const GameFolder& folder) {
+std::filesystem::path lookForExchange(const GameFolder& folder, const std::filesystem::path& roster) {
     if (std::optional<std::filesystem::path> found = findGameFile(folder, EXCHANGE_NAME))
         return *found;
-    return folder.dir / nameInCaseOf(EXCHANGE_NAME, rosterPath(folder).filename().string());
+    return folder.dir / nameInCaseOf(EXCHANGE_NAME, roster.filename().string());
 }
 
-std::filesystem::path simulationPath(const GameFolder& folder) { return gameFilePath(folder, SIMULATION_NAME); }
+} // namespace
+
+void findGameFiles(GameFolder& folder) {
+    folder.roster = gameFilePath(folder, ROSTER_NAME);
+    folder.exchange = lookForExchange(folder, folder.roster);
+    folder.simulation = gameFilePath(folder, SIMULATION_NAME);
+}
+
+std::filesystem::path rosterPath(const GameFolder& folder) {
+    return folder.roster.empty() ? gameFilePath(folder, ROSTER_NAME) : folder.roster;
+}
+
+std::filesystem::path exchangePath(const GameFolder& folder) {
+    return folder.exchange.empty() ? lookForExchange(folder, rosterPath(folder)) : folder.exchange;
+}
+
+std::filesystem::path simulationPath(const GameFolder& folder) {
+    return folder.simulation.empty() ? gameFilePath(folder, SIMULATION_NAME) : folder.simulation;
+}
 
 std::filesystem::path rosterBackupPath(const std::filesystem::path& roster, int generation) {
     std::string name = roster.filename().string();

@@ -7,10 +7,20 @@
 
 namespace varnok {
 
-// The folder the editor works in: the current directory when a player runs it.
+// The folder the editor works in (the current directory when a player runs it), and the names its
+// game files were found under for the operation at hand: a pass of the main menu, a command. An
+// operation finds them once (findGameFiles) and hands the folder down, so that nothing on its way
+// looks for them again; a name left empty is looked for when it is asked for.
 struct GameFolder {
     std::filesystem::path dir;
+    std::filesystem::path roster{};
+    std::filesystem::path exchange{};
+    std::filesystem::path simulation{};
 };
+
+// Finds the game files of folder for one operation: each name as rosterPath, exchangePath and
+// simulationPath give it. Two names that could each be one file are a failure (ENOTUNIQ).
+void findGameFiles(GameFolder& folder);
 
 // The names of the game's files as the editor first looks for them.
 constexpr std::string_view ROSTER_NAME = "roster.dat";

@@ -34,8 +34,10 @@ constexpr std::array<MenuEntry<MainAction>, 4> MAIN_MENU = {{
 }};
 static_assert(isSoundMenu(MAIN_MENU));
 
-// Every showing, the first included, makes sure of the exchange file first.
+// Every showing, the first included, finds the game files for the pass it starts, and makes sure
+// of the exchange file first.
 void drawMainMenu(Session& session) {
+    findGameFiles(session.folder);
     ensureExchangeFile(session.folder);
     Screen& screen = session.console.screen;
     startScreen(screen, 3);
