@@ -271,7 +271,7 @@ std::vector<std::string> commandNames() {
     return names;
 }
 
-std::string messageLine(const std::string& why) { return std::string(PROGRAM_NAME) + ": " + why + "\n"; }
+std::string messageLine(const std::string& message) { return std::string(PROGRAM_NAME) + ": " + message + "\n"; }
 
 std::string refusalText(const std::string& why) {
     return messageLine(why) + SYNOPSIS + "Try 'varnok-roster --help' for more information.\n";
