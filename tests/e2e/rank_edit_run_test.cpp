@@ -1,3 +1,4 @@
+// The real program edits a pilot's rank through piped lines and saves it.
 #include <gtest/gtest.h>
 
 #include "support/binary_run.h"
