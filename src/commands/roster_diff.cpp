@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "roster/field_bytes.h"
 #include "roster/pilot_fields.h"
 
 namespace varnok {
@@ -41,62 +40,47 @@ std::string shownValue(const FieldRow& row, const SlotRecords& records) {
 // A code is shown beside its label where the labels alone would not tell the two apart.
 std::string withCode(const std::string& shown, std::uint8_t code) { return shown + " (code " + std::to_string(code) + ")"; }
 
-// The bytes of every field, in catalogue order.
-using FieldOffsets = std::vector<std::vector<int>>;
-
-FieldOffsets offsetsOfEveryField() {
-    FieldOffsets offsets;
-    for (const FieldRow& row : PILOT_FIELDS_TABLE)
-        offsets.push_back(fieldOffsets(row));
-    return offsets;
+// Whether any byte of row's field is among offsets.
+bool holdsAny(const FieldRow& row, const std::set<int>& offsets) {
+    for (int at = row.bytes.offset; at < row.bytes.offset + row.bytes.width; ++at)
+        if (offsets.contains(at))
+            return true;
+    return false;
 }
 
-bool overlaps(const std::vector<int>& a, const std::vector<int>& b) {
-    return std::any_of(a.begin(), a.end(), [&](int at) { return std::find(b.begin(), b.end(), at) != b.end(); });
-}
-
-// A field shown as changed explains its bytes, and those of every field sharing one of them (the
-// missions and the campaigns share one word).
-void explainBytes(const std::vector<int>& reported, const FieldOffsets& fields, std::set<int>& unexplained) {
-    for (const std::vector<int>& offsets : fields)
-        if (overlaps(offsets, reported))
-            for (int at : offsets)
-                unexplained.erase(at);
-}
-
-// The line for field `index`, when its bytes differ.
-std::optional<std::string> fieldLine(int slot, std::size_t index, const FieldOffsets& fields, const SlotPair& pair,
-                                     std::set<int>& unexplained) {
-    const FieldRow& row = PILOT_FIELDS_TABLE[index];
-    const std::vector<int>& offsets = fields[index];
-    if (std::none_of(offsets.begin(), offsets.end(), [&](int at) { return unexplained.contains(at); }))
+// The line for row's field, when its bytes differ; a field shown explains its bytes. The missions
+// and the campaigns share their word: each is shown when its own count differs.
+std::optional<std::string> fieldLine(int slot, const FieldRow& row, const SlotPair& pair,
+                                     const std::set<int>& differing, std::set<int>& unexplained) {
+    if (!holdsAny(row, differing))
         return std::nullopt;
     std::string before = shownValue(row, pair.beforeRecords);
     std::string after = shownValue(row, pair.afterRecords);
     if (before == after) {
         if (row.kind != FieldKind::label)
             return std::nullopt;
-        const auto at = static_cast<std::size_t>(offsets.front());
+        const auto at = static_cast<std::size_t>(row.bytes.offset);
         before = withCode(before, pair.before[at]);
         after = withCode(after, pair.after[at]);
     }
-    explainBytes(offsets, fields, unexplained);
+    for (int at = row.bytes.offset; at < row.bytes.offset + row.bytes.width; ++at)
+        unexplained.erase(at);
     return "slot " + std::to_string(slot + 1) + " " + std::string(row.name()) + ": " + before + " -> " + after;
 }
 
 } // namespace
 
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after) {
-    const FieldOffsets fields = offsetsOfEveryField();
     std::vector<std::string> lines;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         const SlotPair pair{.before = slotBytes(before, slot),
                             .after = slotBytes(after, slot),
                             .beforeRecords = slotRecordsOf(before, slot),
                             .afterRecords = slotRecordsOf(after, slot)};
-        std::set<int> unexplained = differingOffsets(pair);
-        for (std::size_t index = 0; index < fields.size(); ++index)
-            if (std::optional<std::string> line = fieldLine(slot, index, fields, pair, unexplained))
+        const std::set<int> differing = differingOffsets(pair);
+        std::set<int> unexplained = differing;
+        for (const FieldRow& row : PILOT_FIELDS_TABLE)
+            if (std::optional<std::string> line = fieldLine(slot, row, pair, differing, unexplained))
                 lines.push_back(*line);
         if (!unexplained.empty())
             lines.push_back("slot " + std::to_string(slot + 1) + ": bytes outside the known fields differ");

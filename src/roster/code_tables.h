@@ -69,6 +69,15 @@ inline constexpr std::array<std::string_view, 30> FACE_LABELS = {
     "forward  in cockpit",
     "right    in cockpit     blue visor"};
 
+// The words the screens show for the five on/off reality switches, by stored value; the file holds
+// the value itself, 0 or 1.
+inline constexpr std::array<std::string_view, 2> FLIGHT_CONTROL_LABELS = {"Easy", "Realistic"};
+inline constexpr std::array<std::string_view, 2> LANDINGS_LABELS = {"No crashes", "Realistic"};
+// Avoidance is the one switch whose 0 means on.
+inline constexpr std::array<std::string_view, 2> AVOIDANCE_LABELS = {"On", "Off"};
+inline constexpr std::array<std::string_view, 2> WIND_LABELS = {"None", "Realistic"};
+inline constexpr std::array<std::string_view, 2> VISIBILITY_LABELS = {"Clear", "Realistic"};
+
 inline constexpr CodeTable RANK_TABLE{RANK_LABELS};
 inline constexpr CodeTable INSIGNIA_TABLE{INSIGNIA_LABELS};
 inline constexpr CodeTable FLIGHT_CONFIG_TABLE{FLIGHT_CONFIG_LABELS};
@@ -77,6 +86,11 @@ inline constexpr CodeTable AREA_TABLE{AREA_LABELS};
 inline constexpr CodeTable CPG_TABLE{CPG_LABELS};
 inline constexpr CodeTable ENEMY_QUALITY_TABLE{ENEMY_QUALITY_LABELS};
 inline constexpr CodeTable FACE_TABLE{FACE_LABELS};
+inline constexpr CodeTable FLIGHT_CONTROL_TABLE{FLIGHT_CONTROL_LABELS};
+inline constexpr CodeTable LANDINGS_TABLE{LANDINGS_LABELS};
+inline constexpr CodeTable AVOIDANCE_TABLE{AVOIDANCE_LABELS};
+inline constexpr CodeTable WIND_TABLE{WIND_LABELS};
+inline constexpr CodeTable VISIBILITY_TABLE{VISIBILITY_LABELS};
 
 // The label of a code; a code outside the table gives "unknown code N", which is no label of any table.
 std::string decodeLabel(CodeTable table, std::uint8_t code);

@@ -87,6 +87,28 @@ std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns) {
     return header;
 }
 
+std::string rowText(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    return row.owner == PILOT_ITSELF ? textIn(row, pilot) : textIn(row, wingmen[row.owner]);
+}
+
+void storeRowText(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen, std::string_view text) {
+    if (row.owner == PILOT_ITSELF)
+        storeTextIn(row, pilot, text);
+    else
+        storeTextIn(row, wingmen[row.owner], text);
+}
+
+long rowNumber(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    return row.owner == PILOT_ITSELF ? numberIn(row, pilot) : numberIn(row, wingmen[row.owner]);
+}
+
+void storeRowNumber(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen, long value) {
+    if (row.owner == PILOT_ITSELF)
+        storeNumberIn(row, pilot, value);
+    else
+        storeNumberIn(row, wingmen[row.owner], value);
+}
+
 const FieldRow* findField(std::string_view key) {
     for (const FieldRow& row : PILOT_FIELDS_TABLE)
         if (row.name() == key)
@@ -103,14 +125,14 @@ std::vector<std::string_view> fieldKeys() {
 
 std::string fieldText(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen) {
     if (row.kind == FieldKind::number)
-        return std::to_string(row.readNumber(pilot, wingmen));
-    return row.readText(pilot, wingmen);
+        return std::to_string(rowNumber(row, pilot, wingmen));
+    return rowText(row, pilot, wingmen);
 }
 
 std::optional<long> fieldNumber(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen) {
     if (row.kind != FieldKind::number)
         return std::nullopt;
-    return row.readNumber(pilot, wingmen);
+    return rowNumber(row, pilot, wingmen);
 }
 
 std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typed) {
@@ -131,7 +153,7 @@ Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRec
             return refusalOfNumber(row, *value, pilot, wingmen);
         return rangeReason(row.fileRange);
     case FieldKind::label:
-        if (labelShape(text) == labelShape(row.readText(pilot, wingmen)) || matchLabel(row.labels, text))
+        if (labelShape(text) == labelShape(rowText(row, pilot, wingmen)) || matchLabel(row.labels, text))
             return std::nullopt;
         return labelsReason(row.labels);
     }
@@ -143,15 +165,15 @@ Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pi
         return refusal;
     switch (row.kind) {
     case FieldKind::text:
-        row.storeText(pilot, wingmen, text);
+        storeRowText(row, pilot, wingmen, text);
         break;
     case FieldKind::number:
-        row.storeNumber(pilot, wingmen, *parseNumber(text));
+        storeRowNumber(row, pilot, wingmen, *parseNumber(text));
         break;
     case FieldKind::label:
         // A text equal to the present value that names no label (an unknown code) is kept as it is.
         if (const auto label = matchLabel(row.labels, text))
-            row.storeText(pilot, wingmen, *label);
+            storeRowText(row, pilot, wingmen, *label);
         break;
     }
     return std::nullopt;
@@ -160,7 +182,7 @@ Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pi
 Refusal refusalOfNumber(const FieldRow& row, long value, const PilotRecord& pilot, const WingmanTable& wingmen) {
     if (row.kind != FieldKind::number)
         return row.kind == FieldKind::text ? "must be a text" : labelsReason(row.labels);
-    if (row.fileRange.holds(value) || value == row.readNumber(pilot, wingmen))
+    if (row.fileRange.holds(value) || value == rowNumber(row, pilot, wingmen))
         return std::nullopt;
     return rangeReason(row.fileRange);
 }
@@ -168,7 +190,7 @@ Refusal refusalOfNumber(const FieldRow& row, long value, const PilotRecord& pilo
 Refusal setFieldNumber(const FieldRow& row, long value, PilotRecord& pilot, WingmanTable& wingmen) {
     if (Refusal refusal = refusalOfNumber(row, value, pilot, wingmen))
         return refusal;
-    row.storeNumber(pilot, wingmen, value);
+    storeRowNumber(row, pilot, wingmen, value);
     return std::nullopt;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue of a pilot's editable fields: one row per field of PilotRecord and of each
-// wingman, with its key, its kind, its limits or labels, and how it is read and set. Screens and
-// other front ends take every limit and label from here, so that none has to know a field.
+// wingman, with its key, its kind, its limits or labels, where its bytes lie in a slot and how
+// they are coded, and how it is read and set. The slot codec walks the rows; screens and other
+// front ends take every limit, label and access from here, so that none has to know a field.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -44,6 +45,37 @@ struct FieldKey {
     constexpr std::string_view view() const { return {chars.data(), size}; }
 };
 
+// How a field's bytes in a slot hold its value.
+enum class FieldCoding {
+    name,           // the characters and a 0 byte; the room after the 0 byte keeps what it holds
+    word,           // an unsigned 16-bit number, low byte first
+    byte,           // a number of one byte; one the byte cannot hold is not written
+    code,           // a code of the row's table, held in the record as its label
+    missionCount,   // the missions of the mission word: the word mod 100
+    campaignCount,  // the campaigns of the mission word: the word div 100
+    phoenixCount,   // negated in the first byte; a count of 0 clears all of them
+};
+
+// Where a field lies in a slot image: the bytes from offset that its coding reads or writes.
+struct FieldBytes {
+    int offset = 0;
+    int width = 0;
+    FieldCoding coding = FieldCoding::byte;
+};
+
+// How a row reads and sets its value in the record it reaches: text and label fields as text,
+// number fields (and the stored value of a switch) as numbers.
+template <typename Record>
+struct FieldAccess {
+    std::string (*readText)(const Record&) = nullptr;
+    void (*storeText)(Record&, std::string_view) = nullptr;
+    long (*readNumber)(const Record&) = nullptr;
+    void (*storeNumber)(Record&, long) = nullptr;
+};
+
+// Which record a row reaches: wingmen 0 to 3, or the pilot itself.
+inline constexpr std::size_t PILOT_ITSELF = WINGMAN_COUNT;
+
 // One editable field.
 struct FieldRow {
     FieldKey key;
@@ -55,22 +87,48 @@ struct FieldRow {
     NumberRange editorRange{};
     // Label: the labels the field takes; a code in no table reads "unknown code N".
     CodeTable labels{};
-    // Text and label fields are read and set as text, number fields as numbers.
-    std::string (*readText)(const PilotRecord&, const WingmanTable&) = nullptr;
-    void (*storeText)(PilotRecord&, WingmanTable&, std::string_view) = nullptr;
-    long (*readNumber)(const PilotRecord&, const WingmanTable&) = nullptr;
-    void (*storeNumber)(PilotRecord&, WingmanTable&, long) = nullptr;
+    FieldBytes bytes{};
+    // The record the row reaches, and its access to it: a row of the pilot's own fields has only
+    // pilotAccess, a wingman's row only wingmanAccess.
+    std::size_t owner = PILOT_ITSELF;
+    FieldAccess<PilotRecord> pilotAccess{};
+    FieldAccess<WingmanRecord> wingmanAccess{};
 
     constexpr std::string_view name() const { return key.view(); }
 };
 
-// The words the screens show for the five on/off reality switches, by stored value.
-inline constexpr std::array<std::string_view, 2> FLIGHT_CONTROL_WORDS = {"Easy", "Realistic"};
-inline constexpr std::array<std::string_view, 2> LANDINGS_WORDS = {"No crashes", "Realistic"};
-// Avoidance is the one switch whose 0 means on.
-inline constexpr std::array<std::string_view, 2> AVOIDANCE_WORDS = {"On", "Off"};
-inline constexpr std::array<std::string_view, 2> WIND_WORDS = {"None", "Realistic"};
-inline constexpr std::array<std::string_view, 2> VISIBILITY_WORDS = {"Clear", "Realistic"};
+// The row's access to the record it reaches, for a screen that holds that record alone.
+template <typename Record>
+constexpr const FieldAccess<Record>& accessOf(const FieldRow& row) {
+    if constexpr (std::is_same_v<Record, PilotRecord>)
+        return row.pilotAccess;
+    else
+        return row.wingmanAccess;
+}
+
+// A row's value read and set through its access, on the record it reaches; nothing is checked.
+template <typename Record>
+std::string textIn(const FieldRow& row, const Record& record) {
+    return accessOf<Record>(row).readText(record);
+}
+template <typename Record>
+void storeTextIn(const FieldRow& row, Record& record, std::string_view text) {
+    accessOf<Record>(row).storeText(record, text);
+}
+template <typename Record>
+long numberIn(const FieldRow& row, const Record& record) {
+    return accessOf<Record>(row).readNumber(record);
+}
+template <typename Record>
+void storeNumberIn(const FieldRow& row, Record& record, long value) {
+    accessOf<Record>(row).storeNumber(record, value);
+}
+
+// The same on a pilot and its wingmen, through the record the row reaches; nothing is checked.
+std::string rowText(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen);
+void storeRowText(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen, std::string_view text);
+long rowNumber(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen);
+void storeRowNumber(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen, long value);
 
 // The label of a stored code, or "unknown code N" for a code in no row of the table.
 std::string labelOfCode(CodeTable table, long code);
@@ -90,135 +148,148 @@ constexpr FieldKey joinKey(std::array<std::string_view, N> parts) {
     return key;
 }
 
-// Which record a row reaches: wingmen 0 to 3, or the pilot itself.
-inline constexpr std::size_t PILOT_ITSELF = WINGMAN_COUNT;
-
-template <std::size_t owner, typename Pilot, typename Wingmen>
-auto& ownerOf([[maybe_unused]] Pilot& pilot, [[maybe_unused]] Wingmen& wingmen) {
-    if constexpr (owner == PILOT_ITSELF)
-        return pilot;
-    else
-        return wingmen[owner];
+template <typename Record, auto member>
+std::string readName(const Record& record) {
+    return nameText(record.*member);
+}
+template <typename Record, auto member, std::size_t longest>
+void storeNameText(Record& record, std::string_view text) {
+    storeName(record.*member, text, longest);
 }
 
-template <std::size_t owner, auto member>
-std::string readName(const PilotRecord& pilot, const WingmanTable& wingmen) {
-    return nameText(ownerOf<owner>(pilot, wingmen).*member);
+template <typename Record, auto member>
+std::string readLabel(const Record& record) {
+    return record.*member;
 }
-template <std::size_t owner, auto member, std::size_t longest>
-void storeNameText(PilotRecord& pilot, WingmanTable& wingmen, std::string_view text) {
-    storeName(ownerOf<owner>(pilot, wingmen).*member, text, longest);
-}
-
-template <std::size_t owner, auto member>
-std::string readLabel(const PilotRecord& pilot, const WingmanTable& wingmen) {
-    return ownerOf<owner>(pilot, wingmen).*member;
-}
-template <std::size_t owner, auto member>
-void storeLabel(PilotRecord& pilot, WingmanTable& wingmen, std::string_view text) {
-    ownerOf<owner>(pilot, wingmen).*member = std::string(text);
+template <typename Record, auto member>
+void storeLabel(Record& record, std::string_view text) {
+    record.*member = std::string(text);
 }
 
-template <std::size_t owner, std::size_t medal>
-long readMedal(const PilotRecord& pilot, const WingmanTable& wingmen) {
-    return ownerOf<owner>(pilot, wingmen).medals[medal];
+template <typename Record, std::size_t medal>
+long readMedal(const Record& record) {
+    return record.medals[medal];
 }
-template <std::size_t owner, std::size_t medal>
-void storeMedal(PilotRecord& pilot, WingmanTable& wingmen, long value) {
-    ownerOf<owner>(pilot, wingmen).medals[medal] = static_cast<std::int16_t>(value);
+template <typename Record, std::size_t medal>
+void storeMedal(Record& record, long value) {
+    record.medals[medal] = static_cast<std::int16_t>(value);
+}
+
+template <auto member>
+long readPilotNumber(const PilotRecord& pilot) {
+    return pilot.*member;
+}
+template <auto member>
+void storePilotNumber(PilotRecord& pilot, long value) {
+    pilot.*member = static_cast<std::remove_cvref_t<decltype(pilot.*member)>>(value);
 }
 
 // A switch keeps its stored value as a number; its label is the word for that value.
 template <auto member, const CodeTable* table>
-std::string readSwitch(const PilotRecord& pilot, const WingmanTable&) {
+std::string readSwitch(const PilotRecord& pilot) {
     return labelOfCode(*table, pilot.*member);
 }
 template <auto member, const CodeTable* table>
-void storeSwitch(PilotRecord& pilot, WingmanTable&, std::string_view text) {
+void storeSwitch(PilotRecord& pilot, std::string_view text) {
     const auto row = std::find(table->begin(), table->end(), text);
     if (row != table->end())
         pilot.*member = static_cast<std::remove_cvref_t<decltype(pilot.*member)>>(row - table->begin());
 }
 
-template <auto member>
-long readPilotNumber(const PilotRecord& pilot, const WingmanTable&) {
-    return pilot.*member;
-}
-template <auto member>
-void storePilotNumber(PilotRecord& pilot, WingmanTable&, long value) {
-    pilot.*member = static_cast<std::remove_cvref_t<decltype(pilot.*member)>>(value);
+// The row as it reaches the pilot itself or wingman `owner`.
+template <typename Record>
+constexpr FieldRow reaching(FieldRow row, std::size_t owner, FieldAccess<Record> access) {
+    if constexpr (std::is_same_v<Record, PilotRecord>) {
+        row.pilotAccess = access;
+    } else {
+        row.owner = owner;
+        row.wingmanAccess = access;
+    }
+    return row;
 }
 
 constexpr NumberRange BYTE_RANGE{0, BYTE_MAX};
 
-template <auto member, std::size_t longest, std::size_t owner = PILOT_ITSELF>
-constexpr FieldRow textRow(FieldKey key) {
-    return {.key = key,
-            .kind = FieldKind::text,
-            .longest = longest,
-            .readText = readName<owner, member>,
-            .storeText = storeNameText<owner, member, longest>};
+// Where a field's bytes lie: from the start of the slot for the pilot's own, from the start of
+// its entry for a wingman's.
+constexpr int slotOffset(std::size_t owner, int offset) {
+    return owner == PILOT_ITSELF ? offset : wingmanOffset(static_cast<int>(owner)) + offset;
 }
 
-template <auto member, const CodeTable* table, std::size_t owner = PILOT_ITSELF>
-constexpr FieldRow labelRow(FieldKey key) {
-    return {.key = key,
-            .kind = FieldKind::label,
-            .labels = *table,
-            .readText = readLabel<owner, member>,
-            .storeText = storeLabel<owner, member>};
+template <typename Record, auto member, std::size_t longest>
+constexpr FieldRow textRow(FieldKey key, int offset, std::size_t owner = PILOT_ITSELF) {
+    return reaching<Record>(
+        {.key = key,
+         .kind = FieldKind::text,
+         .longest = longest,
+         .bytes = {slotOffset(owner, offset), static_cast<int>(longest) + 1, FieldCoding::name}},
+        owner, {.readText = readName<Record, member>, .storeText = storeNameText<Record, member, longest>});
 }
 
+template <typename Record, auto member, const CodeTable* table>
+constexpr FieldRow labelRow(FieldKey key, int offset, std::size_t owner = PILOT_ITSELF) {
+    return reaching<Record>({.key = key,
+                             .kind = FieldKind::label,
+                             .labels = *table,
+                             .bytes = {slotOffset(owner, offset), 1, FieldCoding::code}},
+                            owner, {.readText = readLabel<Record, member>, .storeText = storeLabel<Record, member>});
+}
+
+// A switch is read and set as a label, and stored as its value.
 template <auto member, const CodeTable* table>
-constexpr FieldRow switchRow(std::string_view key) {
-    return {.key = joinKey<1>({key}),
-            .kind = FieldKind::label,
-            .labels = *table,
-            .readText = readSwitch<member, table>,
-            .storeText = storeSwitch<member, table>};
+constexpr FieldRow switchRow(std::string_view key, int offset) {
+    return reaching<PilotRecord>({.key = joinKey<1>({key}),
+                                  .kind = FieldKind::label,
+                                  .labels = *table,
+                                  .bytes = {offset, 1, FieldCoding::byte}},
+                                 PILOT_ITSELF,
+                                 {.readText = readSwitch<member, table>,
+                                  .storeText = storeSwitch<member, table>,
+                                  .readNumber = readPilotNumber<member>,
+                                  .storeNumber = storePilotNumber<member>});
 }
 
 template <auto member>
-constexpr FieldRow numberRow(std::string_view key, NumberRange fileRange, NumberRange editorRange) {
-    return {.key = joinKey<1>({key}),
-            .kind = FieldKind::number,
-            .fileRange = fileRange,
-            .editorRange = editorRange,
-            .readNumber = readPilotNumber<member>,
-            .storeNumber = storePilotNumber<member>};
+constexpr FieldRow numberRow(std::string_view key, NumberRange fileRange, NumberRange editorRange, FieldBytes bytes) {
+    return reaching<PilotRecord>({.key = joinKey<1>({key}),
+                                  .kind = FieldKind::number,
+                                  .fileRange = fileRange,
+                                  .editorRange = editorRange,
+                                  .bytes = bytes},
+                                 PILOT_ITSELF,
+                                 {.readNumber = readPilotNumber<member>, .storeNumber = storePilotNumber<member>});
 }
 
-template <std::size_t owner, std::size_t medal>
-constexpr FieldRow medalRow(FieldKey key) {
-    return {.key = key,
-            .kind = FieldKind::number,
-            .fileRange = BYTE_RANGE,
-            .editorRange = BYTE_RANGE,
-            .readNumber = readMedal<owner, medal>,
-            .storeNumber = storeMedal<owner, medal>};
+template <typename Record, std::size_t medal>
+constexpr FieldRow medalRow(FieldKey key, int medalsOffset, std::size_t owner = PILOT_ITSELF) {
+    constexpr int MEDAL_INDEX = static_cast<int>(medal);
+    return reaching<Record>({.key = key,
+                             .kind = FieldKind::number,
+                             .fileRange = BYTE_RANGE,
+                             .editorRange = BYTE_RANGE,
+                             .bytes = {slotOffset(owner, medalsOffset) + MEDAL_INDEX, 1, FieldCoding::byte}},
+                            owner, {.readNumber = readMedal<Record, medal>, .storeNumber = storeMedal<Record, medal>});
 }
 
 inline constexpr std::array<std::string_view, WINGMAN_COUNT> WINGMAN_LETTERS = {"A", "B", "C", "D"};
 
 template <std::size_t... medal>
 constexpr std::array<FieldRow, MEDAL_COUNT> pilotMedalRows(std::index_sequence<medal...>) {
-    return {medalRow<PILOT_ITSELF, medal>(joinKey<2>({"medals.", MEDAL_NAMES[medal]}))...};
+    return {medalRow<PilotRecord, medal>(joinKey<2>({"medals.", MEDAL_NAMES[medal]}), MEDALS_OFFSET)...};
 }
 
 template <std::size_t wingman, std::size_t... medal>
 constexpr std::array<FieldRow, 3 + MEDAL_COUNT> wingmanRows(std::index_sequence<medal...>) {
     constexpr std::string_view letter = WINGMAN_LETTERS[wingman];
-    return {textRow<&WingmanRecord::name, WINGMAN_NAME_MAX, wingman>(joinKey<3>({"wingmen.", letter, ".name"})),
-            labelRow<&WingmanRecord::rank, &RANK_TABLE, wingman>(joinKey<3>({"wingmen.", letter, ".rank"})),
-            labelRow<&WingmanRecord::face, &FACE_TABLE, wingman>(joinKey<3>({"wingmen.", letter, ".face"})),
-            medalRow<wingman, medal>(joinKey<4>({"wingmen.", letter, ".medals.", MEDAL_NAMES[medal]}))...};
+    return {textRow<WingmanRecord, &WingmanRecord::name, WINGMAN_NAME_MAX>(joinKey<3>({"wingmen.", letter, ".name"}),
+                                                                          WINGMAN_NAME_OFFSET, wingman),
+            labelRow<WingmanRecord, &WingmanRecord::rank, &RANK_TABLE>(joinKey<3>({"wingmen.", letter, ".rank"}),
+                                                                       WINGMAN_RANK_OFFSET, wingman),
+            labelRow<WingmanRecord, &WingmanRecord::face, &FACE_TABLE>(joinKey<3>({"wingmen.", letter, ".face"}),
+                                                                       WINGMAN_FACE_OFFSET, wingman),
+            medalRow<WingmanRecord, medal>(joinKey<4>({"wingmen.", letter, ".medals.", MEDAL_NAMES[medal]}),
+                                           WINGMAN_MEDALS_OFFSET, wingman)...};
 }
-
-inline constexpr CodeTable FLIGHT_CONTROL_TABLE{FLIGHT_CONTROL_WORDS};
-inline constexpr CodeTable LANDINGS_TABLE{LANDINGS_WORDS};
-inline constexpr CodeTable AVOIDANCE_TABLE{AVOIDANCE_WORDS};
-inline constexpr CodeTable WIND_TABLE{WIND_WORDS};
-inline constexpr CodeTable VISIBILITY_TABLE{VISIBILITY_WORDS};
 
 // A typed score stops at the most a signed 16-bit answer holds, although the word holds more.
 constexpr NumberRange SCORE_RANGE{0, 65535};
@@ -226,27 +297,36 @@ constexpr NumberRange TYPED_SCORE_RANGE{0, 32767};
 constexpr NumberRange MISSIONS_RANGE{0, MISSIONS_MAX};
 constexpr NumberRange CAMPAIGNS_RANGE{0, MISSION_WORD_MAX / MISSIONS_PER_CAMPAIGN_WORD};
 
+constexpr FieldBytes wordAt(int offset) { return {offset, WORD_SIZE, FieldCoding::word}; }
+
 constexpr std::array<FieldRow, 20> OWN_PILOT_ROWS = {
-    textRow<&PilotRecord::name, PILOT_NAME_MAX>(joinKey<1>({"name"})),
-    textRow<&PilotRecord::squadronName, SQUADRON_NAME_MAX>(joinKey<1>({"squadronName"})),
-    labelRow<&PilotRecord::rank, &RANK_TABLE>(joinKey<1>({"rank"})),
-    labelRow<&PilotRecord::insignia, &INSIGNIA_TABLE>(joinKey<1>({"insignia"})),
-    labelRow<&PilotRecord::status, &STATUS_TABLE>(joinKey<1>({"status"})),
-    labelRow<&PilotRecord::flightConfig, &FLIGHT_CONFIG_TABLE>(joinKey<1>({"flightConfig"})),
-    labelRow<&PilotRecord::area, &AREA_TABLE>(joinKey<1>({"area"})),
-    numberRow<&PilotRecord::missions>("missions", MISSIONS_RANGE, MISSIONS_RANGE),
-    numberRow<&PilotRecord::campaigns>("campaigns", CAMPAIGNS_RANGE, CAMPAIGNS_RANGE),
-    numberRow<&PilotRecord::phoenixes>("phoenixes", BYTE_RANGE, BYTE_RANGE),
-    numberRow<&PilotRecord::lastScore>("lastScore", SCORE_RANGE, TYPED_SCORE_RANGE),
-    numberRow<&PilotRecord::bestScore>("bestScore", SCORE_RANGE, TYPED_SCORE_RANGE),
-    numberRow<&PilotRecord::totalScore>("totalScore", SCORE_RANGE, TYPED_SCORE_RANGE),
-    labelRow<&PilotRecord::cpgControls, &CPG_TABLE>(joinKey<1>({"cpgControls"})),
-    labelRow<&PilotRecord::enemyQuality, &ENEMY_QUALITY_TABLE>(joinKey<1>({"enemyQuality"})),
-    switchRow<&PilotRecord::flightControl, &FLIGHT_CONTROL_TABLE>("flightControl"),
-    switchRow<&PilotRecord::landings, &LANDINGS_TABLE>("landings"),
-    switchRow<&PilotRecord::avoidance, &AVOIDANCE_TABLE>("avoidance"),
-    switchRow<&PilotRecord::wind, &WIND_TABLE>("wind"),
-    switchRow<&PilotRecord::visibility, &VISIBILITY_TABLE>("visibility"),
+    textRow<PilotRecord, &PilotRecord::name, PILOT_NAME_MAX>(joinKey<1>({"name"}), NAME_OFFSET),
+    textRow<PilotRecord, &PilotRecord::squadronName, SQUADRON_NAME_MAX>(joinKey<1>({"squadronName"}),
+                                                                        SQUADRON_NAME_OFFSET),
+    labelRow<PilotRecord, &PilotRecord::rank, &RANK_TABLE>(joinKey<1>({"rank"}), RANK_OFFSET),
+    labelRow<PilotRecord, &PilotRecord::insignia, &INSIGNIA_TABLE>(joinKey<1>({"insignia"}), INSIGNIA_OFFSET),
+    labelRow<PilotRecord, &PilotRecord::status, &STATUS_TABLE>(joinKey<1>({"status"}), STATUS_OFFSET),
+    labelRow<PilotRecord, &PilotRecord::flightConfig, &FLIGHT_CONFIG_TABLE>(joinKey<1>({"flightConfig"}),
+                                                                            FLIGHT_CONFIG_OFFSET),
+    labelRow<PilotRecord, &PilotRecord::area, &AREA_TABLE>(joinKey<1>({"area"}), AREA_OFFSET),
+    // Missions and campaigns are two rows over the one word they share.
+    numberRow<&PilotRecord::missions>("missions", MISSIONS_RANGE, MISSIONS_RANGE,
+                                      {MISSION_WORD_OFFSET, WORD_SIZE, FieldCoding::missionCount}),
+    numberRow<&PilotRecord::campaigns>("campaigns", CAMPAIGNS_RANGE, CAMPAIGNS_RANGE,
+                                       {MISSION_WORD_OFFSET, WORD_SIZE, FieldCoding::campaignCount}),
+    numberRow<&PilotRecord::phoenixes>("phoenixes", BYTE_RANGE, BYTE_RANGE,
+                                       {PHOENIX_OFFSET, PHOENIX_FIELD_SIZE, FieldCoding::phoenixCount}),
+    numberRow<&PilotRecord::lastScore>("lastScore", SCORE_RANGE, TYPED_SCORE_RANGE, wordAt(LAST_SCORE_OFFSET)),
+    numberRow<&PilotRecord::bestScore>("bestScore", SCORE_RANGE, TYPED_SCORE_RANGE, wordAt(BEST_SCORE_OFFSET)),
+    numberRow<&PilotRecord::totalScore>("totalScore", SCORE_RANGE, TYPED_SCORE_RANGE, wordAt(TOTAL_SCORE_OFFSET)),
+    labelRow<PilotRecord, &PilotRecord::cpgControls, &CPG_TABLE>(joinKey<1>({"cpgControls"}), CPG_OFFSET),
+    labelRow<PilotRecord, &PilotRecord::enemyQuality, &ENEMY_QUALITY_TABLE>(joinKey<1>({"enemyQuality"}),
+                                                                            ENEMY_QUALITY_OFFSET),
+    switchRow<&PilotRecord::flightControl, &FLIGHT_CONTROL_TABLE>("flightControl", FLIGHT_CONTROL_OFFSET),
+    switchRow<&PilotRecord::landings, &LANDINGS_TABLE>("landings", LANDINGS_OFFSET),
+    switchRow<&PilotRecord::avoidance, &AVOIDANCE_TABLE>("avoidance", AVOIDANCE_OFFSET),
+    switchRow<&PilotRecord::wind, &WIND_TABLE>("wind", WIND_OFFSET),
+    switchRow<&PilotRecord::visibility, &VISIBILITY_TABLE>("visibility", VISIBILITY_OFFSET),
 };
 
 template <std::size_t M, std::size_t N>
@@ -278,6 +358,20 @@ constexpr const FieldRow& fieldNamed(std::string_view key) {
         if (row.name() == key)
             return row;
     throw std::logic_error("no field has this key");
+}
+
+// The row of a field of the pilot itself (owner PILOT_ITSELF) or of wingman 0 to 3, by its key
+// below the owner: "name", "rank", "medals.DFC".
+constexpr const FieldRow& fieldOf(std::size_t owner, std::string_view part) {
+    if (owner == PILOT_ITSELF)
+        return fieldNamed(part);
+    const std::string_view letter = field_access::WINGMAN_LETTERS.at(owner);
+    return fieldNamed(field_access::joinKey<4>({"wingmen.", letter, ".", part}).view());
+}
+
+// The row of medal `medal` (in the order of MEDAL_NAMES) of the pilot itself or of wingman 0 to 3.
+constexpr const FieldRow& medalField(std::size_t owner, std::size_t medal) {
+    return fieldOf(owner, field_access::joinKey<2>({"medals.", MEDAL_NAMES.at(medal)}).view());
 }
 
 // The reason a value is refused; none when it is taken.

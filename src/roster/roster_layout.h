@@ -30,6 +30,8 @@ constexpr int BEST_SCORE_OFFSET = 102;
 constexpr int LAST_SCORE_OFFSET = 106;
 constexpr int MISSION_WORD_OFFSET = 110;
 constexpr int TOTAL_SCORE_OFFSET = 114;
+// The scores and the mission word are 16-bit numbers, low byte first.
+constexpr int WORD_SIZE = 2;
 constexpr int WINGMEN_OFFSET = 126;
 // The phoenix count lives inside wingman entry 1, in bytes the wingman fields never touch.
 constexpr int PHOENIX_OFFSET = 204;
@@ -55,8 +57,8 @@ constexpr long WORD_MAX = 0xFFFF;
 constexpr int MISSIONS_PER_CAMPAIGN_WORD = 100;
 
 constexpr long slotStart(int slot) { return static_cast<long>(slot) * SLOT_SIZE; }
-constexpr long wingmanStart(int slot, int wingman) {
-    return slotStart(slot) + WINGMEN_OFFSET + static_cast<long>(WINGMAN_ENTRY_SIZE) * wingman;
-}
+// Where wingman entry `wingman` (0 to 3) begins, from the start of its slot.
+constexpr int wingmanOffset(int wingman) { return WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE * wingman; }
+constexpr long wingmanStart(int slot, int wingman) { return slotStart(slot) + wingmanOffset(wingman); }
 
 } // namespace varnok

@@ -355,6 +355,22 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
     EXPECT_EQ(pipe.errors, "varnok-roster: diff: cannot read pipe: it is no regular file\n");
 }
 
+TEST_F(RosterCommandRun, DiffShowsTheMissionsAndTheCampaignsEachWhereItsCountDiffers) {
+    // The roster's word is 307: 3 campaigns and 7 missions. 456 differs in both bytes, 563 in its
+    // high byte alone, 407 in the campaigns alone.
+    const std::vector<std::pair<std::uint16_t, std::string>> cases = {
+        {456, "slot 2 missions: 56 -> 7\nslot 2 campaigns: 4 -> 3\n"},
+        {563, "slot 2 missions: 63 -> 7\nslot 2 campaigns: 5 -> 3\n"},
+        {407, "slot 2 campaigns: 4 -> 3\n"},
+    };
+    for (const auto& [word, lines] : cases) {
+        std::string other = roster;
+        setSlotWord(other, SLOT, MISSION_WORD_OFFSET, word);
+        writeFileBytes(folder / "other.dat", other);
+        EXPECT_EQ(run({"diff", "other.dat"}).output, lines) << word;
+    }
+}
+
 TEST_F(RosterCommandRun, RestoreTwiceUndoesItselfInPlaceAndDiffComparesWithAnyBackup) {
     ASSERT_EQ(run({"set", "2", "medals.DFC=3"}).status, 0);
     const std::string changed = onDisk();

@@ -186,6 +186,54 @@ TEST(PilotFields, ScreensTakeLessThanTheFileOnlyForScores) {
     EXPECT_EQ(fieldNamed("bestScore").fileRange, (NumberRange{0, 65535}));
 }
 
+TEST(PilotFields, EachRowKnowsWhereItsBytesLieInTheSlot) {
+    struct Case {
+        std::string_view key;
+        int offset, width;
+        FieldCoding coding;
+    };
+    const std::vector<Case> cases = {
+        {"name", 0, 26, FieldCoding::name},
+        {"squadronName", 52, 31, FieldCoding::name},
+        {"medals.CMOH", 36, 1, FieldCoding::byte},
+        {"medals.NDS", 43, 1, FieldCoding::byte},
+        {"insignia", 83, 1, FieldCoding::code},
+        {"rank", 84, 1, FieldCoding::code},
+        {"status", 86, 1, FieldCoding::code},
+        {"enemyQuality", 93, 1, FieldCoding::code},
+        {"flightControl", 94, 1, FieldCoding::byte},
+        {"cpgControls", 95, 1, FieldCoding::code},
+        {"visibility", 99, 1, FieldCoding::byte},
+        {"flightConfig", 101, 1, FieldCoding::code},
+        {"bestScore", 102, 2, FieldCoding::word},
+        {"lastScore", 106, 2, FieldCoding::word},
+        {"missions", 110, 2, FieldCoding::missionCount},
+        {"campaigns", 110, 2, FieldCoding::campaignCount},
+        {"totalScore", 114, 2, FieldCoding::word},
+        {"wingmen.A.name", 126, 12, FieldCoding::name},
+        {"wingmen.A.medals.CMOH", 152, 1, FieldCoding::byte},
+        {"wingmen.B.medals.DFC", 194, 1, FieldCoding::byte},
+        {"wingmen.B.rank", 201, 1, FieldCoding::code},
+        {"phoenixes", 204, 4, FieldCoding::phoenixCount},
+        {"wingmen.C.name", 208, 12, FieldCoding::name},
+        {"wingmen.D.face", 285, 1, FieldCoding::code},
+    };
+    for (const Case& c : cases) {
+        const FieldBytes bytes = findField(c.key)->bytes;
+        EXPECT_EQ(bytes.offset, c.offset) << c.key;
+        EXPECT_EQ(bytes.width, c.width) << c.key;
+        EXPECT_EQ(bytes.coding, c.coding) << c.key;
+    }
+}
+
+TEST(PilotFields, RowsOfAnOwnerAreFoundByTheirKeyBelowIt) {
+    EXPECT_EQ(&fieldOf(PILOT_ITSELF, "rank"), findField("rank"));
+    EXPECT_EQ(&fieldOf(2, "face"), findField("wingmen.C.face"));
+    EXPECT_EQ(&medalField(PILOT_ITSELF, 1), findField("medals.DFC"));
+    EXPECT_EQ(&medalField(3, 7), findField("wingmen.D.medals.NDS"));
+    EXPECT_EQ(fieldOf(3, "name").owner, 3U);
+}
+
 TEST(MissionWord, EachCountLeavesTheOtherRoomWithinTheSignedWord) {
     PilotRecord pilot;
     struct Case {

@@ -16,35 +16,35 @@ constexpr std::array<std::string_view, 3> FLIGHT_CONFIG_LINES = {
     "5 Campaign",
 };
 
-void drawChoiceList(Screen& screen, const ChoiceList& list, const std::string& field) {
+void drawChoiceList(Screen& screen, const ChoiceList& list, CodeTable labels, std::string_view oldValue) {
     startScreen(screen);
     writeLine(screen, list.heading);
     if (list.blankAfterHeading)
         writeLineEnd(screen);
-    for (const std::string& line : choiceLines(list.labels, list.firstCode, list.columns, list.writtenLines))
+    for (const std::string& line : choiceLines(labels, list.firstCode, list.columns, list.writtenLines))
         writeLine(screen, line);
     writeLineEnd(screen);
     writeText(screen, list.oldValueText);
-    writeLine(screen, field);
+    writeLine(screen, oldValue);
     writeText(screen, list.prompt);
 }
 
 // Both wrong-answer rows are written over, so the screen never scrolls however often it is asked.
-NumberAnswer askChoiceAgain(Console& console, const ChoiceList& list) {
+NumberAnswer askChoiceAgain(Console& console, const ChoiceList& list, int choiceCount) {
     Screen& screen = console.screen;
     moveCursor(screen, 1, list.messageRow);
     setColour(screen, LABEL_COLOUR);
-    writeLine(screen, rangeMessage(1, list.choiceCount));
+    writeLine(screen, rangeMessage(1, choiceCount));
     writeText(screen, list.rePrompt);
     moveCursor(screen, static_cast<int>(list.prompt.size()) + 1, list.messageRow + 1);
     setColour(screen, VALUE_COLOUR);
     return readNumberAnswer(console);
 }
 
-// A choice-list editor of a pilot attribute: its list and the field it changes.
+// A choice-list editor of a pilot attribute: its list and the row of the field it changes.
 struct PilotChoiceEditor {
     ChoiceList list;
-    std::string PilotRecord::*field;
+    const FieldRow& row;
 };
 
 constexpr PilotChoiceEditor STATUS_EDITOR{
@@ -55,12 +55,10 @@ constexpr PilotChoiceEditor STATUS_EDITOR{
              .writtenLines = {},
              .oldValueText = "Old status: ",
              .prompt = "New status: ",
-             .labels = fieldNamed("status").labels,
              .firstCode = 1,
-             .choiceCount = choicesFrom(fieldNamed("status").labels, 1),
              .messageRow = 7,
              .rePrompt = "New Status:       "},
-    .field = &PilotRecord::status};
+    .row = fieldNamed("status")};
 constexpr PilotChoiceEditor INSIGNIA_EDITOR{
     .list = {.helpTitle = "the squadron insignia",
              .heading = "Valid squadron insignias:",
@@ -69,14 +67,12 @@ constexpr PilotChoiceEditor INSIGNIA_EDITOR{
              .writtenLines = {},
              .oldValueText = "Old squadron insignia: ",
              .prompt = "New squadron insignia: ",
-             .labels = fieldNamed("insignia").labels,
              .firstCode = 0,
-             .choiceCount = choicesFrom(fieldNamed("insignia").labels, 0),
              .messageRow = 14,
              .rePrompt = "New Squadron insignia:       "},
-    .field = &PilotRecord::insignia};
+    .row = fieldNamed("insignia")};
 // The rank list is one line shorter: its message stands over the old rank.
-constexpr PilotChoiceEditor RANK_EDITOR{.list = RANK_LIST, .field = &PilotRecord::rank};
+constexpr PilotChoiceEditor RANK_EDITOR{.list = RANK_LIST, .row = fieldNamed("rank")};
 constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
     .list = {.helpTitle = "the flight configuration",
              .heading = "Valid flight configuration choices:",
@@ -85,12 +81,10 @@ constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
              .writtenLines = FLIGHT_CONFIG_LINES,
              .oldValueText = "Old flight configuration: ",
              .prompt = "New flight configuration: ",
-             .labels = fieldNamed("flightConfig").labels,
              .firstCode = 0,
-             .choiceCount = choicesFrom(fieldNamed("flightConfig").labels, 0),
              .messageRow = 8,
              .rePrompt = "New flight configuration:       "},
-    .field = &PilotRecord::flightConfig};
+    .row = fieldNamed("flightConfig")};
 constexpr PilotChoiceEditor AREA_EDITOR{
     .list = {.helpTitle = "the area of operations",
              .heading = "Valid area of operation choices:",
@@ -99,15 +93,13 @@ constexpr PilotChoiceEditor AREA_EDITOR{
              .writtenLines = {},
              .oldValueText = "Old area of operation: ",
              .prompt = "New area of operation: ",
-             .labels = fieldNamed("area").labels,
              .firstCode = 0,
-             .choiceCount = choicesFrom(fieldNamed("area").labels, 0),
              .messageRow = 7,
              .rePrompt = "New area of operation:       "},
-    .field = &PilotRecord::area};
+    .row = fieldNamed("area")};
 
 void editPilotChoice(Console& console, const PilotChoiceEditor& editor, PilotRecord& pilot) {
-    chooseLabel(console, editor.list, pilot.*editor.field);
+    chooseFieldLabel(console, editor.list, editor.row, pilot);
 }
 
 } // namespace
@@ -139,18 +131,19 @@ std::string rangeMessage(int low, int high) {
     return "Please type in a number between " + std::to_string(low) + " and " + std::to_string(high);
 }
 
-void chooseLabel(Console& console, const ChoiceList& list, std::string& field) {
-    drawChoiceList(console.screen, list, field);
+std::string_view chooseLabel(Console& console, const ChoiceList& list, CodeTable labels, std::string_view oldValue) {
+    const int choiceCount = choicesFrom(labels, list.firstCode);
+    drawChoiceList(console.screen, list, labels, oldValue);
     const HelpWhileAsking help(
         console, promptHelp(console, list.helpTitle,
-                            "The number of a choice, from 1 to " + std::to_string(list.choiceCount) + ", as listed.",
+                            "The number of a choice, from 1 to " + std::to_string(choiceCount) + ", as listed.",
                             "the old choice"));
     setColour(console.screen, VALUE_COLOUR);
     NumberAnswer choice = readNumberAnswer(console);
     // A line that holds no number is as wrong as a number out of range.
-    while (!inRange(choice, 1, list.choiceCount))
-        choice = askChoiceAgain(console, list);
-    field = std::string(list.labels[static_cast<std::size_t>(*choice - 1 + list.firstCode)]);
+    while (!inRange(choice, 1, choiceCount))
+        choice = askChoiceAgain(console, list, choiceCount);
+    return labels[static_cast<std::size_t>(*choice - 1 + list.firstCode)];
 }
 
 

@@ -28,9 +28,9 @@ struct ChoiceColumns {
 std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns,
                                      std::span<const std::string_view> writtenLines = {});
 
-// The texts and rows of one numbered-choice editor; choice n stores labels[n - 1 + firstCode].
-// Its choices are printed from the labels in `columns`, or as the hand-written `writtenLines`
-// where the list words them otherwise.
+// The texts and rows of one numbered-choice editor of a field; choice n stores the label of code
+// n - 1 + firstCode of the field's row. Its choices are printed from the labels in `columns`, or
+// as the hand-written `writtenLines` where the list words them otherwise.
 struct ChoiceList {
     std::string_view helpTitle;  // what its help calls the list ("the rank")
     std::string_view heading;
@@ -39,9 +39,7 @@ struct ChoiceList {
     std::span<const std::string_view> writtenLines;
     std::string_view oldValueText;
     std::string_view prompt;
-    CodeTable labels;
     int firstCode;
-    int choiceCount;
     int messageRow;
     std::string_view rePrompt;  // the prompt padded with blanks that wipe out a wrong answer
 };
@@ -58,16 +56,21 @@ inline constexpr ChoiceList RANK_LIST{.helpTitle = "the rank",
                                       .writtenLines = {},
                                       .oldValueText = "Old rank: ",
                                       .prompt = "New rank: ",
-                                      .labels = fieldNamed("rank").labels,
                                       .firstCode = 0,
-                                      .choiceCount = choicesFrom(fieldNamed("rank").labels, 0),
                                       .messageRow = 5,
                                       .rePrompt = "New rank:       "};
 
 // The range message of a numbered choice, for example "Please type in a number between 1 and 4".
 std::string rangeMessage(int low, int high);
-// Draws the list, reads choice numbers (re-asking on the same two rows) and stores the chosen label.
-void chooseLabel(Console& console, const ChoiceList& list, std::string& field);
+// Draws the list of labels and the old value, reads choice numbers (re-asking on the same two
+// rows) and returns the label chosen.
+std::string_view chooseLabel(Console& console, const ChoiceList& list, CodeTable labels, std::string_view oldValue);
+
+// The same for the field of row in record, which takes the label chosen.
+template <typename Record>
+void chooseFieldLabel(Console& console, const ChoiceList& list, const FieldRow& row, Record& record) {
+    storeTextIn(row, record, chooseLabel(console, list, row.labels, textIn(row, record)));
+}
 
 void editStatus(Console& console, PilotRecord& pilot);
 void editInsignia(Console& console, PilotRecord& pilot);

@@ -9,36 +9,35 @@
 
 namespace varnok {
 
-// The texts of a name editor, the name its help gives it, and the most characters it keeps.
+// The texts of a name editor, and the name its help gives it.
 struct NameEditor {
     std::string_view currentText;
     std::string_view newText;
     std::string_view helpTitle;
-    std::size_t most;
 };
 
-inline constexpr NameEditor WINGMAN_NAME_EDITOR{.currentText = "Current name: ",
-                                                .newText = "New name: ",
-                                                .helpTitle = "the wingman's name",
-                                                .most = fieldNamed("wingmen.A.name").longest};
+inline constexpr NameEditor WINGMAN_NAME_EDITOR{
+    .currentText = "Current name: ", .newText = "New name: ", .helpTitle = "the wingman's name"};
 
-// The help of a name editor's prompt.
-HelpPage nameHelp(const Console& console, const NameEditor& editor);
+// The help of a name editor's prompt, for a name of at most `most` characters.
+HelpPage nameHelp(const Console& console, const NameEditor& editor, std::size_t most);
 
-// Shows the current name, reads a line and stores its first `most` characters as typed.
-template <std::size_t N>
-void editNameArray(Console& console, const NameEditor& editor, NameArray<N>& name) {
+// Shows the current name of row's field in record, reads a line and stores as many of its first
+// characters as the row keeps, as typed.
+template <typename Record>
+void editNameField(Console& console, const NameEditor& editor, const FieldRow& row, Record& record) {
     Screen& screen = console.screen;
     startScreen(screen);
     writeText(screen, editor.currentText);
-    writeLine(screen, nameText(name));
+    writeLine(screen, textIn(row, record));
     writeText(screen, editor.newText);
-    const HelpWhileAsking help(console, nameHelp(console, editor));
-    storeName(name, readTextAnswer(console), editor.most);
+    const HelpWhileAsking help(console, nameHelp(console, editor, row.longest));
+    storeTextIn(row, record, readTextAnswer(console));
 }
 
-// The medals page: the old counts, then all eight asked in medal order, each stored at once.
-void editMedalCounts(Console& console, Medals& medals);
+// The medals page of wingman w: the old counts, then all eight asked in medal order, each stored
+// at once.
+void editMedalCounts(Console& console, WingmanTable& wingmen, int w);
 
 void editName(Console& console, PilotRecord& pilot);
 void editSquadronName(Console& console, PilotRecord& pilot);

@@ -28,28 +28,26 @@ constexpr ChoiceColumns SWITCH_CHOICE_COLUMNS{.afterNumber = ".  "};
 // Blanks between the two settings of an on/off switch.
 constexpr std::string_view SETTINGS_GAP = "       ";
 
-// A switch held as a label: choice n stores labels[n - 1]. Its choices are printed from the
-// labels, or as the hand-written `writtenLines` where the list words them otherwise.
+// A switch held as a label: choice n stores the label of code n - 1 of its row. Its choices are
+// printed from the labels, or as the hand-written `writtenLines` where the list words them otherwise.
 struct LabelSwitch {
     std::string_view helpTitle;
     std::string_view oldValueText;
     std::string_view heading;
     std::span<const std::string_view> writtenLines;
     std::string_view prompt;
-    CodeTable labels;
-    std::string PilotRecord::*field;
+    const FieldRow& row;
 };
 
-// A switch that holds 0 or 1, chosen as setting 1 or 2; `names` are the words of 0 and 1. The
-// settings line is printed from them, or written by hand where it words them otherwise.
+// A switch that holds 0 or 1, chosen as setting 1 or 2; its row's labels are the words of 0 and
+// 1. The settings line is printed from them, or written by hand where it words them otherwise.
 struct TwoValuedSwitch {
     std::string_view helpTitle;
     std::string_view oldValueText;
     std::string_view heading;
     std::string_view writtenSettingsLine;
     std::string_view prompt;
-    CodeTable names;
-    std::int16_t PilotRecord::*field;
+    const FieldRow& row;
 };
 
 constexpr LabelSwitch CPG_SWITCH{.helpTitle = "the CP/G controls",
@@ -57,15 +55,13 @@ constexpr LabelSwitch CPG_SWITCH{.helpTitle = "the CP/G controls",
                                  .heading = "Valid controls:",
                                  .writtenLines = CPG_LINES,
                                  .prompt = "New CP/G controls: ",
-                                 .labels = fieldNamed("cpgControls").labels,
-                                 .field = &PilotRecord::cpgControls};
+                                 .row = fieldNamed("cpgControls")};
 constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.helpTitle = "the enemy quality",
                                  .oldValueText = "Old enemy quality: ",
                                            .heading = "Valid enemy qualities:",
                                            .writtenLines = {},
                                            .prompt = "New enemy quality: ",
-                                           .labels = fieldNamed("enemyQuality").labels,
-                                           .field = &PilotRecord::enemyQuality};
+                                           .row = fieldNamed("enemyQuality")};
 
 // Four settings lines keep their old spelling "Realisitic", so they are written by hand; the
 // old-value line says "Realistic", as the switch's words do.
@@ -74,37 +70,32 @@ constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{.helpTitle = "the flight control
                                                 .heading = "Valid flight control settings:",
                                                 .writtenSettingsLine = "1 Easy       2 Realisitic",
                                                 .prompt = "New flight control: ",
-                                                .names = fieldNamed("flightControl").labels,
-                                                .field = &PilotRecord::flightControl};
+                                                .row = fieldNamed("flightControl")};
 constexpr TwoValuedSwitch LANDINGS_SWITCH{.helpTitle = "the landings switch",
                                  .oldValueText = "Old landing difficulty: ",
                                           .heading = "Valid landing difficulty settings:",
                                           .writtenSettingsLine = "1 No crashes       2 Realisitic",
                                           .prompt = "New landing difficulty: ",
-                                          .names = fieldNamed("landings").labels,
-                                          .field = &PilotRecord::landings};
+                                          .row = fieldNamed("landings")};
 // Avoidance is the one switch whose 0 means on.
 constexpr TwoValuedSwitch AVOIDANCE_SWITCH{.helpTitle = "the avoidance switch",
                                  .oldValueText = "Old avoidance setting: ",
                                            .heading = "Valid avoidance settings:",
                                            .writtenSettingsLine = {},
                                            .prompt = "New avoidance setting: ",
-                                           .names = fieldNamed("avoidance").labels,
-                                           .field = &PilotRecord::avoidance};
+                                           .row = fieldNamed("avoidance")};
 constexpr TwoValuedSwitch WIND_SWITCH{.helpTitle = "the wind switch",
                                  .oldValueText = "Old wind setting: ",
                                       .heading = "Valid wind settings:",
                                       .writtenSettingsLine = "1 None       2 Realisitic",
                                       .prompt = "New wind setting: ",
-                                      .names = fieldNamed("wind").labels,
-                                      .field = &PilotRecord::wind};
+                                      .row = fieldNamed("wind")};
 constexpr TwoValuedSwitch VISIBILITY_SWITCH{.helpTitle = "the visibility switch",
                                  .oldValueText = "Old visibility setting: ",
                                             .heading = "Valid visibility settings:",
                                             .writtenSettingsLine = "1 Clear       2 Realisitic",
                                             .prompt = "New visibility setting: ",
-                                            .names = fieldNamed("visibility").labels,
-                                            .field = &PilotRecord::visibility};
+                                            .row = fieldNamed("visibility")};
 
 // Row 1 already holds the old value: the heading, the choice lines, an empty row, the prompt and
 // the short arrow follow; the answer is read in the value colour.
@@ -129,7 +120,8 @@ NumberAnswer askSwitchChoice(Console& console, std::string_view helpTitle, std::
 std::string settingsLine(const TwoValuedSwitch& entry) {
     if (!entry.writtenSettingsLine.empty())
         return std::string(entry.writtenSettingsLine);
-    return "1 " + std::string(entry.names[0]) + std::string(SETTINGS_GAP) + "2 " + std::string(entry.names[1]);
+    const CodeTable names = entry.row.labels;
+    return "1 " + std::string(names[0]) + std::string(SETTINGS_GAP) + "2 " + std::string(names[1]);
 }
 
 void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
@@ -139,27 +131,28 @@ void startSwitchScreen(Screen& screen, std::string_view oldValueText) {
 
 // A number that is no choice, or a line without a number, leaves the switch as it was.
 void editLabelSwitch(Console& console, const LabelSwitch& entry, PilotRecord& pilot) {
-    std::string& field = pilot.*entry.field;
+    const CodeTable labels = entry.row.labels;
     startSwitchScreen(console.screen, entry.oldValueText);
-    writeLine(console.screen, field);
+    writeLine(console.screen, textIn(entry.row, pilot));
     NumberAnswer choice = askSwitchChoice(console, entry.helpTitle, entry.heading,
-                                          choiceLines(entry.labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines),
-                                          static_cast<int>(entry.labels.size()), entry.prompt);
-    if (inRange(choice, 1, static_cast<int>(entry.labels.size())))
-        field = std::string(entry.labels[static_cast<std::size_t>(*choice - 1)]);
+                                          choiceLines(labels, 0, SWITCH_CHOICE_COLUMNS, entry.writtenLines),
+                                          static_cast<int>(labels.size()), entry.prompt);
+    if (inRange(choice, 1, static_cast<int>(labels.size())))
+        storeTextIn(entry.row, pilot, labels[static_cast<std::size_t>(*choice - 1)]);
 }
 
 void editTwoValuedSwitch(Console& console, const TwoValuedSwitch& entry, PilotRecord& pilot) {
-    std::int16_t& field = pilot.*entry.field;
+    const CodeTable names = entry.row.labels;
+    const long value = numberIn(entry.row, pilot);
     startSwitchScreen(console.screen, entry.oldValueText);
     // A value loaded from the file other than 0 or 1 has no name.
-    if (field >= 0 && static_cast<std::size_t>(field) < entry.names.size())
-        writeText(console.screen, entry.names[static_cast<std::size_t>(field)]);
+    if (value >= 0 && static_cast<std::size_t>(value) < names.size())
+        writeText(console.screen, names[static_cast<std::size_t>(value)]);
     writeLineEnd(console.screen);
     NumberAnswer setting =
         askSwitchChoice(console, entry.helpTitle, entry.heading, {settingsLine(entry)}, 2, entry.prompt);
     if (inRange(setting, 1, 2))
-        field = static_cast<std::int16_t>(*setting - 1);
+        storeNumberIn(entry.row, pilot, *setting - 1);
 }
 
 void editCpgControls(Console& console, PilotRecord& pilot) { editLabelSwitch(console, CPG_SWITCH, pilot); }

@@ -43,6 +43,9 @@ constexpr FixedRowReprompt WINGMAN_MENU_REPROMPT{.column = 1,
 
 WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_cast<std::size_t>(w)); }
 
+// The row of wingman w's field `part` ("name", "rank", "face").
+const FieldRow& wingmanField(int w, std::string_view part) { return fieldOf(static_cast<std::size_t>(w), part); }
+
 // The wingman's rank list is the pilot's, but its message stands on the prompt's row.
 constexpr ChoiceList WINGMAN_RANK_LIST = [] {
     ChoiceList list = RANK_LIST;
@@ -56,26 +59,24 @@ constexpr ChoiceList WINGMAN_FACE_LIST{.helpTitle = "the wingman's face",
                                        .writtenLines = FACE_LINES,
                                        .oldValueText = "Current wingman face: ",
                                        .prompt = "New face: ",
-                                       .labels = fieldNamed("wingmen.A.face").labels,
                                        .firstCode = 0,
-                                       .choiceCount = choicesFrom(fieldNamed("wingmen.A.face").labels, 0),
                                        .messageRow = 19,
                                        .rePrompt = "New face:       "};
 
 void editWingmanName(Console& console, WingmanTable& table, int w) {
-    editNameArray(console, WINGMAN_NAME_EDITOR, wingmanAt(table, w).name);
+    editNameField(console, WINGMAN_NAME_EDITOR, wingmanField(w, "name"), wingmanAt(table, w));
 }
 
 void editWingmanRank(Console& console, WingmanTable& table, int w) {
-    chooseLabel(console, WINGMAN_RANK_LIST, wingmanAt(table, w).rank);
+    chooseFieldLabel(console, WINGMAN_RANK_LIST, wingmanField(w, "rank"), wingmanAt(table, w));
 }
 
 void editWingmanFace(Console& console, WingmanTable& table, int w) {
-    chooseLabel(console, WINGMAN_FACE_LIST, wingmanAt(table, w).face);
+    chooseFieldLabel(console, WINGMAN_FACE_LIST, wingmanField(w, "face"), wingmanAt(table, w));
 }
 
 void editWingmanMedals(Console& console, WingmanTable& table, int w) {
-    editMedalCounts(console, wingmanAt(table, w).medals);
+    editMedalCounts(console, table, w);
 }
 
 // Which wingman a wingmen-list letter opens; E opens none: it goes back to the pilot screen.
