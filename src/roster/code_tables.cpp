@@ -2,9 +2,9 @@
 
 namespace varnok {
 
-std::string decodeLabel(CodeTable table, std::uint8_t code) {
-    if (code < table.size())
-        return std::string(table[code]);
+std::string decodeLabel(CodeTable table, long code) {
+    if (code >= 0 && static_cast<unsigned long>(code) < table.size())
+        return std::string(table[static_cast<std::size_t>(code)]);
     return "unknown code " + std::to_string(code);
 }
 

@@ -93,7 +93,7 @@ inline constexpr CodeTable WIND_TABLE{WIND_LABELS};
 inline constexpr CodeTable VISIBILITY_TABLE{VISIBILITY_LABELS};
 
 // The label of a code; a code outside the table gives "unknown code N", which is no label of any table.
-std::string decodeLabel(CodeTable table, std::uint8_t code);
+std::string decodeLabel(CodeTable table, long code);
 // The code of a label: the last row whose label matches exactly; none when no row matches.
 std::optional<std::uint8_t> encodeLabel(CodeTable table, std::string_view label);
 

@@ -1,7 +1,8 @@
 #include "roster/pilot_fields.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "base/ascii_case.h"
 
 namespace varnok {
 
@@ -28,7 +29,7 @@ std::string labelShape(std::string_view text) {
         if (blankRun)
             shape += ' ';
         blankRun = false;
-        shape += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        shape += asciiLower(c);
     }
     return shape;
 }
@@ -70,12 +71,6 @@ Refusal refusalOfName(const FieldRow& row, std::string_view text) {
 }
 
 } // namespace
-
-std::string labelOfCode(CodeTable table, long code) {
-    if (code >= 0 && static_cast<unsigned long>(code) < table.size())
-        return std::string(table[static_cast<std::size_t>(code)]);
-    return "unknown code " + std::to_string(code);
-}
 
 std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns) {
     std::string header;

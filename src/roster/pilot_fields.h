@@ -130,8 +130,6 @@ void storeRowText(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen
 long rowNumber(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen);
 void storeRowNumber(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen, long value);
 
-// The label of a stored code, or "unknown code N" for a code in no row of the table.
-std::string labelOfCode(CodeTable table, long code);
 
 // A heading of the eight medal names without their padding, each starting at its column (from 0).
 std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns);
@@ -187,7 +185,7 @@ void storePilotNumber(PilotRecord& pilot, long value) {
 // A switch keeps its stored value as a number; its label is the word for that value.
 template <auto member, const CodeTable* table>
 std::string readSwitch(const PilotRecord& pilot) {
-    return labelOfCode(*table, pilot.*member);
+    return decodeLabel(*table, pilot.*member);
 }
 template <auto member, const CodeTable* table>
 void storeSwitch(PilotRecord& pilot, std::string_view text) {
