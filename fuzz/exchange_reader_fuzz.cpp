@@ -36,7 +36,7 @@ const GameFolder& fuzzFolder() {
     static const GameFolder folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "exchange-fuzz-XXXXXX").string();
         require(::mkdtemp(pattern.data()) != nullptr);
-        return GameFolder{pattern};
+        return gameFolderAt(pattern);
     }();
     return folder;
 }

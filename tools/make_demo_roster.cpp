@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: varnok-make-demo FOLDER\n";
         return 2;
     }
-    const GameFolder folder{argv[1]};
+    const GameFolder folder = gameFolderAt(argv[1]);
     std::filesystem::create_directories(folder.dir);
     if (std::filesystem::exists(rosterPath(folder))) {
         std::cerr << rosterPath(folder).string() << " exists already; it is left as it is.\n";

@@ -94,23 +94,47 @@ std::filesystem::path lookForExchange(const GameFolder& folder, const std::files
 
 } // namespace
 
+namespace {
+
+// The file found by look, or the failure of two names that could each be it, kept for later.
+template <typename Look>
+GameFolder::Found found(Look look) {
+    try {
+        return {.path = look(), .ambiguity = {}};
+    } catch (const IoFailure& failure) {
+        if (failure.code != ENOTUNIQ)
+            throw;
+        return {.path = {}, .ambiguity = failure.what()};
+    }
+}
+
+std::filesystem::path pathOf(const GameFolder::Found& file) {
+    if (!file.ambiguity.empty())
+        failIo(ENOTUNIQ, file.ambiguity);
+    return file.path;
+}
+
+} // namespace
+
 void findGameFiles(GameFolder& folder) {
-    folder.roster = gameFilePath(folder, ROSTER_NAME);
-    folder.exchange = lookForExchange(folder, folder.roster);
-    folder.simulation = gameFilePath(folder, SIMULATION_NAME);
+    folder.roster = found([&] { return gameFilePath(folder, ROSTER_NAME); });
+    folder.exchange = found([&] {
+        return lookForExchange(folder, folder.roster.path.empty() ? folder.dir / ROSTER_NAME : folder.roster.path);
+    });
+    folder.simulation = found([&] { return gameFilePath(folder, SIMULATION_NAME); });
 }
 
-std::filesystem::path rosterPath(const GameFolder& folder) {
-    return folder.roster.empty() ? gameFilePath(folder, ROSTER_NAME) : folder.roster;
+GameFolder gameFolderAt(const std::filesystem::path& dir) {
+    GameFolder folder{dir};
+    findGameFiles(folder);
+    return folder;
 }
 
-std::filesystem::path exchangePath(const GameFolder& folder) {
-    return folder.exchange.empty() ? lookForExchange(folder, rosterPath(folder)) : folder.exchange;
-}
+std::filesystem::path rosterPath(const GameFolder& folder) { return pathOf(folder.roster); }
 
-std::filesystem::path simulationPath(const GameFolder& folder) {
-    return folder.simulation.empty() ? gameFilePath(folder, SIMULATION_NAME) : folder.simulation;
-}
+std::filesystem::path exchangePath(const GameFolder& folder) { return pathOf(folder.exchange); }
+
+std::filesystem::path simulationPath(const GameFolder& folder) { return pathOf(folder.simulation); }
 
 std::filesystem::path rosterBackupPath(const std::filesystem::path& roster, int generation) {
     std::string name = roster.filename().string();

@@ -10,17 +10,27 @@ namespace varnok {
 // The folder the editor works in (the current directory when a player runs it), and the names its
 // game files were found under for the operation at hand: a pass of the main menu, a command. An
 // operation finds them once (findGameFiles) and hands the folder down, so that nothing on its way
-// looks for them again; a name left empty is looked for when it is asked for.
+// looks for them again.
 struct GameFolder {
     std::filesystem::path dir;
-    std::filesystem::path roster{};
-    std::filesystem::path exchange{};
-    std::filesystem::path simulation{};
+    // A game file as found: its path, or, when two names could each be it, the failure that names
+    // them, raised only when the file is asked for.
+    struct Found {
+        std::filesystem::path path{};
+        std::string ambiguity{};
+    };
+    Found roster{};
+    Found exchange{};
+    Found simulation{};
 };
 
-// Finds the game files of folder for one operation: each name as rosterPath, exchangePath and
-// simulationPath give it. Two names that could each be one file are a failure (ENOTUNIQ).
+// Finds the game files of folder for one operation: each under its own name when that is there,
+// else under the one name there that is it in another case, else under its own name (a file not
+// there yet; the exchange file then takes the case of the roster's name). Two names that could
+// each be one file are a failure (ENOTUNIQ).
 void findGameFiles(GameFolder& folder);
+// The folder at dir with its game files found.
+GameFolder gameFolderAt(const std::filesystem::path& dir);
 
 // The names of the game's files as the editor first looks for them.
 constexpr std::string_view ROSTER_NAME = "roster.dat";
@@ -33,9 +43,10 @@ constexpr std::string_view SIMULATION_NAME = "varnok.dat";
 // could be the game's.
 std::filesystem::path gameFilePath(const GameFolder& folder, std::string_view name);
 
+// The game files as findGameFiles found them. The exchange file, when there is none, is the name
+// it is made under: in the case of the roster's own name, so that VNOKWING.DAT stands beside
+// ROSTER.DAT.
 std::filesystem::path rosterPath(const GameFolder& folder);
-// The exchange file, or when there is none, the name it is made under: in the case of the
-// roster's own name, so that VNOKWING.DAT stands beside ROSTER.DAT.
 std::filesystem::path exchangePath(const GameFolder& folder);
 std::filesystem::path simulationPath(const GameFolder& folder);
 

@@ -20,7 +20,7 @@ namespace {
 // A noise roster in a folder of its own, and its bytes as a command reads them.
 struct CommandsInProcess : ::testing::Test {
     TempFolder folder;
-    GameFolder game{folder.dir};
+    GameFolder game = gameFolderAt(folder.dir);
     std::string original = noiseRoster(41);
 
     void SetUp() override { writeFileBytes(folder / "roster.dat", original); }

@@ -235,7 +235,7 @@ TEST_F(GameFolderRun, ARelativeReportPathIsTakenFromTheStartingFolder) {
     PilotRecord pilot;
     WingmanTable wingmen;
     NoInterrupts noInterrupts;
-    loadPilot(GameFolder{game.dir}, EDITED_SLOT, pilot, wingmen, noInterrupts);
+    loadPilot(gameFolderAt(game.dir), EDITED_SLOT, pilot, wingmen, noInterrupts);
     EXPECT_EQ(readFileBytes(start / "report.txt"), reportText(pilot, wingmen));
     EXPECT_FALSE(std::filesystem::exists(game / "report.txt"));
 }

@@ -63,7 +63,7 @@ TEST(ConcurrentExportRun, CopiesExportingTogetherLeaveEveryEntryWholeAndImportab
     }
 
     // Every entry imports back as one of the wingmen exported, each as often as it was exported.
-    const GameFolder game{folder.dir};
+    const GameFolder game = gameFolderAt(folder.dir);
     std::map<std::string, int> imported;
     NoInterrupts none;
     const std::vector<ListedEntry> entries = listedEntries(game);
@@ -93,11 +93,11 @@ TEST(ConcurrentExportRun, AnExportWritesItsEntryInPlaceOfTheEndOfFileMarksThatEn
     TempFolder alone;
     writeFileBytes(alone / "roster.dat", exchangeableRoster());
     NoInterrupts noInterrupts;
-    loadPilot(GameFolder{alone.dir}, 0, pilot, wingmen, noInterrupts);
+    loadPilot(gameFolderAt(alone.dir), 0, pilot, wingmen, noInterrupts);
     WingmanTable exported{};
     exported[0] = wingmen[1];
     writeFileBytes(alone / "vnokwing.dat", "");
-    appendWingman(GameFolder{alone.dir}, exported, 0);
+    appendWingman(gameFolderAt(alone.dir), exported, 0);
     const std::string written = readFileBytes(alone / "vnokwing.dat");
     ASSERT_TRUE(written.starts_with(nameText(wingmen[1].name) + "\r\n")) << written;
 

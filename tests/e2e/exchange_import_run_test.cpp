@@ -113,6 +113,6 @@ TEST_F(ExchangeImportRun, AnExchangeFileReplacedWhileItsListIsShownIsListedAgain
     PilotRecord pilot;
     WingmanTable wingmen;
     NoInterrupts noInterrupts;
-    loadPilot(GameFolder{folder.dir}, 0, pilot, wingmen, noInterrupts);
+    loadPilot(gameFolderAt(folder.dir), 0, pilot, wingmen, noInterrupts);
     EXPECT_EQ(nameText(wingmen[0].name), "Replaced");
 }

@@ -97,7 +97,7 @@ TEST_F(RosterCommandRun, ListAndShowPrintTheNamesAndTheReportInUtf8) {
     PilotRecord pilot;
     WingmanTable wingmen;
     NoInterrupts noInterrupts;
-    loadPilot(GameFolder{folder.dir}, SLOT, pilot, wingmen, noInterrupts);
+    loadPilot(gameFolderAt(folder.dir), SLOT, pilot, wingmen, noInterrupts);
     std::string report = reportText(pilot, wingmen);
     std::erase(report, '\r');
     report.replace(report.find("Kr\x81ger"), 6, "Kr\xc3\xbcger");

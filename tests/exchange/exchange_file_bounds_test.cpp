@@ -36,7 +36,7 @@ const std::string PLAIN_ENTRY = "Ng\r\nWOC\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\
 
 struct ExchangeBounds : ::testing::Test {
     TempFolder folder;
-    GameFolder game{folder.dir};
+    GameFolder game = gameFolderAt(folder.dir);
     std::filesystem::path path() const { return folder / "vnokwing.dat"; }
     void holds(const std::string& bytes) { writeFileBytes(path(), bytes); }
 };

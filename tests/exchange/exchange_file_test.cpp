@@ -30,7 +30,7 @@ WingmanRecord wingman(const std::string& name, const std::string& rank, Medals m
 
 struct ExchangeFile : ::testing::Test {
     TempFolder folder;
-    GameFolder game{folder.dir};
+    GameFolder game = gameFolderAt(folder.dir);
     std::filesystem::path path() const { return folder / "vnokwing.dat"; }
     void holds(const std::string& bytes) { writeFileBytes(path(), bytes); }
 };

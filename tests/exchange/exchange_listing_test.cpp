@@ -57,7 +57,7 @@ TEST(ExchangeListing, APageHoldsItsOwnEntriesAndWhereTheNextOneBegins) {
         TempFolder folder;
         writeFileBytes(folder / "vnokwing.dat", c.file);
         NoInterrupts none;
-        const ExchangePage page = readExchangePage(GameFolder{folder.dir}, c.from, c.count, none);
+        const ExchangePage page = readExchangePage(gameFolderAt(folder.dir), c.from, c.count, none);
         Names names;
         for (const ListedEntry& listed : page.entries) {
             names.push_back(listed.name);

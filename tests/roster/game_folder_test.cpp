@@ -44,7 +44,7 @@ TEST(GameFolderNames, TheExactNameComesFirstThenTheOneNameInAnotherCaseElseTheNa
             listed += name + " ";
         }
         SCOPED_TRACE(listed);
-        const GameFolder game{folder.dir};
+        const GameFolder game = gameFolderAt(folder.dir);
         EXPECT_EQ(rosterPath(game), folder / c.roster);
         EXPECT_EQ(exchangePath(game), folder / c.exchange);
         EXPECT_EQ(simulationPath(game), folder / c.simulation);
@@ -60,7 +60,7 @@ TEST(GameFolderNames, TwoNamesInOtherCasesAndNoneExactIsAFailureThatNamesThem) {
     writeFileBytes(folder / "VNOKWING.DAT", "one");
     writeFileBytes(folder / "Vnokwing.dat", "another");
     try {
-        exchangePath(GameFolder{folder.dir});
+        exchangePath(gameFolderAt(folder.dir));
         ADD_FAILURE() << "no failure";
     } catch (const IoFailure& failure) {
         EXPECT_EQ(failure.code, ENOTUNIQ);
@@ -68,7 +68,7 @@ TEST(GameFolderNames, TwoNamesInOtherCasesAndNoneExactIsAFailureThatNamesThem) {
                                                    (folder / "VNOKWING.DAT").string() + ", " +
                                                    (folder / "Vnokwing.dat").string());
     }
-    EXPECT_EQ(rosterPath(GameFolder{folder.dir}), folder / "roster.dat");
+    EXPECT_EQ(rosterPath(gameFolderAt(folder.dir)), folder / "roster.dat");
 }
 
 TEST(GameFolderNames, EveryCaseOfAGameFileOrABackupNameIsOneOfTheGamesNames) {

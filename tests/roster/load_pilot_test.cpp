@@ -22,14 +22,14 @@ struct Loaded {
 Loaded loadFrom(const TempFolder& folder, const std::string& roster, int slot) {
     writeFileBytes(folder / "roster.dat", roster);
     Loaded loaded;
-    loadPilot(GameFolder{folder.dir}, slot, loaded.pilot, loaded.wingmen, noInterrupts);
+    loadPilot(gameFolderAt(folder.dir), slot, loaded.pilot, loaded.wingmen, noInterrupts);
     return loaded;
 }
 
 int failureCodeOfLoad(const TempFolder& folder, int slot) {
     try {
         Loaded loaded;
-        loadPilot(GameFolder{folder.dir}, slot, loaded.pilot, loaded.wingmen, noInterrupts);
+        loadPilot(gameFolderAt(folder.dir), slot, loaded.pilot, loaded.wingmen, noInterrupts);
     } catch (const IoFailure& failure) {
         return failure.code;
     }
@@ -171,11 +171,11 @@ TEST(LoadPilot, EveryFieldIsSetAgainByTheNextLoad) {
     writeFileBytes(folder / "roster.dat", roster);
     PilotRecord pilot;
     WingmanTable wingmen;
-    loadPilot(GameFolder{folder.dir}, 1, pilot, wingmen, noInterrupts);
+    loadPilot(gameFolderAt(folder.dir), 1, pilot, wingmen, noInterrupts);
     PilotRecord fresh;
     WingmanTable freshWingmen;
-    loadPilot(GameFolder{folder.dir}, 3, fresh, freshWingmen, noInterrupts);
-    loadPilot(GameFolder{folder.dir}, 3, pilot, wingmen, noInterrupts);
+    loadPilot(gameFolderAt(folder.dir), 3, fresh, freshWingmen, noInterrupts);
+    loadPilot(gameFolderAt(folder.dir), 3, pilot, wingmen, noInterrupts);
     EXPECT_EQ(nameText(pilot.name), "Short");
     EXPECT_EQ(pilot.rank, "unknown code 99");
     EXPECT_EQ(nameText(pilot.name), nameText(fresh.name));

@@ -25,7 +25,7 @@ struct PilotList : ::testing::Test {
     }
     int choose(std::initializer_list<std::string> lines) {
         terminal.lines.assign(lines.begin(), lines.end());
-        return selectPilot(console, GameFolder{folder.dir});
+        return selectPilot(console, gameFolderAt(folder.dir));
     }
 };
 

@@ -269,7 +269,7 @@ struct MeddledRun : ::testing::Test {
     TempFolder folder;
     MeddledTerminal terminal;
     Console console{Screen{}, terminal};
-    Session program{console, GameFolder{folder.dir}};
+    Session program{console, gameFolderAt(folder.dir)};
     std::string original = noiseRoster(30);
     std::string meddled = original;
 

@@ -11,7 +11,7 @@
 // A roster in a temporary folder with one slot loaded into records; guard remembers the load.
 struct SavedSlot : ::testing::Test {
     TempFolder folder;
-    GameFolder game{folder.dir};
+    GameFolder game = gameFolderAt(folder.dir);
     std::string original = noiseRoster(21);
     PilotRecord pilot;
     WingmanTable wingmen;

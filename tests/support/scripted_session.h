@@ -49,7 +49,7 @@ struct ScriptedSession {
     TempFolder folder;
     ScriptedTerminal terminal;
     Console console{Screen{}, terminal};
-    Session program{console, GameFolder{folder.dir}};
+    Session program{console, gameFolderAt(folder.dir)};
 
     void type(std::initializer_list<std::string> answers);
     // Runs the program; returns its exit status, or the failure code it stopped with.

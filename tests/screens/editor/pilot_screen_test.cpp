@@ -84,7 +84,7 @@ TEST_F(EditorTest, ThePhoenixLineNeedsAVarnokFileLargerThan422837Bytes) {
             writeFileBytes(test.session.folder / "varnok.dat", std::string(static_cast<std::size_t>(c.size), '\0'));
         test.runEditing({"q"});
         EXPECT_EQ(screenRows(test.read(PILOT_SCREEN_READ)), fixturePilotScreen(c.shown)) << c.size;
-        EXPECT_EQ(phoenixLineShown(GameFolder{test.session.folder.dir}), c.shown) << c.size;
+        EXPECT_EQ(phoenixLineShown(gameFolderAt(test.session.folder.dir)), c.shown) << c.size;
     }
 }
 
