@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "base/standard_streams.h"
 #include "commands/command_line.h"
+#include "commands/command_refusal.h"
 #include "commands/roster_commands.h"
 #include "screens/program.h"
 #include "tui/curses_terminal.h"
@@ -60,25 +61,16 @@ int runEditor(Terminal& terminal, const GameFolder& folder, const Charset& chars
     }
 }
 
-// Writes the help or the version; a failed write stops the program like any other.
-int writeHelpText(const std::string& text, const Charset& charset) {
+// Writes the help or the version; an output that cannot take it is the files saying no.
+int writeHelpText(const CommandLine& command, const Charset& charset) {
     try {
-        writeStandardOutput(text);
+        writeStandardOutput(command.text);
         return EXIT_SUCCESS;
     } catch (const IoFailure& failure) {
-        return stopWith(failure, charset);
-    }
-}
-
-// Runs one roster command; it takes no terminal.
-int runCommand(GameFolder folder, const RosterCommand& command, const Charset& charset) {
-    try {
-        findGameFiles(folder);
-        return runRosterCommand(folder, command, charset);
-    } catch (const IoFailure& failure) {
-        return stopWith(failure, charset);
-    } catch (const std::bad_alloc&) {
-        return stopWith(IoFailure(ENOMEM, "out of memory"), charset);
+        const std::string complaint = withoutControlBytes(failureComplaint(failure), charset);
+        std::cerr << (command.command.row ? commandMessageLine(command.command, complaint) : messageLine(complaint))
+                  << std::flush;
+        return FILES_REFUSED_STATUS;
     }
 }
 
@@ -103,9 +95,9 @@ int main(int argc, char* argv[]) {
     CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::showText:
-        return writeHelpText(command.text, charset);
+        return writeHelpText(command, charset);
     case CommandLine::Action::refuse:
-        return refuse(refusalText(withoutControlBytes(command.text, charset)));
+        return refuse(refusalText(command.command.row, withoutControlBytes(command.text, charset)));
     case CommandLine::Action::edit:
     case CommandLine::Action::command:
         break;
@@ -117,7 +109,7 @@ int main(int argc, char* argv[]) {
     GameFolder folder{command.gameFolder};
     // Only here is the choice made between a command and the full screen.
     if (command.action == CommandLine::Action::command)
-        return runCommand(folder, command.command, charset);
+        return runRosterCommand(folder, command.command, charset);
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
             return runEditor(*curses, folder, charset, [&] { curses->restore(); });

@@ -1,11 +1,14 @@
-// Writes the bash completion script of varnok-roster from its template, with the commands and the
-// keys of the field catalogue filled in, so that the script never lists a key the program lacks.
+// Writes the bash completion script of varnok-roster from its template, with the commands and their
+// options taken from the command rows and the keys from the field catalogue, so that the script
+// never offers a word the program lacks.
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "commands/command_line.h"
+#include "commands/command_rows.h"
 #include "roster/pilot_fields.h"
 
 using namespace varnok;
@@ -28,6 +31,21 @@ void fillIn(std::string& text, const std::string& placeholder, const std::string
         text.replace(at, placeholder.size(), value);
 }
 
+// Each command's options, as the lines of a case statement: "    set) options='--no-backup -h --help' ;;".
+std::string optionCases() {
+    std::string cases;
+    for (const CommandRow& row : commandRows())
+        cases += "    " + std::string(row.name) + ") options=\"" + joined(commandOptions(row)) + "\" ;;\n";
+    return cases;
+}
+
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const CommandRow& row : commandRows())
+        names.emplace_back(row.name);
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -43,6 +61,7 @@ int main(int argc, char* argv[]) {
     }
     fillIn(text, "@COMMANDS@", joined(commandNames()));
     fillIn(text, "@KEYS@", joined(fieldKeys()));
+    fillIn(text, "@OPTION_CASES@\n", optionCases());
     std::cout << text;
     return std::cout.flush() ? 0 : 1;
 }

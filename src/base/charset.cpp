@@ -148,6 +148,16 @@ std::string withCodePointsShown(std::string_view text, const Charset& charset) {
     return shown + pending;
 }
 
+bool decodesIn(const Charset& charset, std::string_view text) {
+    InputDecoder decoder{charset, {}};
+    for (char byte : text) {
+        const DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(byte));
+        if (decoded.droppedSequence || decoded.refused)
+            return false;
+    }
+    return decoder.unfinished.empty();
+}
+
 std::optional<std::string> charsetToCp437(const Charset& charset, std::string_view text) {
     InputDecoder decoder{charset, {}};
     std::string cp437;

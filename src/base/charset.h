@@ -33,6 +33,8 @@ std::string withoutControlBytes(std::string_view line, const Charset& charset);
 // Text in the set as a message quotes it: a character without a code page 437 form as its code
 // point ("<U+20AC>"), every other character, and bytes that are no character of the set, as they are.
 std::string withCodePointsShown(std::string_view text, const Charset& charset);
+// Whether every byte of text belongs to a whole character of the set.
+bool decodesIn(const Charset& charset, std::string_view text);
 // Text in the set as code page 437 bytes; empty when a byte is no character of the set or a
 // character has no code page 437 form.
 std::optional<std::string> charsetToCp437(const Charset& charset, std::string_view text);

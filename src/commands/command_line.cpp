@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "roster/game_folder.h"
-#include "roster/roster_layout.h"
 
 #ifndef VARNOK_VERSION
 #error "VARNOK_VERSION must name the version (set by the build)"
@@ -17,7 +16,7 @@ namespace {
 
 constexpr const char* SYNOPSIS = "Usage: varnok-roster [-h] [-V] [-C GAME_FOLDER] [GAME_FOLDER | COMMAND ...]\n";
 
-constexpr std::string_view HELP_TEXT =
+constexpr std::string_view HELP_HEAD =
     "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
     "  or:  varnok-roster [OPTION]... COMMAND [ARGUMENT]...\n"
     "Edit the pilots in the roster of the VARNOK helicopter simulation, full-screen,\n"
@@ -27,7 +26,8 @@ constexpr std::string_view HELP_TEXT =
     "The game files are there: roster.dat and its backup roster.dat.bak,\n"
     "vnokwing.dat (made when missing) and varnok.dat (only its size is read).\n"
     "A relative path typed for a report is taken from the current folder,\n"
-    "not from GAME_FOLDER.\n"
+    "not from GAME_FOLDER. A folder named like a command is given as ./list\n"
+    "or with -C.\n"
     "\n"
     "Options:\n"
     "  -h, --help        show this help (or a command's help) and exit\n"
@@ -35,114 +35,186 @@ constexpr std::string_view HELP_TEXT =
     "  -C GAME_FOLDER    work on the roster in GAME_FOLDER\n"
     "  --                end the options, so that GAME_FOLDER may begin with '-'\n"
     "\n"
-    "Commands (slots are numbered 1 to 6):\n"
-    "  list                      the six slots, one line each\n"
-    "  show SLOT                 a pilot's record, as the report writes it\n"
-    "  dump [SLOT]...            the pilots as JSON (all six by default)\n"
-    "  apply [FILE|-]            JSON in the form of dump back into the roster\n"
-    "  set SLOT... KEY=VALUE...  change fields of one or more pilots\n"
-    "  diff [OTHER]              field by field, roster.dat against OTHER\n"
-    "                            (roster.dat.bak by default; --backup N for backup N)\n"
-    "  restore [N]               put backup N back into roster.dat (0, the newest,\n"
-    "                            by default); a second restore undoes the first\n"
+    "Commands (slots are numbered 1 to 6):\n";
+
+constexpr std::string_view HELP_TAIL =
     "A command that writes backs roster.dat up to roster.dat.bak first (the older\n"
     "backups move on to roster.dat.bak.1 ... roster.dat.bak.9), and refuses when it\n"
     "cannot, unless it is given --no-backup (restore always makes its backup).\n"
     "\n"
-    "Exit status: 0 after the farewell screen, or when there is no roster.dat to\n"
-    "open; 2 for a wrong command line or a GAME_FOLDER that is not a folder; 130\n"
-    "after Ctrl-C; 143 after SIGTERM; otherwise the code of the input/output failure\n"
-    "that stopped the editor (100 for the end of the input or a hang-up).\n"
-    "A command ends with 0 when done and 1 when its input is refused or the roster\n"
-    "stays locked; diff ends with 0 when the rosters are the same and 1 when they\n"
-    "differ.\n"
+    "Exit status of the editor: 0 after the farewell screen, or when there is no\n"
+    "roster.dat to open; 2 for a wrong command line or a GAME_FOLDER that is not a\n"
+    "folder; N, the code of the input/output failure that stopped it (76 for two\n"
+    "files that could each be one game file, 100 for the end of the input or a\n"
+    "hang-up, 101 for a write that could not be completed); 130 after Ctrl-C; 143\n"
+    "after SIGTERM.\n"
+    "Exit status of a command: 0 when done; 1 when its input is refused (a key, a\n"
+    "value, the JSON, a slot given twice); 2 for a wrong command line; 3 when the\n"
+    "files said no (a roster, input or output that cannot be read or written, a\n"
+    "lock held too long, a backup that cannot be made or is missing); 130 after\n"
+    "SIGINT; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1\n"
+    "when they differ and 2 for any trouble.\n"
     "\n"
     "See the manual page varnok-roster(1) for the whole story.\n";
 
-constexpr int FIRST_SLOT_NUMBER = 1;
-constexpr int LAST_SLOT_NUMBER = FIRST_SLOT_NUMBER + SLOT_COUNT - 1;
+constexpr std::size_t HELP_WIDTH = 80;
+// Where the descriptions of the commands, arguments and options begin.
+constexpr std::size_t DESCRIPTION_COLUMN = 24;
+// A word within this many edits of a command's name is taken for a typo of it.
+constexpr std::size_t TYPO_EDITS_MOST = 2;
 
-struct CommandName {
-    CommandKind kind;
-    const char* name;
-    const char* description;
-};
-
-constexpr CommandName COMMAND_NAMES[] = {
-    {CommandKind::list, "list", "Print the six slots, one line each: the number, two blanks, the name."},
-    {CommandKind::show, "show", "Print a pilot's record, as the report writes it."},
-    {CommandKind::dump, "dump", "Print the pilots as JSON (all six by default)."},
-    {CommandKind::apply, "apply", "Write JSON in the form of dump back into the roster."},
-    {CommandKind::set, "set", "Change fields of one or more pilots: SLOT... KEY=VALUE..."},
-    {CommandKind::diff, "diff", "Compare roster.dat with OTHER (roster.dat.bak by default), field by field."},
-    {CommandKind::restore, "restore",
-     "Put backup N (0, the newest, by default) back into roster.dat; the roster it replaces becomes the newest backup."},
-};
-
-CommandLine refusal(const std::string& why) {
-    return {.action = CommandLine::Action::refuse,
-            .gameFolder = {},
-            .command = {},
-            .text = why};
+// text's words in lines of at most HELP_WIDTH columns, each but the first indented to column.
+std::string wrapped(std::string_view text, std::size_t column) {
+    std::string lines;
+    std::size_t width = column;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (width > column && width + 1 + word.size() > HELP_WIDTH) {
+            lines += "\n" + std::string(column, ' ');
+            width = column;
+        } else if (width > column) {
+            lines += ' ';
+            ++width;
+        }
+        lines.append(word);
+        width += word.size();
+        start = end + 1;
+    }
+    return lines;
 }
 
-CommandLine showing(std::string text) {
-    return {.action = CommandLine::Action::showText, .gameFolder = {}, .command = {}, .text = std::move(text)};
+// One line of a list in the help: the name, then its description from DESCRIPTION_COLUMN on, or on
+// the next line when the name reaches that far.
+std::string helpRow(const std::string& name, std::string_view description) {
+    std::string row = "  " + name;
+    if (row.size() + 2 > DESCRIPTION_COLUMN)
+        row += "\n" + std::string(DESCRIPTION_COLUMN, ' ');
+    else
+        row.resize(DESCRIPTION_COLUMN, ' ');
+    return row + wrapped(description, DESCRIPTION_COLUMN) + "\n";
 }
 
-// What the parse fills in, before it is checked as a whole.
+std::string usageLine(const CommandRow& row) {
+    std::string line = std::string("Usage: ") + PROGRAM_NAME + " " + std::string(row.name);
+    if (!row.synopsis.empty())
+        line += " " + std::string(row.synopsis);
+    return line + "\n";
+}
+
+std::string programHelp() {
+    std::string help(HELP_HEAD);
+    for (const CommandRow& row : commandRows()) {
+        std::string name(row.name);
+        if (!row.synopsis.empty())
+            name += " " + std::string(row.synopsis);
+        help += helpRow(name, row.description);
+    }
+    return help + std::string(HELP_TAIL);
+}
+
+// An option as the help and the completion name it: "-h, --help", "--backup N".
+std::string optionNames(const CLI::Option& option) {
+    if (option.get_positional())
+        return option.get_name();
+    std::string names;
+    for (const std::string& name : option.get_snames())
+        names += (names.empty() ? "-" : ", -") + name;
+    for (const std::string& name : option.get_lnames())
+        names += (names.empty() ? "--" : ", --") + name;
+    if (option.get_expected_min() > 0)
+        names += " " + option.get_type_name();
+    return names;
+}
+
+// The program's parse, the rows' commands under it, and what it fills in.
 struct ParsedWords {
     std::string folderOption;
     std::string folderArgument;
     RosterCommand command;
-    std::vector<int> slotNumbers;
-    int shownSlot = 0;
-    std::vector<std::string> setWords;
 };
 
-
-void addNoBackup(CLI::App& command, ParsedWords& words) {
-    command.add_flag("--no-backup", words.command.noBackup, "write even when roster.dat.bak cannot be made");
+void declareProgram(CLI::App& app, ParsedWords& words) {
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("-V,--version", std::string(PROGRAM_NAME) + " " + VARNOK_VERSION);
+    app.allow_extras();
+    app.require_subcommand(0, 1);
+    app.add_option("-C", words.folderOption, "the game folder")->type_name("GAME_FOLDER");
+    app.add_option("GAME_FOLDER", words.folderArgument, "the game folder, for the full-screen editor");
+    for (const CommandRow& row : commandRows()) {
+        CLI::App* command = app.add_subcommand(std::string(row.name), std::string(row.description));
+        command->allow_extras();
+        row.declare(*command, words.command);
+    }
 }
 
-// Each command's own arguments; every one of them also takes -h and the options before it.
-void addCommand(CLI::App& app, const CommandName& entry, ParsedWords& words) {
-    CLI::App* command = app.add_subcommand(entry.name, entry.description);
-    command->fallthrough()->allow_extras();
-    switch (entry.kind) {
-    case CommandKind::list:
-        break;
-    case CommandKind::show:
-        command->add_option("SLOT", words.shownSlot, "the slot number, 1 to 6")
-            ->check(CLI::Range(FIRST_SLOT_NUMBER, LAST_SLOT_NUMBER))
-            ->required();
-        break;
-    case CommandKind::dump:
-        command->add_option("SLOT", words.slotNumbers, "slot numbers, 1 to 6")
-            ->check(CLI::Range(FIRST_SLOT_NUMBER, LAST_SLOT_NUMBER));
-        break;
-    case CommandKind::apply:
-        command->add_option("FILE", words.command.file, "the JSON to apply; - or nothing for standard input");
-        addNoBackup(*command, words);
-        break;
-    case CommandKind::set:
-        command->add_option("SLOT... KEY=VALUE...", words.setWords, "the slots, then the changes (rank=CPT)")
-            ->required();
-        addNoBackup(*command, words);
-        break;
-    case CommandKind::diff: {
-        CLI::Option* other = command->add_option("OTHER", words.command.file, "the roster to compare with");
-        command->add_option("--backup", words.command.generation, "compare with backup N (0, the newest, to 9)")
-            ->type_name("N")
-            ->check(CLI::Range(0, BACKUP_GENERATIONS - 1))
-            ->excludes(other);
-        break;
+std::string commandHelp(const CommandRow& row) {
+    CLI::App app{"", PROGRAM_NAME};
+    ParsedWords words;
+    declareProgram(app, words);
+    const CLI::App& command = *app.get_subcommand(std::string(row.name));
+    std::string description(row.description);
+    description.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(description.front())));
+    std::string help = usageLine(row) + wrapped(description + ".", 0) + "\n";
+    std::string arguments;
+    std::string options;
+    // The help option, which every command has, comes last.
+    std::string helpOption;
+    for (const CLI::Option* option : command.get_options())
+        (option->get_positional() ? arguments : option == command.get_help_ptr() ? helpOption : options) +=
+            helpRow(optionNames(*option), option->get_description());
+    options += helpOption;
+    if (!arguments.empty())
+        help += "\nArguments:\n" + arguments;
+    help += "\nOptions:\n" + options;
+    if (!row.details.empty())
+        help += "\n" + std::string(row.details);
+    return help;
+}
+
+// The edits that turn one word into the other: insertions, deletions and replacements.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> row(to.size() + 1);
+    for (std::size_t j = 0; j <= to.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
     }
-    case CommandKind::restore:
-        command->add_option("N", words.command.generation, "the backup to put back: 0, the newest, to 9")
-            ->check(CLI::Range(0, BACKUP_GENERATIONS - 1));
-        break;
-    }
+    return row[to.size()];
+}
+
+// What a word that is no command is said to be, with the command it is nearest, if one is near.
+std::string notACommand(const std::string& word, const std::string& isNeither) {
+    const CommandRow* nearest = nullptr;
+    std::size_t fewest = TYPO_EDITS_MOST + 1;
+    for (const CommandRow& row : commandRows())
+        if (const std::size_t edits = editDistance(word, row.name); edits < fewest) {
+            nearest = &row;
+            fewest = edits;
+        }
+    const std::string said = "'" + word + "' " + isNeither;
+    return nearest ? said + "; did you mean '" + std::string(nearest->name) + "'?" : said;
+}
+
+CommandLine refusal(const CommandRow* row, const std::string& why) {
+    return {.action = CommandLine::Action::refuse,
+            .gameFolder = {},
+            .command = {.row = row, .slots = {}, .assignments = {}, .file = {}, .generation = 0, .noBackup = false},
+            .text = why};
+}
+
+CommandLine showing(const CommandRow* row, std::string text) {
+    CommandLine line{.action = CommandLine::Action::showText, .gameFolder = {}, .command = {}, .text = std::move(text)};
+    line.command.row = row;
+    return line;
 }
 
 // A word the parse could not place: an option nobody takes, or an argument too many.
@@ -152,79 +224,85 @@ std::string strayWord(const std::string& word) {
     return "unexpected argument '" + word + "'";
 }
 
-bool isSlotNumber(const std::string& word) {
-    return word.size() == 1 && word[0] >= '0' + FIRST_SLOT_NUMBER && word[0] <= '0' + LAST_SLOT_NUMBER;
-}
-
-// set's words: one or more slot numbers, then one or more changes.
-std::string splitSetWords(const std::vector<std::string>& words, RosterCommand& command) {
-    auto firstChange = std::find_if(words.begin(), words.end(),
-                                    [](const std::string& word) { return word.find('=') != std::string::npos; });
-    for (auto word = words.begin(); word != firstChange; ++word) {
-        if (!isSlotNumber(*word))
-            return "set: '" + *word + "' is no slot number (1 to 6) and no KEY=VALUE";
-        command.slots.push_back(word->front() - '0' - FIRST_SLOT_NUMBER);
-    }
-    if (command.slots.empty())
-        return "set: the slot numbers come first";
-    for (auto word = firstChange; word != words.end(); ++word) {
-        if (word->find('=') == std::string::npos)
-            return "set: '" + *word + "' is no KEY=VALUE";
-        command.assignments.push_back(*word);
-    }
-    if (command.assignments.empty())
-        return "set: no KEY=VALUE given";
+// The first word of parse that it could not place, if any.
+std::string firstStray(const CLI::App& parse) {
+    for (const std::string& stray : parse.remaining())
+        if (stray != "--")
+            return stray;
     return {};
 }
 
-// The whole command line, once CLI11 has placed its words: the checks that span options.
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// help [COMMAND]: the help of the program or of the command.
+CommandLine helpAnswer(const RosterCommand& command) {
+    if (command.file.empty())
+        return showing(command.row, programHelp());
+    if (const CommandRow* row = findCommandRow(command.file))
+        return showing(row, commandHelp(*row));
+    return refusal(command.row, notACommand(command.file, "is not a command"));
+}
+
+// The command line once CLI11 has placed its words: the checks that span options.
 CommandLine assemble(const CLI::App& app, ParsedWords& words) {
-    for (const std::string& stray : app.remaining(true))
-        if (stray != "--")
-            return refusal(strayWord(stray));
-    CommandLine line;
     const std::vector<CLI::App*> chosen = app.get_subcommands();
-    if (!words.folderOption.empty() && !words.folderArgument.empty())
-        return refusal("the game folder is given twice: -C " + words.folderOption + " and " + words.folderArgument);
+    if (!chosen.empty()) {
+        words.command.row = findCommandRow(chosen.front()->get_name());
+        if (std::string stray = firstStray(*chosen.front()); !stray.empty())
+            return refusal(words.command.row, strayWord(stray));
+    }
+    if (std::string stray = firstStray(app); !stray.empty())
+        return refusal(nullptr, strayWord(stray));
     if (!chosen.empty() && !words.folderArgument.empty())
-        return refusal(strayWord(words.folderArgument) + " (a command takes its game folder from -C)");
+        return refusal(nullptr, strayWord(words.folderArgument) + " (a command takes its game folder from -C)");
+    // A word with no / in it is meant as a command rather than a folder, unless there is such a folder.
+    // A command's own name after -- is meant as a folder, which the editor's start then looks for.
+    if (const std::string& word = words.folderArgument; !word.empty() && word.find('/') == std::string::npos &&
+                                                        !findCommandRow(word) && !isFolder(word))
+        return refusal(nullptr, notACommand(word, "is neither a command nor a folder"));
+    if (!words.folderOption.empty() && !words.folderArgument.empty())
+        return refusal(nullptr,
+                       "the game folder is given twice: -C " + words.folderOption + " and " + words.folderArgument);
+    CommandLine line;
     line.gameFolder = !words.folderOption.empty() ? words.folderOption
                       : !words.folderArgument.empty() ? words.folderArgument
                                                       : ".";
     if (chosen.empty())
         return line;
-    const std::string name = chosen.front()->get_name();
-    for (const CommandName& entry : COMMAND_NAMES)
-        if (name == entry.name)
-            words.command.kind = entry.kind;
-    if (words.shownSlot != 0)
-        words.slotNumbers.push_back(words.shownSlot);
-    for (int number : words.slotNumbers)
-        words.command.slots.push_back(number - FIRST_SLOT_NUMBER);
-    if (words.command.kind == CommandKind::set)
-        if (std::string why = splitSetWords(words.setWords, words.command); !why.empty())
-            return refusal(why);
+    if (!words.command.row->run)
+        return helpAnswer(words.command);
     line.action = CommandLine::Action::command;
     line.command = std::move(words.command);
     return line;
 }
 
-// The help of the command chosen, or the program's own.
-std::string helpFor(const CLI::App& app) {
+const CommandRow* chosenRow(const CLI::App& app) {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
-    if (chosen.empty())
-        return std::string(HELP_TEXT);
-    return chosen.front()->help();
+    return chosen.empty() ? nullptr : findCommandRow(chosen.front()->get_name());
 }
 
-// CLI11 names the option or argument in its own words; the program's message carries the
-// command it was given to.
-std::string parseRefusal(const CLI::App& app, const CLI::ParseError& error) {
-    const std::vector<CLI::App*> chosen = app.get_subcommands();
-    std::string why = error.what();
-    if (!chosen.empty())
-        why = chosen.front()->get_name() + ": " + why;
-    return why;
+// The words of the command line after the program's name. CLI11 would end a command at a "--" that
+// follows one of its arguments, and hand the words after it to the program as folders: "--" inside
+// a command only ends its options there, and each word after it is meant for the command.
+std::vector<std::string> commandLineWords(int argc, char* argv[]) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    bool inCommand = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!inCommand && words[i] == "-C")
+            ++i;
+        else if (!inCommand && words[i] == "--")
+            break;
+        else if (!inCommand && findCommandRow(words[i]))
+            inCommand = true;
+        else if (inCommand && words[i] == "--") {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    return words;
 }
 
 } // namespace
@@ -234,47 +312,51 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     for (int word = 1; word < argc && std::string_view(argv[word]) != "--"; ++word)
         for (std::string_view flag : {"--help=", "--version="})
             if (std::string_view(argv[word]).starts_with(flag))
-                return refusal("invalid option '" + std::string(argv[word]) + "'");
+                return refusal(nullptr, "invalid option '" + std::string(argv[word]) + "'");
     CLI::App app{"", PROGRAM_NAME};
-    app.set_help_flag("-h,--help");
-    app.set_version_flag("-V,--version", std::string(PROGRAM_NAME) + " " + VARNOK_VERSION);
-    app.allow_extras();
-    app.require_subcommand(0, 1);
-    ParsedWords words;
-    app.add_option("-C", words.folderOption, "the game folder")->type_name("GAME_FOLDER");
-    app.add_option("GAME_FOLDER", words.folderArgument, "the game folder, for the full-screen editor");
-    for (const CommandName& entry : COMMAND_NAMES)
-        addCommand(app, entry, words);
+    ParsedWords parsed;
+    declareProgram(app, parsed);
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> words = commandLineWords(argc, argv);
+        std::reverse(words.begin(), words.end());
+        app.parse(words);
     } catch (const CLI::CallForHelp&) {
-        return showing(helpFor(app));
+        const CommandRow* row = chosenRow(app);
+        return showing(row, row ? commandHelp(*row) : programHelp());
     } catch (const CLI::CallForVersion& version) {
-        return showing(std::string(version.what()) + "\n");
+        return showing(nullptr, std::string(version.what()) + "\n");
     } catch (const CLI::ParseError& error) {
-        return refusal(parseRefusal(app, error));
+        return refusal(chosenRow(app), error.what());
+    } catch (const CommandUsage& usage) {
+        return refusal(chosenRow(app), usage.what());
     }
-    return assemble(app, words);
+    return assemble(app, parsed);
 }
 
-std::string commandName(CommandKind kind) {
-    for (const CommandName& entry : COMMAND_NAMES)
-        if (entry.kind == kind)
-            return entry.name;
-    return {};
-}
+std::string helpText(const CommandRow* row) { return row ? commandHelp(*row) : programHelp(); }
 
-std::vector<std::string> commandNames() {
+std::vector<std::string> commandOptions(const CommandRow& row) {
+    CLI::App app{"", PROGRAM_NAME};
+    ParsedWords words;
+    declareProgram(app, words);
     std::vector<std::string> names;
-    for (const CommandName& entry : COMMAND_NAMES)
-        names.emplace_back(entry.name);
+    for (const CLI::Option* option : app.get_subcommand(std::string(row.name))->get_options()) {
+        for (const std::string& name : option->get_snames())
+            names.push_back("-" + name);
+        for (const std::string& name : option->get_lnames())
+            names.push_back("--" + name);
+    }
     return names;
 }
 
 std::string messageLine(const std::string& message) { return std::string(PROGRAM_NAME) + ": " + message + "\n"; }
 
-std::string refusalText(const std::string& why) {
-    return messageLine(why) + SYNOPSIS + "Try 'varnok-roster --help' for more information.\n";
+std::string refusalText(const CommandRow* row, const std::string& why) {
+    if (!row)
+        return messageLine(why) + SYNOPSIS + "Try 'varnok-roster --help' for more information.\n";
+    const std::string name(row->name);
+    return messageLine(name + ": " + why) + usageLine(*row) + "Try 'varnok-roster " + name +
+           " --help' for more information.\n";
 }
 
 std::string gameFolderRefusal(const std::filesystem::path& folder) {

@@ -5,34 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_rows.h"
+
 namespace varnok {
 
 constexpr int USAGE_STATUS = 2;
-
-// The roster commands, each run once on the game folder without the full screen.
-enum class CommandKind { list, show, dump, apply, set, diff, restore };
-
-// One roster command and what it was given.
-struct RosterCommand {
-    CommandKind kind = CommandKind::list;
-    // The slots named, 0 to 5, in the order given (show, dump, set).
-    std::vector<int> slots;
-    // The KEY=VALUE words of set, as typed.
-    std::vector<std::string> assignments;
-    // The JSON file of apply ("-" for standard input), or the roster diff compares with (empty
-    // for a backup).
-    std::string file;
-    // The backup generation restore puts back and diff compares with: 0, the newest, to 9.
-    int generation = 0;
-    // Writing commands: go on when the backup cannot be made.
-    bool noBackup = false;
-};
 
 // The parsed command line: what to do and where.
 struct CommandLine {
     enum class Action { edit, command, showText, refuse };
     Action action = Action::edit;
     std::filesystem::path gameFolder{"."};
+    // The command to run; for showText and refuse, the row of the command the text is about, if any.
     RosterCommand command;
     // For showText: the help or the version. For refuse: what was wrong, without the program name.
     std::string text;
@@ -42,15 +26,15 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 
 // The name the program gives itself in its messages.
 inline constexpr const char* PROGRAM_NAME = "varnok-roster";
-// The name of a command, as typed.
-std::string commandName(CommandKind kind);
-// Every command's name, in the order the help lists them.
-std::vector<std::string> commandNames();
 // A line of complaint on standard error: the program name, then complaint.
 std::string messageLine(const std::string& complaint);
-// The lines written to standard error when the command line is refused: the complaint, the
-// synopsis and where to find more.
-std::string refusalText(const std::string& complaint);
+// The lines written to standard error when the command line is refused: the complaint (after the
+// command's name when row is one), the usage line and where to find more.
+std::string refusalText(const CommandRow* row, const std::string& complaint);
+// The help of a command, or of the program when row is none.
+std::string helpText(const CommandRow* row);
+// The options a command takes, as typed: "--no-backup", "-h", "--help".
+std::vector<std::string> commandOptions(const CommandRow& row);
 
 // A complaint when folder cannot be the game folder (missing, or not a folder); empty when it can.
 // Whether roster.dat is there is the editor's own question, asked at its start.

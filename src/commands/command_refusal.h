@@ -1,15 +1,21 @@
 #pragma once
-// Why a command refuses its input or cannot go on: one line on standard error, exit status 1.
+// Why a command refuses its input or cannot go on: one line on standard error and its status.
 #include <stdexcept>
 #include <string>
 
 namespace varnok {
 
+// A key, a value, the JSON, a slot given twice: what the command was given is not taken.
 constexpr int REFUSED_STATUS = 1;
+// The files said no: a roster, input or output that cannot be read or written, a lock held past
+// the bound, a backup that cannot be made or is missing.
+constexpr int FILES_REFUSED_STATUS = 3;
 
-// A refusal: what names the culprit (the KEY=VALUE, the JSON key) and why it is refused.
+// A refusal: what names the culprit (the KEY=VALUE, the JSON key, the file) and why it is refused.
 struct CommandRefusal : std::runtime_error {
-    explicit CommandRefusal(const std::string& why) : std::runtime_error(why) {}
+    int status;
+    explicit CommandRefusal(const std::string& why, int refusalStatus = REFUSED_STATUS)
+        : std::runtime_error(why), status(refusalStatus) {}
 };
 
 } // namespace varnok

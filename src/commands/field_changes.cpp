@@ -73,8 +73,12 @@ FieldChange textChange(const FieldRow& row, const std::optional<std::string>& te
 FieldChange assignmentChange(std::string_view assignment, const Charset& charset) {
     const std::size_t equals = assignment.find('=');
     const std::string_view key = assignment.substr(0, equals);
-    return textChange(fieldOfKey(key, assignment), charsetToCp437(charset, assignment.substr(equals + 1)),
-                      std::string(assignment));
+    const std::string_view value = assignment.substr(equals + 1);
+    const FieldRow& row = fieldOfKey(key, assignment);
+    // Bytes the locale cannot read are no characters at all: code page 437 is not to blame.
+    if (!decodesIn(charset, value))
+        throw CommandRefusal(std::string(assignment) + ": is no text in the locale's character set, " + charset.name);
+    return textChange(row, charsetToCp437(charset, value), std::string(assignment));
 }
 
 void refuseRepeats(const std::vector<SlotEdit>& edits) {
@@ -106,7 +110,8 @@ std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& ed
 }
 
 void refuseLockedRoster(const GameFolder& folder) {
-    throw CommandRefusal(rosterPath(folder).string() + " is locked by another program; nothing was written");
+    throw CommandRefusal(rosterPath(folder).string() + " is locked by another program; nothing was written",
+                         FILES_REFUSED_STATUS);
 }
 
 void refuseWithoutBackup(std::string fault, std::string_view remedy) {
@@ -115,7 +120,7 @@ void refuseWithoutBackup(std::string fault, std::string_view remedy) {
     fault += "; nothing was written";
     if (!remedy.empty())
         fault += " (" + std::string(remedy) + ")";
-    throw CommandRefusal(fault);
+    throw CommandRefusal(fault, FILES_REFUSED_STATUS);
 }
 
 } // namespace varnok

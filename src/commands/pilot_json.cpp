@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <unordered_set>
@@ -117,10 +118,20 @@ std::optional<int> slotNamed(const ReadValue& value) {
 
 std::string slotRefusal(const ReadValue& slot) { return "slot " + slot.shown + ": must be a slot number, 1 to 6"; }
 
+// Whether key names an object of fields ("medals", "wingmen.A") rather than a field.
+bool isGroupKey(const std::string& key) {
+    const std::vector<std::string_view> keys = fieldKeys();
+    return std::any_of(keys.begin(), keys.end(), [&key](std::string_view field) {
+        return field.size() > key.size() && field.starts_with(key) && field[key.size()] == KEY_SEPARATOR;
+    });
+}
+
 // The change a value at the end of a key's path asks for, shown without its slot; refused when
 // the key names no field or the value is not of its field's kind.
 FieldChange leafChange(const std::string& key, const ReadValue& value) {
     std::string shown = cutText(key) + "=" + value.shown;
+    if (isGroupKey(key))
+        throw CommandRefusal(shown + ": must be an object");
     const FieldRow& row = fieldOfKey(key, shown);
     if (row.kind == FieldKind::number) {
         if (value.kind != ReadValue::Kind::whole)
@@ -132,13 +143,26 @@ FieldChange leafChange(const std::string& key, const ReadValue& value) {
     return textChange(row, utf8ToCp437Exactly(value.text), std::move(shown));
 }
 
-// A parse error's text, with the token it quotes cut short: an unclosed string would quote the
-// rest of the input.
+// A parse error's text without the library's code and place, with the token it quotes cut short:
+// an unclosed string would quote the rest of the input.
 std::string parseErrorText(std::string text, const std::string& token) {
+    for (std::string_view lead : {"] ", "parse error at ", ": ", "syntax error while parsing ", " - "})
+        if (const std::size_t at = text.find(lead); at != std::string::npos && at < text.size() / 2)
+            text.erase(0, at + lead.size());
     const std::string cut = cutText(token);
     if (const std::size_t at = text.find(token); cut.size() < token.size() && at != std::string::npos)
         text.replace(at, token.size(), cut);
     return text;
+}
+
+// Where in input the token the reading stopped at begins, as an editor counts: "line 3, column 7";
+// position is the count of bytes read up to the token's end.
+std::string placeOf(std::string_view input, std::size_t position, std::size_t tokenSize) {
+    const std::size_t at = std::min(position - std::min(position, std::max<std::size_t>(tokenSize, 1)), input.size());
+    const std::string_view before = input.substr(0, at);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
 // What a container of the input stands for; a container inside one that is refused, or in a value
@@ -190,11 +214,14 @@ public:
         frame.key = std::move(key);
         return true;
     }
-    bool parse_error(std::size_t, const std::string& token, const nlohmann::json::exception& error) override {
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) override {
         if (error.id == NUMBER_OVERFLOW)
             refuseNumberTooLarge(token);
-        throw CommandRefusal("the input is no JSON: " + parseErrorText(error.what(), token));
+        throw CommandRefusal("the input is no JSON: " + placeOf(input, position, token.size()) + ": " +
+                             parseErrorText(error.what(), token));
     }
+
+    explicit PilotsReader(std::string_view json) : input(json) {}
 
     // The edits read, once the whole input is read; the first fault in the order of the checks
     // refuses it.
@@ -212,6 +239,7 @@ public:
     }
 
 private:
+    std::string_view input;
     std::vector<Frame> frames;
     bool inputIsObject = false;
     std::optional<bool> pilotsIsArray;      // nothing without a "pilots" key
@@ -377,7 +405,7 @@ std::vector<SlotEdit> editsFromJson(std::string_view json) {
     // The library takes a 0 byte for the end of the input, and would read a document cut there.
     if (const std::size_t zero = json.find('\0'); zero != std::string_view::npos)
         throw CommandRefusal("the input is no JSON: byte " + std::to_string(zero + 1) + " is a 0 byte");
-    PilotsReader reader;
+    PilotsReader reader(json);
     nlohmann::json::sax_parse(json.begin(), json.end(), &reader);
     return std::move(reader).edits();
 }

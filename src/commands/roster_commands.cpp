@@ -1,7 +1,14 @@
 #include "commands/roster_commands.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <new>
+#include <set>
 
 #include "base/charset.h"
 #include "base/cp437.h"
@@ -15,6 +22,7 @@
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
 #include "roster/roster_file.h"
+#include "roster/roster_layout.h"
 #include "roster/roster_slots.h"
 
 namespace varnok {
@@ -36,7 +44,7 @@ std::string shownName(std::string stored) {
     return stored;
 }
 
-int listSlots(const GameFolder& folder, const Charset& charset) {
+int listSlots(const GameFolder& folder, const RosterCommand&, const Charset& charset) {
     const StoredNames names = storedNamesOf(readRosterBytes(rosterPath(folder)));
     std::vector<std::string> lines;
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
@@ -54,13 +62,18 @@ std::vector<std::string> reportLines(const std::string& report) {
     return lines;
 }
 
-int showSlot(const GameFolder& folder, int slot, const Charset& charset) {
-    const SlotRecords records = slotRecordsOf(readRosterBytes(rosterPath(folder)), slot);
+int showSlot(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
+    const SlotRecords records = slotRecordsOf(readRosterBytes(rosterPath(folder)), command.slots.front());
     writeLines(reportLines(reportText(records.pilot, records.wingmen)), charset);
     return EXIT_SUCCESS;
 }
 
-int dumpSlots(const GameFolder& folder, std::vector<int> slots) {
+int dumpSlots(const GameFolder& folder, const RosterCommand& command, const Charset&) {
+    std::vector<int> slots = command.slots;
+    // apply refuses a slot given twice: so does dump, whose output apply takes.
+    for (auto slot = slots.begin(); slot != slots.end(); ++slot)
+        if (std::find(slots.begin(), slot, *slot) != slot)
+            throw CommandRefusal(slotShown(*slot) + " is given twice");
     if (slots.empty())
         for (int slot = 0; slot < SLOT_COUNT; ++slot)
             slots.push_back(slot);
@@ -68,10 +81,11 @@ int dumpSlots(const GameFolder& folder, std::vector<int> slots) {
     return EXIT_SUCCESS;
 }
 
+
 // Says, after a write that went through, what the player should know of the backups.
 void tellNotice(const RosterCommand& command, const std::string& notice, const Charset& charset) {
     if (!notice.empty())
-        std::cerr << messageLine(commandName(command.kind) + ": " + withoutControlBytes(notice, charset)) << std::flush;
+        std::cerr << commandMessageLine(command, withoutControlBytes(notice, charset)) << std::flush;
 }
 
 int applyJson(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
@@ -102,20 +116,15 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const Char
 }
 
 // diff's statuses are those of diff(1): 0 the same, 1 different, 2 trouble.
+constexpr int DIFF_DIFFERENT_STATUS = 1;
 constexpr int DIFF_TROUBLE_STATUS = 2;
 
 int diffRosters(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     const std::filesystem::path other =
         command.file.empty() ? rosterBackupPath(folder, command.generation) : std::filesystem::path(command.file);
-    try {
-        const std::vector<std::string> lines =
-            rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
-        writeLines(lines, charset);
-        return lines.empty() ? EXIT_SUCCESS : REFUSED_STATUS;
-    } catch (const IoFailure& failure) {
-        std::cerr << messageLine("diff: " + withoutControlBytes(failure.what(), charset)) << std::flush;
-        return DIFF_TROUBLE_STATUS;
-    }
+    const std::vector<std::string> lines = rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
+    writeLines(lines, charset);
+    return lines.empty() ? EXIT_SUCCESS : DIFF_DIFFERENT_STATUS;
 }
 
 // Undoing is this command's job: it alone writes bytes that are not the editor's own fields.
@@ -123,18 +132,28 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     const std::filesystem::path roster = rosterPath(folder);
     const std::filesystem::path backup = rosterBackupPath(roster, command.generation);
     const WriteResult result = restoreRosterBackup(folder, roster, command.generation);
+    const std::string generation = std::to_string(command.generation);
     switch (result.outcome) {
     case WriteOutcome::written:
+        tellNotice(command, result.backupNotice, charset);
+        tellNotice(command,
+                   "backup " + generation + " is back in " + roster.string() + " (it is now backup " +
+                       std::to_string(command.generation + 1) + "); 'varnok-roster restore' undoes this",
+                   charset);
+        return EXIT_SUCCESS;
     case WriteOutcome::unchanged:
     case WriteOutcome::changedOnDisk:
-        tellNotice(command, result.backupNotice, charset);
+        tellNotice(command, roster.string() + " holds backup " + generation + " already; nothing was written",
+                   charset);
         return EXIT_SUCCESS;
     case WriteOutcome::noBackup:
         throw CommandRefusal(result.standing.empty()
                                  ? backup.string() + ": there is no such backup; nothing was written"
-                                 : backup.string() + " is " + result.standing + ", not a backup; nothing was written");
+                                 : backup.string() + " is " + result.standing + ", not a backup; nothing was written",
+                             FILES_REFUSED_STATUS);
     case WriteOutcome::otherSize:
-        throw CommandRefusal(backup.string() + " is not the size of " + roster.string() + "; nothing was written");
+        throw CommandRefusal(backup.string() + " is not the size of " + roster.string() + "; nothing was written",
+                             FILES_REFUSED_STATUS);
     case WriteOutcome::backupFailed:
         refuseWithoutBackup(result.backupFault, {});
     case WriteOutcome::locked:
@@ -143,44 +162,206 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     return EXIT_SUCCESS;
 }
 
-int runCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    switch (command.kind) {
-    case CommandKind::list:
-        return listSlots(folder, charset);
-    case CommandKind::show:
-        return showSlot(folder, command.slots.front(), charset);
-    case CommandKind::dump:
-        return dumpSlots(folder, command.slots);
-    case CommandKind::apply:
-        return applyJson(folder, command, charset);
-    case CommandKind::set:
-        return setFields(folder, command, charset);
-    case CommandKind::diff:
-        return diffRosters(folder, command, charset);
-    case CommandKind::restore:
-        return restoreBackup(folder, command, charset);
-    }
-    return EXIT_SUCCESS;
+constexpr int FIRST_SLOT_NUMBER = 1;
+constexpr int LAST_SLOT_NUMBER = FIRST_SLOT_NUMBER + SLOT_COUNT - 1;
+
+// A word that must be a number from first to last: what names the number ("slot") in the usage
+// error of a word that is none.
+int numberOfWord(const std::string& word, const std::string& what, int first, int last) {
+    if (word.empty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw CommandUsage("'" + word + "' is not a " + what + " number");
+    const int number = std::stoi(word);
+    if (number < first || number > last)
+        throw CommandUsage("there is no " + what + " " + word + " (" + what + "s are " + std::to_string(first) +
+                           " to " + std::to_string(last) + ")");
+    return number;
 }
+
+int slotOfWord(const std::string& word) {
+    return numberOfWord(word, "slot", FIRST_SLOT_NUMBER, LAST_SLOT_NUMBER) - FIRST_SLOT_NUMBER;
+}
+
+int generationOfWord(const std::string& word) { return numberOfWord(word, "backup", 0, BACKUP_GENERATIONS - 1); }
+
+void addNoBackup(CLI::App& app, RosterCommand& command) {
+    app.add_flag("--no-backup", command.noBackup, "write even when roster.dat.bak cannot be made");
+}
+
+void declareNothing(CLI::App&, RosterCommand&) {}
+
+void declareShow(CLI::App& app, RosterCommand& command) {
+    app.add_option_function<std::string>(
+           "SLOT", [&command](const std::string& word) { command.slots = {slotOfWord(word)}; },
+           "the slot number, 1 to 6")
+        ->required();
+}
+
+void declareDump(CLI::App& app, RosterCommand& command) {
+    app.add_option_function<std::vector<std::string>>(
+        "SLOT",
+        [&command](const std::vector<std::string>& words) {
+            for (const std::string& word : words)
+                command.slots.push_back(slotOfWord(word));
+        },
+        "slot numbers, 1 to 6 (all six by default)");
+}
+
+void declareApply(CLI::App& app, RosterCommand& command) {
+    app.add_option("FILE", command.file, "the JSON to apply; - or nothing for standard input");
+    addNoBackup(app, command);
+}
+
+// set's words: one or more slot numbers, then one or more changes.
+void splitSetWords(const std::vector<std::string>& words, RosterCommand& command) {
+    auto firstChange = std::find_if(words.begin(), words.end(),
+                                    [](const std::string& word) { return word.find('=') != std::string::npos; });
+    for (auto word = words.begin(); word != firstChange; ++word)
+        command.slots.push_back(slotOfWord(*word));
+    if (command.slots.empty())
+        throw CommandUsage("the slot numbers come first");
+    for (auto word = firstChange; word != words.end(); ++word) {
+        if (word->find('=') == std::string::npos)
+            throw CommandUsage("'" + *word + "' is not KEY=VALUE (the slot numbers come first)");
+        command.assignments.push_back(*word);
+    }
+    if (command.assignments.empty())
+        throw CommandUsage("no KEY=VALUE given");
+}
+
+void declareSet(CLI::App& app, RosterCommand& command) {
+    addNoBackup(app, command);
+    app.add_option_function<std::vector<std::string>>(
+           "SLOT... KEY=VALUE...",
+           [&command](const std::vector<std::string>& words) { splitSetWords(words, command); },
+           "the slots, 1 to 6, then the changes, such as rank=CPT")
+        ->required();
+}
+
+void declareDiff(CLI::App& app, RosterCommand& command) {
+    CLI::Option* other = app.add_option("OTHER", command.file, "the roster to compare with");
+    app.add_option_function<std::string>(
+           "--backup", [&command](const std::string& word) { command.generation = generationOfWord(word); },
+           "compare with backup N (0, the newest, to 9)")
+        ->type_name("N")
+        ->excludes(other);
+}
+
+void declareRestore(CLI::App& app, RosterCommand& command) {
+    app.add_option_function<std::string>(
+        "N", [&command](const std::string& word) { command.generation = generationOfWord(word); },
+        "the backup to put back: 0, the newest, to 9");
+}
+
+void declareHelp(CLI::App& app, RosterCommand& command) {
+    app.add_option("COMMAND", command.file, "the command whose help to show");
+}
+
+constexpr CommandRow COMMAND_ROWS[] = {
+    {.name = "list",
+     .synopsis = "",
+     .description = "the six slots, one line each",
+     .details = "Each line is the slot number, two blanks and the pilot's name.\n",
+     .declare = declareNothing,
+     .run = listSlots},
+    {.name = "show",
+     .synopsis = "SLOT",
+     .description = "a pilot's record, as the report writes it",
+     .details = "",
+     .declare = declareShow,
+     .run = showSlot},
+    {.name = "dump",
+     .synopsis = "[SLOT]...",
+     .description = "the pilots as JSON (all six by default)",
+     .details = "",
+     .declare = declareDump,
+     .run = dumpSlots},
+    {.name = "apply",
+     .synopsis = "[--no-backup] [FILE|-]",
+     .description = "JSON in the form of dump back into the roster",
+     .details = "Nothing is written unless all of the JSON is taken.\n",
+     .declare = declareApply,
+     .run = applyJson},
+    {.name = "set",
+     .synopsis = "[--no-backup] SLOT... KEY=VALUE...",
+     .description = "change fields of one or more pilots",
+     .details = "Each slot named gets the same changes; nothing is written unless all are taken.\n"
+                "The keys and their values are listed in man varnok-roster, KEYS.\n",
+     .declare = declareSet,
+     .run = setFields},
+    {.name = "diff",
+     .synopsis = "[OTHER | --backup N]",
+     .description = "roster.dat against OTHER, field by field",
+     .details = "OTHER is roster.dat.bak unless it is given.\n"
+                "Exit status: 0 the same, 1 different, 2 trouble.\n",
+     .declare = declareDiff,
+     .run = diffRosters},
+    {.name = "restore",
+     .synopsis = "[N]",
+     .description = "put backup N (0, the newest) back into roster.dat",
+     .details = "The roster it replaces becomes backup 0, so a second restore undoes the first.\n",
+     .declare = declareRestore,
+     .run = restoreBackup},
+    {.name = "help",
+     .synopsis = "[COMMAND]",
+     .description = "this help, or the help of COMMAND",
+     .details = "",
+     .declare = declareHelp,
+     .run = nullptr},
+};
+
+} // namespace
+
+std::string failureComplaint(const IoFailure& failure) {
+    std::string text = failure.what();
+    if (failure.code > 0) {
+        const std::string reason = std::string(" (") + std::strerror(failure.code) + ")";
+        if (const std::size_t at = text.find(reason); at != std::string::npos)
+            text.replace(at, reason.size(), ": " + std::string(std::strerror(failure.code)));
+    }
+    return text;
+}
+
+namespace {
 
 // A refusal quotes what it was given: the words of the command line come in the locale's set
 // already, the texts of JSON in UTF-8. A character the roster cannot hold shows as its code point.
 std::string refusalInCharset(const RosterCommand& command, const std::string& refusal, const Charset& charset) {
-    return command.kind == CommandKind::apply ? cp437ToCharset(charset, utf8ToCp437Shown(refusal))
-                                              : withCodePointsShown(refusal, charset);
+    return command.row->run == applyJson ? cp437ToCharset(charset, utf8ToCp437Shown(refusal))
+                                         : withCodePointsShown(refusal, charset);
+}
+
+// Says why the command ends, and gives its status; diff has one status for any trouble.
+int endWith(const RosterCommand& command, int status, const std::string& why, const Charset& charset) {
+    std::cerr << commandMessageLine(command, withoutControlBytes(why, charset)) << std::flush;
+    return command.row->run == diffRosters ? DIFF_TROUBLE_STATUS : status;
 }
 
 } // namespace
 
-int runRosterCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
+std::span<const CommandRow> commandRows() { return COMMAND_ROWS; }
+
+const CommandRow* findCommandRow(std::string_view name) {
+    for (const CommandRow& row : COMMAND_ROWS)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+std::string commandMessageLine(const RosterCommand& command, const std::string& complaint) {
+    return messageLine(std::string(command.row->name) + ": " + complaint);
+}
+
+int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset) {
     try {
-        return runCommand(folder, command, charset);
+        findGameFiles(folder);
+        return command.row->run(folder, command, charset);
     } catch (const CommandRefusal& refusal) {
         // A refusal quotes values and names from outside: none of their bytes may act on the terminal.
-        std::cerr << messageLine(commandName(command.kind) + ": " +
-                                   withoutControlBytes(refusalInCharset(command, refusal.what(), charset), charset))
-                  << std::flush;
-        return REFUSED_STATUS;
+        return endWith(command, refusal.status, refusalInCharset(command, refusal.what(), charset), charset);
+    } catch (const IoFailure& failure) {
+        return endWith(command, FILES_REFUSED_STATUS, failureComplaint(failure), charset);
+    } catch (const std::bad_alloc&) {
+        return endWith(command, FILES_REFUSED_STATUS, "out of memory", charset);
     }
 }
 

@@ -1,16 +1,25 @@
 #pragma once
 // The roster commands: each runs once on the game folder, writes its text to standard output and
-// says what it refuses on standard error.
+// says what went wrong on standard error.
+#include <string>
+
 #include "base/charset.h"
+#include "base/failure.h"
 #include "commands/command_line.h"
 #include "roster/game_folder.h"
 
 namespace varnok {
 
-// Runs command on the roster in folder, its texts shown and typed in charset (JSON is UTF-8
-// always), and returns the exit status: 0 done, 1 refused (one line on standard error), or for
-// diff 1 when the rosters differ and 2 when one cannot be read (one line on standard error).
-// Any other input/output failure is left to the caller, as an IoFailure.
-int runRosterCommand(const GameFolder& folder, const RosterCommand& command, const Charset& charset);
+// Finds the game files of folder and runs command there, its texts shown and typed in charset
+// (JSON is UTF-8 always), and returns the exit status: 0 done, 1 refused, 3 the files said no (a
+// failure to read or write included), each but 0 with one line on standard error; diff gives
+// diff(1)'s 0 the same, 1 different and 2 for any trouble.
+int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset);
+
+// A line of complaint on standard error from command: the program name, the command, complaint.
+std::string commandMessageLine(const RosterCommand& command, const std::string& complaint);
+
+// A failure as a command's message says it: what failed, a colon, the system's reason.
+std::string failureComplaint(const IoFailure& failure);
 
 } // namespace varnok

@@ -204,7 +204,7 @@ TEST_F(BackupChain, AWriteToARosterThatIsNoRegularFileIsRefusedBeforeAnyBackup) 
         std::vector<std::string> arguments{"-C", folder.dir.string()};
         arguments.insert(arguments.end(), command.begin(), command.end());
         const BinaryRun run = runBinary(folder.dir, "", arguments);
-        EXPECT_EQ(run.status, 22) << command.front();
+        EXPECT_EQ(run.status, 3) << command.front();
         EXPECT_NE(run.errors.find("it is no regular file"), std::string::npos) << run.errors;
         for (int n = 0; n < BACKUP_GENERATIONS; ++n)
             EXPECT_TRUE(readFileBytes(folder / backupName(n)) == history[static_cast<std::size_t>(n) + 1]) << n;
@@ -241,8 +241,8 @@ TEST_F(BackupChain, AWriteOfSeveralSlotsThatFailsHalfWayIsPutBackAndSaysSo) {
             run.dir, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
                       "inject=pwrite64:error=EIO:when=" + c.failingWrites},
             arguments);
-        EXPECT_EQ(failed.status, 5);
-        EXPECT_TRUE(failed.errors.starts_with("Runtime error 5: ")) << failed.errors;
+        EXPECT_EQ(failed.status, 3);
+        EXPECT_TRUE(failed.errors.starts_with("varnok-roster: " + c.command.front() + ": cannot write ")) << failed.errors;
         EXPECT_TRUE(failed.errors.ends_with(c.told)) << failed.errors;
         if (c.failingWrites.find('+') == std::string::npos) {
             EXPECT_TRUE(readFileBytes(run / "roster.dat") == history[0]);

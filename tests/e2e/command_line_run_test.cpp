@@ -22,7 +22,8 @@ const std::string HELP =
     "The game files are there: roster.dat and its backup roster.dat.bak,\n"
     "vnokwing.dat (made when missing) and varnok.dat (only its size is read).\n"
     "A relative path typed for a report is taken from the current folder,\n"
-    "not from GAME_FOLDER.\n"
+    "not from GAME_FOLDER. A folder named like a command is given as ./list\n"
+    "or with -C.\n"
     "\n"
     "Options:\n"
     "  -h, --help        show this help (or a command's help) and exit\n"
@@ -31,32 +32,45 @@ const std::string HELP =
     "  --                end the options, so that GAME_FOLDER may begin with '-'\n"
     "\n"
     "Commands (slots are numbered 1 to 6):\n"
-    "  list                      the six slots, one line each\n"
-    "  show SLOT                 a pilot's record, as the report writes it\n"
-    "  dump [SLOT]...            the pilots as JSON (all six by default)\n"
-    "  apply [FILE|-]            JSON in the form of dump back into the roster\n"
-    "  set SLOT... KEY=VALUE...  change fields of one or more pilots\n"
-    "  diff [OTHER]              field by field, roster.dat against OTHER\n"
-    "                            (roster.dat.bak by default; --backup N for backup N)\n"
-    "  restore [N]               put backup N back into roster.dat (0, the newest,\n"
-    "                            by default); a second restore undoes the first\n"
+    "  list                  the six slots, one line each\n"
+    "  show SLOT             a pilot's record, as the report writes it\n"
+    "  dump [SLOT]...        the pilots as JSON (all six by default)\n"
+    "  apply [--no-backup] [FILE|-]\n"
+    "                        JSON in the form of dump back into the roster\n"
+    "  set [--no-backup] SLOT... KEY=VALUE...\n"
+    "                        change fields of one or more pilots\n"
+    "  diff [OTHER | --backup N]\n"
+    "                        roster.dat against OTHER, field by field\n"
+    "  restore [N]           put backup N (0, the newest) back into roster.dat\n"
+    "  help [COMMAND]        this help, or the help of COMMAND\n"
     "A command that writes backs roster.dat up to roster.dat.bak first (the older\n"
     "backups move on to roster.dat.bak.1 ... roster.dat.bak.9), and refuses when it\n"
     "cannot, unless it is given --no-backup (restore always makes its backup).\n"
     "\n"
-    "Exit status: 0 after the farewell screen, or when there is no roster.dat to\n"
-    "open; 2 for a wrong command line or a GAME_FOLDER that is not a folder; 130\n"
-    "after Ctrl-C; 143 after SIGTERM; otherwise the code of the input/output failure\n"
-    "that stopped the editor (100 for the end of the input or a hang-up).\n"
-    "A command ends with 0 when done and 1 when its input is refused or the roster\n"
-    "stays locked; diff ends with 0 when the rosters are the same and 1 when they\n"
-    "differ.\n"
+    "Exit status of the editor: 0 after the farewell screen, or when there is no\n"
+    "roster.dat to open; 2 for a wrong command line or a GAME_FOLDER that is not a\n"
+    "folder; N, the code of the input/output failure that stopped it (76 for two\n"
+    "files that could each be one game file, 100 for the end of the input or a\n"
+    "hang-up, 101 for a write that could not be completed); 130 after Ctrl-C; 143\n"
+    "after SIGTERM.\n"
+    "Exit status of a command: 0 when done; 1 when its input is refused (a key, a\n"
+    "value, the JSON, a slot given twice); 2 for a wrong command line; 3 when the\n"
+    "files said no (a roster, input or output that cannot be read or written, a\n"
+    "lock held too long, a backup that cannot be made or is missing); 130 after\n"
+    "SIGINT; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1\n"
+    "when they differ and 2 for any trouble.\n"
     "\n"
     "See the manual page varnok-roster(1) for the whole story.\n";
 
 const std::string USAGE_HINT =
     "Usage: varnok-roster [-h] [-V] [-C GAME_FOLDER] [GAME_FOLDER | COMMAND ...]\n"
     "Try 'varnok-roster --help' for more information.\n";
+
+// The last lines of a command's usage error: its usage and where its help is.
+std::string commandHint(const std::string& usage) {
+    const std::string name = usage.substr(0, usage.find(' '));
+    return "Usage: varnok-roster " + usage + "\nTry 'varnok-roster " + name + " --help' for more information.\n";
+}
 
 // Edits slot 1's rank to CPT (code 7) and saves it, then quits.
 const std::string EDIT_RANK_AND_QUIT = "A\n2\nR\n8\nE\nY\nQ\n";
@@ -114,34 +128,87 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
          .output = "",
          .errors = "varnok-roster: unexpected argument 'somewhere' (a command takes its game folder from -C)\n" +
                    USAGE_HINT},
-        {.arguments = {"-C", "here", "there"},
+        {.arguments = {"-C", "here", "./there"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: the game folder is given twice: -C here and there\n" + USAGE_HINT},
+         .errors = "varnok-roster: the game folder is given twice: -C here and ./there\n" + USAGE_HINT},
         {.arguments = {"show", "7"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: show: SLOT: Value 7 not in range 1 to 6\n" + USAGE_HINT},
+         .errors = "varnok-roster: show: there is no slot 7 (slots are 1 to 6)\n" + commandHint("show SLOT")},
+        {.arguments = {"show", "x"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: show: 'x' is not a slot number\n" + commandHint("show SLOT")},
+        {.arguments = {"dump", "2", "0"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: dump: there is no slot 0 (slots are 1 to 6)\n" + commandHint("dump [SLOT]...")},
+        {.arguments = {"restore", "ten"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: restore: 'ten' is not a backup number\n" + commandHint("restore [N]")},
+        {.arguments = {"diff", "--backup", "10"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: diff: there is no backup 10 (backups are 0 to 9)\n" +
+                   commandHint("diff [OTHER | --backup N]")},
         {.arguments = {"set", "1", "2"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: set: no KEY=VALUE given\n" + USAGE_HINT},
+         .errors = "varnok-roster: set: no KEY=VALUE given\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+        {.arguments = {"set", "1", "x", "rank=CPT"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: set: 'x' is not a slot number\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
         {.arguments = {"list", "--bogus"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: invalid option '--bogus'\n" + USAGE_HINT},
+         .errors = "varnok-roster: list: invalid option '--bogus'\n" + commandHint("list")},
+        {.arguments = {"list", "extra"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: list: unexpected argument 'extra'\n" + commandHint("list")},
+        {.arguments = {"-C", ".", "list", "extra"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: list: unexpected argument 'extra'\n" + commandHint("list")},
+        {.arguments = {"-C", ".", "restore", "1", "2"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: restore: unexpected argument '2'\n" + commandHint("restore [N]")},
+        {.arguments = {"lsit"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: 'lsit' is neither a command nor a folder; did you mean 'list'?\n" + USAGE_HINT},
+        {.arguments = {"-C", ".", "stet"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: 'stet' is neither a command nor a folder; did you mean 'set'?\n" + USAGE_HINT},
         {.arguments = {"missing"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: cannot use game folder 'missing': No such file or directory\n"},
+         .errors = "varnok-roster: 'missing' is neither a command nor a folder\n" + USAGE_HINT},
         {.arguments = {"roster.dat"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: cannot use game folder 'roster.dat': Not a directory\n"},
-        {.arguments = {"odd\x1bname"},
+         .errors = "varnok-roster: 'roster.dat' is neither a command nor a folder\n" + USAGE_HINT},
+        {.arguments = {"help", "lsit"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: cannot use game folder 'odd\xe2\x86\x90name': No such file or directory\n"},
+         .errors = "varnok-roster: help: 'lsit' is not a command; did you mean 'list'?\n" + commandHint("help [COMMAND]")},
+        {.arguments = {"./missing"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: cannot use game folder './missing': No such file or directory\n"},
+        {.arguments = {"--", "list"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: cannot use game folder 'list': No such file or directory\n"},
+        {.arguments = {"./odd\x1bname"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: cannot use game folder './odd\xe2\x86\x90name': No such file or directory\n"},
     };
     for (const AnsweringRun& expected : cases) {
         SCOPED_TRACE(expected.arguments.front());
@@ -155,25 +222,51 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
     }
 }
 
-TEST(CommandLineRun, HelpAndVersionThatCannotBeWrittenEndAsAFailedWrite) {
+TEST(CommandLineRun, HelpAndVersionThatCannotBeWrittenEndWithTheFilesStatus) {
     TempFolder folder;
-    for (const char* option : {"-V", "--help", "list -h"}) {
-        SCOPED_TRACE(option);
-        BinaryRun run = runBinaryRedirected(folder.dir, ">&-", option);
-        EXPECT_EQ(run.status, 9);
-        EXPECT_EQ(run.errors, "Runtime error 9: cannot write standard output (Bad file descriptor)\n");
+    const struct {
+        const char* words;
+        const char* prefix;
+    } cases[] = {{"-V", "varnok-roster: "}, {"--help", "varnok-roster: "}, {"list -h", "varnok-roster: list: "},
+                 {"help set", "varnok-roster: set: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        BinaryRun run = runBinaryRedirected(folder.dir, ">&-", c.words);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.errors, std::string(c.prefix) + "cannot write standard output: Bad file descriptor\n");
     }
 }
 
-TEST(CommandLineRun, EveryCommandHasItsOwnHelp) {
+TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheSame) {
     TempFolder folder;
-    for (const char* command : {"list", "show", "dump", "apply", "set", "diff", "restore"}) {
+    for (const char* command : {"list", "show", "dump", "apply", "set", "diff", "restore", "help"}) {
         SCOPED_TRACE(command);
         BinaryRun run = runBinary(folder.dir, "", {command, "--help"});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
-        EXPECT_NE(run.output.find(std::string("Usage: ") + command), std::string::npos) << run.output;
+        EXPECT_TRUE(run.output.starts_with(std::string("Usage: varnok-roster ") + command)) << run.output;
+        EXPECT_NE(run.output.find("\nOptions:\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("  -h, --help            show this help and exit\n"), std::string::npos);
+        for (std::size_t start = 0, end; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, 80u) << run.output.substr(start, end - start);
+        BinaryRun help = runBinary(folder.dir, "", {"help", command});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.output, run.output);
     }
+    EXPECT_EQ(runBinary(folder.dir, "", {"help"}).output, HELP);
+    EXPECT_EQ(runBinary(folder.dir, "", {"set", "-h"}).output,
+              "Usage: varnok-roster set [--no-backup] SLOT... KEY=VALUE...\n"
+              "Change fields of one or more pilots.\n"
+              "\n"
+              "Arguments:\n"
+              "  SLOT... KEY=VALUE...  the slots, 1 to 6, then the changes, such as rank=CPT\n"
+              "\n"
+              "Options:\n"
+              "  --no-backup           write even when roster.dat.bak cannot be made\n"
+              "  -h, --help            show this help and exit\n"
+              "\n"
+              "Each slot named gets the same changes; nothing is written unless all are taken.\n"
+              "The keys and their values are listed in man varnok-roster, KEYS.\n");
 }
 
 TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {

@@ -141,7 +141,7 @@ TEST_F(HostileApply, AnEndlessInputIsReadOnlyUpToTheBound) {
     EXPECT_EQ(endless.errors, REFUSED + "the input is larger than 1 MiB (1048576 bytes)\n");
     // A file that is no regular file is not read at all.
     const BinaryRun device = runBinary(folder.dir, "", {"apply", "/dev/zero"});
-    EXPECT_EQ(device.status, 22);
-    EXPECT_EQ(device.errors, "Runtime error 22: cannot read /dev/zero: it is no regular file\n");
+    EXPECT_EQ(device.status, 3);
+    EXPECT_EQ(device.errors, REFUSED + "cannot read /dev/zero: it is no regular file\n");
     EXPECT_EQ(onDisk(), roster);
 }

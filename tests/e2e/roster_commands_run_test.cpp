@@ -117,7 +117,7 @@ TEST_F(RosterCommandRun, TextsAreShownAndTypedInTheLocalesCharacterSetAndJsonSta
     BinaryRun refused = runInLocale("C", {"set", "2", "name=Kr\xc3\xbcmel"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.errors,
-              "varnok-roster: set: name=Kr\xc3\xbcmel: holds a character that code page 437 has no form for\n");
+              "varnok-roster: set: name=Kr\xc3\xbcmel: is no text in the locale's character set, ANSI_X3.4-1968\n");
     EXPECT_EQ(onDisk(), roster);
     ASSERT_EQ(runInLocale("C.UTF-8", {"set", "2", "name=Kr\xc3\xbcmel"}).status, 0);
     EXPECT_EQ(onDisk().substr(SLOT * SLOT_SIZE + NAME_OFFSET, 6), "Kr\x81mel");
@@ -299,7 +299,7 @@ TEST_F(RosterCommandRun, ControlBytesInAQuotedValueOrPathReachTheTerminalAsGlyph
 TEST_F(RosterCommandRun, ABackupThatCannotBeMadeRefusesTheWriteUnlessNoBackupIsGiven) {
     std::filesystem::create_directories(folder / "roster.dat.bak" / "inside");
     BinaryRun refused = run({"set", "2", "medals.DFC=3"});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 3);
     EXPECT_TRUE(refused.errors.starts_with("varnok-roster: set: roster.dat.bak could not be ")) << refused.errors;
     EXPECT_TRUE(refused.errors.ends_with("; nothing was written (--no-backup writes without it)\n")) << refused.errors;
     EXPECT_EQ(onDisk(), roster);
@@ -314,7 +314,7 @@ TEST_F(RosterCommandRun, ABackupThatCannotBeMadeRefusesTheWriteUnlessNoBackupIsG
 TEST_F(RosterCommandRun, ALockHeldPastTheBoundRefusesAWriteButNotARead) {
     ForeignLock lock(folder / "roster.dat");
     BinaryRun set = run({"set", "2", "medals.DFC=3"});
-    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.status, 3);
     EXPECT_EQ(set.errors, "varnok-roster: set: ./roster.dat is locked by another program; nothing was written\n");
     EXPECT_EQ(onDisk(), roster);
     BinaryRun list = run({"list"});
@@ -346,7 +346,7 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
     BinaryRun missing = run({"diff", "nowhere.dat"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.output, "");
-    EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open nowhere.dat (No such file or directory)\n");
+    EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open nowhere.dat: No such file or directory\n");
 
     // A pipe would hold the command until something wrote into it.
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
@@ -379,11 +379,18 @@ TEST_F(RosterCommandRun, RestoreTwiceUndoesItselfInPlaceAndDiffComparesWithAnyBa
 
     BinaryRun first = run({"restore"});
     EXPECT_EQ(first.status, 0);
-    EXPECT_EQ(first.errors, "");
+    EXPECT_EQ(first.errors,
+              "varnok-roster: restore: backup 0 is back in ./roster.dat (it is now backup 1); "
+              "'varnok-roster restore' undoes this\n");
     EXPECT_EQ(onDisk(), roster);
     EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), changed);
     EXPECT_EQ(run({"restore", "0"}).status, 0);
     EXPECT_EQ(onDisk(), changed);
+    writeFileBytes(folder / "roster.dat.bak.4", changed);
+    BinaryRun held = run({"restore", "4"});
+    EXPECT_EQ(held.status, 0);
+    EXPECT_EQ(held.errors, "varnok-roster: restore: ./roster.dat holds backup 4 already; nothing was written\n");
+    std::filesystem::remove(folder / "roster.dat.bak.4");
     struct stat after {};
     ASSERT_EQ(::stat((folder / "roster.dat").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -396,7 +403,7 @@ TEST_F(RosterCommandRun, RestoreTwiceUndoesItselfInPlaceAndDiffComparesWithAnyBa
     EXPECT_EQ(run({"diff", "--backup", "2"}).output, "slot 2 medals.DFC: 5 -> 3\n");
     BinaryRun missing = run({"diff", "--backup", "7"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open ./roster.dat.bak.7 (No such file or directory)\n");
+    EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open ./roster.dat.bak.7: No such file or directory\n");
     EXPECT_EQ(run({"diff", "roster.dat", "--backup", "1"}).status, 2);
     EXPECT_EQ(run({"diff", "--backup", "10"}).status, 2);
 }
@@ -416,12 +423,12 @@ TEST_F(RosterCommandRun, RestoreRefusesABackupOfAnotherSizeOrNoneAndWritesNothin
         std::string error;
     };
     const Refused cases[] = {
-        {{"restore", "3"}, 1, "varnok-roster: restore: ./roster.dat.bak.3 is not the size of ./roster.dat; nothing was written\n"},
-        {{"restore", "4"}, 1, "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written\n"},
-        {{"restore", "5"}, 1, "varnok-roster: restore: ./roster.dat.bak.5 is a FIFO, not a backup; nothing was written\n"},
-        {{"restore", "6"}, 1, "varnok-roster: restore: ./roster.dat.bak.6 is a folder, not a backup; nothing was written\n"},
-        {{"restore", "7"}, 1, "varnok-roster: restore: ./roster.dat.bak.7 is a symbolic link, not a backup; nothing was written\n"},
-        {{"restore", "10"}, 2, "varnok-roster: restore: N: Value 10 not in range 0 to 9\n"},
+        {{"restore", "3"}, 3, "varnok-roster: restore: ./roster.dat.bak.3 is not the size of ./roster.dat; nothing was written\n"},
+        {{"restore", "4"}, 3, "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written\n"},
+        {{"restore", "5"}, 3, "varnok-roster: restore: ./roster.dat.bak.5 is a FIFO, not a backup; nothing was written\n"},
+        {{"restore", "6"}, 3, "varnok-roster: restore: ./roster.dat.bak.6 is a folder, not a backup; nothing was written\n"},
+        {{"restore", "7"}, 3, "varnok-roster: restore: ./roster.dat.bak.7 is a symbolic link, not a backup; nothing was written\n"},
+        {{"restore", "10"}, 2, "varnok-roster: restore: there is no backup 10 (backups are 0 to 9)\n"},
     };
     for (const Refused& refused : cases) {
         SCOPED_TRACE(refused.arguments.back());

@@ -1,0 +1,64 @@
+#pragma once
+// The roster commands, one row each: the help, the parse and the completion all read their rows,
+// so that a new command is one row and the functions it names.
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/charset.h"
+#include "roster/game_folder.h"
+
+namespace CLI {
+class App;
+}
+
+namespace varnok {
+
+struct CommandRow;
+
+// One roster command and what its words asked for.
+struct RosterCommand {
+    const CommandRow* row = nullptr;
+    // The slots named, 0 to 5, in the order given (show, dump, set).
+    std::vector<int> slots;
+    // The KEY=VALUE words of set, as typed.
+    std::vector<std::string> assignments;
+    // The JSON file of apply ("-" for standard input), the roster diff compares with (empty for a
+    // backup), or the command help is asked about.
+    std::string file;
+    // The backup generation restore puts back and diff compares with: 0, the newest, to 9.
+    int generation = 0;
+    // Writing commands: go on when the backup cannot be made.
+    bool noBackup = false;
+};
+
+// A command: what its help says of it, how its words are read, and what runs it.
+struct CommandRow {
+    std::string_view name;
+    // The words after the name in its usage line: "[--no-backup] SLOT... KEY=VALUE...".
+    std::string_view synopsis;
+    // One line, as both the program's help and the command's own show it.
+    std::string_view description;
+    // Lines the command's help gives after its arguments and options; may be empty.
+    std::string_view details;
+    // Declares the command's arguments and options, which fill in command as they are read; a word
+    // that cannot be one of them throws CommandUsage.
+    void (*declare)(CLI::App& app, RosterCommand& command);
+    // Runs the command on the game folder (its files found) and gives the exit status; none for a
+    // command the command line answers itself (help).
+    int (*run)(const GameFolder& folder, const RosterCommand& command, const Charset& charset);
+};
+
+// Every command, in the order the help lists them.
+std::span<const CommandRow> commandRows();
+// The row of the command named name, or none.
+const CommandRow* findCommandRow(std::string_view name);
+
+// A word of the command line that a command cannot take: a usage error (status 2).
+struct CommandUsage : std::runtime_error {
+    explicit CommandUsage(const std::string& why) : std::runtime_error(why) {}
+};
+
+} // namespace varnok

@@ -1,0 +1,65 @@
+// The real program's commands as a script meets them: the status each cause ends with, and the
+// first line of its message.
+#include <gtest/gtest.h>
+
+#include "support/binary_run.h"
+#include "support/roster_builder.h"
+#include "support/scripted_session.h"
+
+using namespace varnok;
+
+namespace {
+
+// A command line, the shell's redirection of its descriptors, and how it ends.
+struct StatusCase {
+    std::string words;
+    std::string redirection;
+    int status;
+    std::string firstLine;
+};
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+} // namespace
+
+TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
+    const StatusCase cases[] = {
+        {"list", "", 0, ""},
+        {"set 2 medals.DFC=300", "", 1, "varnok-roster: set: medals.DFC=300: must be 0 to 255"},
+        {"dump 2 2", "", 1, "varnok-roster: dump: slot 2 is given twice"},
+        {"apply", "<group.json", 1, "varnok-roster: apply: slot 2 medals=5: must be an object"},
+        {"apply slot.json", "", 1, "varnok-roster: apply: slot 9: must be a slot number, 1 to 6"},
+        {"apply broken.json", "", 1,
+         "varnok-roster: apply: the input is no JSON: line 2, column 11: unexpected number literal; expected ':'"},
+        {"show 9", "", 2, "varnok-roster: show: there is no slot 9 (slots are 1 to 6)"},
+        {"lsit", "", 2, "varnok-roster: 'lsit' is neither a command nor a folder; did you mean 'list'?"},
+        {"-C empty list", "", 3, "varnok-roster: list: cannot open empty/roster.dat: No such file or directory"},
+        {"apply nofile.json", "", 3, "varnok-roster: apply: cannot open nofile.json: No such file or directory"},
+        {"list", ">/dev/full", 3, "varnok-roster: list: cannot write standard output: No space left on device"},
+        {"dump", ">&-", 3, "varnok-roster: dump: cannot write standard output: Bad file descriptor"},
+        {"restore 4", "", 3, "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written"},
+        {"-C twins list", "", 3,
+         "varnok-roster: list: more than one file could be roster.dat: twins/ROSTER.DAT, twins/Roster.Dat"},
+        {"diff roster.dat", "", 0, ""},
+        {"diff nofile", "", 2, "varnok-roster: diff: cannot open nofile: No such file or directory"},
+        {"-C twins diff", "", 2,
+         "varnok-roster: diff: more than one file could be roster.dat: twins/ROSTER.DAT, twins/Roster.Dat"},
+    };
+    TempFolder folder;
+    writeFileBytes(folder / "roster.dat", noiseRoster(3));
+    writeFileBytes(folder / "group.json", "{\"pilots\": [{\"slot\": 2, \"medals\": 5}]}");
+    writeFileBytes(folder / "slot.json", "{\"pilots\": [{\"slot\": 9}]}");
+    writeFileBytes(folder / "broken.json", "{\"pilots\": [\n  {\"slot\" 2}]}");
+    std::filesystem::create_directory(folder / "empty");
+    std::filesystem::create_directory(folder / "twins");
+    writeFileBytes(folder / "twins" / "ROSTER.DAT", noiseRoster(3));
+    writeFileBytes(folder / "twins" / "Roster.Dat", noiseRoster(3));
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.words + " " + c.redirection);
+        const BinaryRun run =
+            runBinaryRedirected(folder.dir, c.redirection.empty() ? "</dev/null" : c.redirection, c.words);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_EQ(firstLine(run.errors), c.firstLine);
+        EXPECT_EQ(readFileBytes(folder / "roster.dat"), noiseRoster(3));
+    }
+}
