@@ -129,6 +129,8 @@ struct PtySession {
     int bellCount = 0;
     std::size_t received = 0;
 
+    // Whether the terminal is open and the program's side of it may still send something.
+    bool outputReadable() const;
     // Feeds the emulator with what arrives within wait; false when nothing came.
     bool pump(std::chrono::milliseconds wait);
     bool childEnded();
