@@ -163,6 +163,10 @@ bool PtySession::waitForText(std::string_view text, std::chrono::milliseconds ti
     return waitUntil([&] { return rowHolding(text) != 0; }, timeout);
 }
 
+bool PtySession::waitForTerminalBack(std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return !alternateScreen; }, timeout);
+}
+
 int PtySession::rowHolding(std::string_view text) const {
     int rows = 0;
     int columns = 0;
