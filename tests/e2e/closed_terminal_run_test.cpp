@@ -39,7 +39,7 @@ TEST_F(ClosedTerminal, ATerminalClosedDuringARedrawEndsTheProgramAsAHangUp) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds{(run * 137) % 3000});
         session.hangUp();
-        EXPECT_EQ(session.waitForExit(std::chrono::seconds{5}), 100) << "run " << run;
+        EXPECT_EQ(session.waitForExit(), 100) << "run " << run;
     }
 }
 
@@ -53,7 +53,7 @@ TEST_F(ClosedTerminal, ATerminalClosedWhileTheProgramEndsLetsItEnd) {
         session.send("q\r");
         std::this_thread::sleep_for(std::chrono::microseconds{(run * 173) % 20000});
         session.hangUp();
-        const std::optional<int> status = session.waitForExit(std::chrono::seconds{5});
+        const std::optional<int> status = session.waitForExit();
         EXPECT_TRUE(status == 0 || status == 100) << "run " << run << ": status " << status.value_or(-1);
     }
 }

@@ -38,7 +38,7 @@ TEST(ExchangeFileKindRun, APipeOrADeviceAsTheExchangeFileIsRefusedAndNothingWait
         make(folder / "vnokwing.dat");
         // The time limit only ends a program that hangs: a hang fails the test instead of the run.
         const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nB\\n1\\nI\\n\\nQ\\n' | " +
-                                    "timeout 30 '" VARNOK_BINARY "' >stdout.txt 2>stderr.txt";
+                                    HANG_LIMIT + "'" VARNOK_BINARY "' >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << kind;
         EXPECT_EQ(WEXITSTATUS(status), 0) << kind;
@@ -71,7 +71,7 @@ TEST(ExchangeFileKindRun, AGameFolderThatMayOnlyBeReadReachesTheMainMenuAndTheEx
     }
     // The game folder may not be written, so the program's output goes to a folder of its own.
     TempFolder output;
-    const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nQ\\n' | timeout 30 " + runAs +
+    const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nQ\\n' | " + HANG_LIMIT + runAs +
                                 "'" VARNOK_BINARY "' >'" + (output / "stdout.txt").string() + "' 2>'" +
                                 (output / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());

@@ -27,15 +27,12 @@ std::string plainEntry(const std::string& name) {
     return entry({name, "CPT", "@", "A", "B", "@", "@", "@", "@", "@", "This is your picture"});
 }
 
-// How long each screen of these runs is waited for.
-constexpr std::chrono::milliseconds SCREEN_WAIT{3000};
-
 // From the main menu to the question of which wingman the import replaces, for pilot 1.
 void startImport(PtySession& session) {
     ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
-    answer(session, "b", "1.", SCREEN_WAIT);
-    answer(session, "1", "xport a wingman", SCREEN_WAIT);
-    answer(session, "i", "Which wingman do you want to replace?", SCREEN_WAIT);
+    answer(session, "b", "1.");
+    answer(session, "1", "xport a wingman");
+    answer(session, "i", "Which wingman do you want to replace?");
 }
 
 // From the main menu to a list being read, for wingman A of pilot 1; the read is let get going.
@@ -68,7 +65,8 @@ TEST_F(ExchangeImportRun, CtrlCEndsTheProgramWhileAHugeExchangeFileIsRead) {
     PtySession session(folder.dir);
     startListRead(session);
     session.send(keys::CTRL_C);
-    EXPECT_EQ(session.waitForExit(std::chrono::milliseconds{2000}), 130) << session.screenText();
+    EXPECT_TRUE(session.waitForTerminalBack(std::chrono::milliseconds{2000})) << session.screenText();
+    EXPECT_EQ(session.waitForExit(), 130) << session.screenText();
     EXPECT_TRUE(session.terminalInLineMode());
     EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
 }
@@ -96,17 +94,17 @@ TEST_F(ExchangeImportRun, AnExchangeFileReplacedWhileItsListIsShownIsListedAgain
     writeFileBytes(exchange(), plainEntry("Shown") + plainEntry("Also shown"));
     PtySession session(folder.dir);
     startImport(session);
-    answer(session, "a", "B. Also shown", SCREEN_WAIT);
+    answer(session, "a", "B. Also shown");
 
     // Another program puts a file of other entries in its place.
     writeFileBytes(folder / "replacement", plainEntry("Replaced") + plainEntry("Also shown"));
     std::filesystem::rename(folder / "replacement", exchange());
-    answer(session, "a", "Entry not imported: the exchange file has changed since it was listed.", SCREEN_WAIT);
-    answer(session, "", "A. Replaced", SCREEN_WAIT);
-    answer(session, "a", "Are you sure you want to change this pilot record?", SCREEN_WAIT);
-    answer(session, "y", "Wingman data imported...", SCREEN_WAIT);
-    answer(session, "", "Which wingman do you want to replace?", SCREEN_WAIT);
-    answer(session, "q", "Q. quit.", SCREEN_WAIT);
+    answer(session, "a", "Entry not imported: the exchange file has changed since it was listed.");
+    answer(session, "", "A. Replaced");
+    answer(session, "a", "Are you sure you want to change this pilot record?");
+    answer(session, "y", "Wingman data imported...");
+    answer(session, "", "Which wingman do you want to replace?");
+    answer(session, "q", "Q. quit.");
     session.send(std::string("q") + keys::ENTER);
     EXPECT_EQ(session.waitForExit(), 0);
 

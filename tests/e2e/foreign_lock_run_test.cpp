@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/checked_file.h"
 #include "e2e/pty_session.h"
 #include "support/binary_run.h"
 #include "support/foreign_lock.h"
@@ -15,6 +16,8 @@
 #include "support/scripted_session.h"
 
 using namespace varnok;
+
+using Clock = std::chrono::steady_clock;
 
 TEST(ForeignLockRun, ThePilotListAndALoadReadWithoutTheLockAndASaveKeepsItsEdits) {
     TempFolder folder;
@@ -64,16 +67,22 @@ TEST(ForeignLockRun, CtrlCEndsTheProgramWhileThePilotListALoadOrASaveWaitsForThe
         ForeignLock other(folder / "roster.dat");
         PtySession session(folder.dir);
         ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+        Clock::time_point lastKeysSent = Clock::now();
         session.send(std::string("a") + keys::ENTER);
         // The list and the pilot are read without the lock once it has been waited for.
         for (const Step& step : c.steps) {
             ASSERT_TRUE(session.waitForText(step.shown)) << session.screenText();
+            lastKeysSent = Clock::now();
             session.send(step.typed);
         }
         session.settle(std::chrono::milliseconds{300});
         session.send(keys::CTRL_C);
-        // Well inside the wait for the lock, which is about 5 seconds.
-        EXPECT_EQ(session.waitForExit(std::chrono::milliseconds{2000}), 130) << session.screenText();
+        // The wait for the lock began no sooner than the last keys were sent: a program that let it
+        // run out before acting on Ctrl-C would keep the full screen until then at least.
+        const auto patienceLeft =
+            std::chrono::duration_cast<std::chrono::milliseconds>(lastKeysSent + LOCK_PATIENCE - Clock::now());
+        EXPECT_TRUE(session.waitForTerminalBack(patienceLeft)) << session.screenText();
+        EXPECT_EQ(session.waitForExit(), 130) << session.screenText();
         EXPECT_TRUE(readFileBytes(folder / "roster.dat") == roster);
     }
 }

@@ -59,7 +59,8 @@ TEST_F(TricklingPrint, CtrlCGivesItUpAndTheMainMenuReturns) {
 TEST_F(TricklingPrint, SigtermEndsTheEditorWithTheTerminalRestored) {
     session->settle();
     session->signal(SIGTERM);
-    EXPECT_EQ(session->waitForExit(3s), 128 + SIGTERM) << session->screenText();
+    EXPECT_TRUE(session->waitForTerminalBack(3s)) << session->screenText();
+    EXPECT_EQ(session->waitForExit(), 128 + SIGTERM) << session->screenText();
     EXPECT_TRUE(session->terminalInLineMode());
 }
 

@@ -120,8 +120,10 @@ void PtySession::send(std::string_view keys) {
     }
 }
 
+bool PtySession::outputReadable() const { return master >= 0 && !outputEnded; }
+
 bool PtySession::pump(std::chrono::milliseconds wait) {
-    if (master < 0 || outputEnded) {
+    if (!outputReadable()) {
         std::this_thread::sleep_for(wait);
         return false;
     }
@@ -159,6 +161,10 @@ bool PtySession::waitUntil(const std::function<bool()>& condition, std::chrono::
 
 bool PtySession::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
     return waitUntil([&] { return rowHolding(text) != 0; }, timeout);
+}
+
+bool PtySession::waitForTerminalBack(std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return !alternateScreen; }, timeout);
 }
 
 int PtySession::rowHolding(std::string_view text) const {
@@ -279,10 +285,12 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
     while (!childEnded()) {
         if (Clock::now() >= deadline)
             return std::nullopt;
-        pump(std::chrono::milliseconds{20});
+        // With the terminal closed there is nothing to read, only the program's end to notice.
+        pump(outputReadable() ? std::chrono::milliseconds{20} : std::chrono::milliseconds{2});
     }
-    // What the program wrote last is still waiting in the terminal.
-    while (pump(std::chrono::milliseconds{100})) {
+    // What the program wrote last is still waiting in the terminal; a closed terminal holds nothing,
+    // and pump would only sleep.
+    while (outputReadable() && pump(std::chrono::milliseconds{100})) {
     }
     return exitStatus;
 }

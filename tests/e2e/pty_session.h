@@ -8,7 +8,9 @@
 //   session.send("q\r");                            // Enter is "\r"; keys are sent as the terminal sends them
 //   EXPECT_EQ(session.waitForExit(), 0);
 // Every wait has a timeout, so a program that hangs fails the test instead of blocking it; the
-// destructor kills a program still running.
+// destructor kills a program still running. A wait ends as soon as what it waits for holds, so
+// the default is generous: on a busy machine the sanitizer build's leak check alone has held a
+// program's end back by over ten seconds.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -49,7 +51,7 @@ struct CellColour {
 constexpr int DEFAULT_COLOUR = -1;
 constexpr int RGB_COLOUR = -2;
 
-constexpr std::chrono::milliseconds DEFAULT_WAIT{10000};
+constexpr std::chrono::milliseconds DEFAULT_WAIT{60000};
 
 // How the program is started: window size, terminal type, locale and binary.
 struct PtyOptions {
@@ -115,6 +117,9 @@ struct PtySession {
     void scribble(std::string_view bytes);
     // Waits for the program to end; its exit status (128 + signal when killed), or nothing on timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = DEFAULT_WAIT);
+    // Waits until the program has left the alternate screen, as it does on its way out before the
+    // checks a sanitizer build makes at the end; false on timeout. For a bound on how soon it reacts.
+    bool waitForTerminalBack(std::chrono::milliseconds timeout);
 
     // What follows is the session's own state.
     int master = -1;
@@ -129,6 +134,8 @@ struct PtySession {
     int bellCount = 0;
     std::size_t received = 0;
 
+    // Whether the terminal is open and the program's side of it may still send something.
+    bool outputReadable() const;
     // Feeds the emulator with what arrives within wait; false when nothing came.
     bool pump(std::chrono::milliseconds wait);
     bool childEnded();

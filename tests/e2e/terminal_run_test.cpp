@@ -96,7 +96,7 @@ TEST_F(TerminalRun, LineEditingKeysWorkOnTheEchoAndRefuseCharactersWithoutAGlyph
     PtySession session(folder.dir);
     ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
     auto echoIs = [&](const std::string& text) {
-        return session.waitUntil([&] { return session.rowText(11) == "--> " + text; }, std::chrono::milliseconds{3000});
+        return session.waitUntil([&] { return session.rowText(11) == "--> " + text; });
     };
     session.send("yz");
     session.send(std::string(keys::LEFT) + keys::LEFT + "x");

@@ -22,9 +22,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto START_TIMEOUT = 10s;
+// The waits for the scheduler and for what it prints end as soon as they are met: their bounds
+// only catch a hang, and are generous for a busy machine.
+constexpr auto START_TIMEOUT = 60s;
 constexpr auto STOP_TIMEOUT = 5s;
-constexpr auto FILE_TIMEOUT = 10s;
+constexpr auto FILE_TIMEOUT = 60s;
 constexpr auto POLL_STEP = 10ms;
 
 // The test queue's device: copies the job (a file argument, or standard input) to the path of its
@@ -298,7 +300,8 @@ StallingProxy::StallingProxy(const std::filesystem::path& serverSocket) {
                                                  << readFileBytes(output) << errorLog();
         }
         if (std::chrono::steady_clock::now() > deadline)
-            return ::testing::AssertionFailure() << "cupsd did not listen within 10 s:\n" << errorLog();
+            return ::testing::AssertionFailure()
+                   << "cupsd did not listen within " << START_TIMEOUT.count() << " s:\n" << errorLog();
         std::this_thread::sleep_for(POLL_STEP);
     }
     return ::testing::AssertionSuccess();

@@ -19,6 +19,9 @@ using namespace varnok;
 
 namespace {
 
+// How long a save may take before it counts as hung: a busy machine can be slow.
+constexpr unsigned HUNG_SAVE_SECONDS = 60;
+
 // A save of slot 1 with a new best score, the run's first, so that it makes the backup.
 struct BackedUpSave : SavedSlot {
     std::string simulation = "the simulation's own file";
@@ -72,7 +75,7 @@ TEST_F(BackedUpSave, WhatStandsBesideTheBackupIsNeverOpenedRemovedOrInTheWay) {
             guard.backupMade = false;
             c.leave();
             const auto before = std::filesystem::symlink_status(stranger).type();
-            EXPECT_TRUE(saveWithinSeconds(5));
+            EXPECT_TRUE(saveWithinSeconds(HUNG_SAVE_SECONDS));
             EXPECT_EQ(readFileBytes(folder / "varnok.dat"), simulation);
             EXPECT_FALSE(std::filesystem::exists(folder / "missing.dat"));
             EXPECT_EQ(std::filesystem::symlink_status(stranger).type(), before);
@@ -91,7 +94,7 @@ TEST_F(BackedUpSave, ARosterOfManyCopyChunksIsBackedUpWhole) {
     rewrite(noiseRoster(23, 3 * 64 * 1024 + 123));
     load(1);
     pilot.bestScore = 40000;
-    EXPECT_TRUE(saveWithinSeconds(5));
+    EXPECT_TRUE(saveWithinSeconds(HUNG_SAVE_SECONDS));
     // Compared as a whole but not printed: a difference would fill the log with noise.
     EXPECT_TRUE(readFileBytes(folder / "roster.dat.bak") == original);
     EXPECT_TRUE(roster() == savedRoster());

@@ -127,7 +127,7 @@ BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::st
                               const std::string& arguments) {
     const std::filesystem::path out = folder / "stdout.txt";
     const std::filesystem::path err = folder / "stderr.txt";
-    const std::string command = "cd '" + folder.string() + "' && " + DEFAULT_LOCALE + " timeout 20 '" VARNOK_BINARY "' " +
+    const std::string command = "cd '" + folder.string() + "' && " + DEFAULT_LOCALE + " " + HANG_LIMIT + "'" VARNOK_BINARY "' " +
                                 arguments + " >'" + out.string() + "' 2>'" + err.string() + "' " + redirection;
     const int waitStatus = std::system(command.c_str());
     BinaryRun run;

@@ -16,6 +16,10 @@ struct BinaryRun {
 // The locale the program runs in unless a test names another: the scripts type UTF-8.
 inline constexpr const char* DEFAULT_LOCALE = "LC_ALL=C.UTF-8";
 
+// The start of a shell command that ends the program as hung after a while: a while that is
+// generous, for a sanitizer build on a busy machine can take many seconds just to end.
+inline constexpr const char* HANG_LIMIT = "timeout 120 ";
+
 // Runs the built program in folder with arguments, input on its standard input (then closed),
 // and its standard output and error on pipes; waits for it to end. environment holds NAME=value
 // entries set for it (DEFAULT_LOCALE unless they name LC_ALL themselves).
