@@ -124,7 +124,7 @@ void checkImported(const WingmanRecord& wingman) {
     require(back[2] == wingman);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const GameFolder& folder = fuzzFolder();
@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     NoInterrupts none;
     std::vector<WingmanRecord> imported;
-    std::vector<ListedEntry> asked(entries.begin(), entries.begin() + static_cast<long>(std::min(entries.size(), ENTRIES_READ)));
+    std::vector<ListedEntry> asked(entries.begin(),
+                                   entries.begin() + static_cast<long>(std::min(entries.size(), ENTRIES_READ)));
     // An entry the list no longer shows as it was, and one past the end of the file.
     if (!entries.empty())
         asked.push_back({entries[0].place, entries[0].name + "?"});
@@ -154,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int wingman = static_cast<int>(i % 4);
         const EntryReading reading = readWingman(folder, asked[i], table, wingman, none);
         if (i >= std::min(entries.size(), ENTRIES_READ))
-            require(reading.fault == (asked[i].place == static_cast<long>(size) ? EntryRefusal::missing : EntryRefusal::changed));
+            require(reading.fault ==
+                    (asked[i].place == static_cast<long>(size) ? EntryRefusal::missing : EntryRefusal::changed));
         for (int w = 0; w < 4; ++w)
             if (w != wingman || !reading.valid())
                 require(table[static_cast<std::size_t>(w)] == before[static_cast<std::size_t>(w)]);

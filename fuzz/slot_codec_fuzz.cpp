@@ -40,7 +40,7 @@ Decoded decoded(const SlotImage& image) {
     return records;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Shorter inputs are the start of a slot whose other bytes are 0.

@@ -80,7 +80,7 @@ int refuse(const std::string& text) {
     return USAGE_STATUS;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[]) {
     keepStandardDescriptorsTaken();
@@ -94,13 +94,11 @@ int main(int argc, char* argv[]) {
     const Charset charset = localeCharset();
     CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
-    case CommandLine::Action::showText:
-        return writeHelpText(command, charset);
+    case CommandLine::Action::showText: return writeHelpText(command, charset);
     case CommandLine::Action::refuse:
         return refuse(refusalText(command.command.row, withoutControlBytes(command.text, charset)));
     case CommandLine::Action::edit:
-    case CommandLine::Action::command:
-        break;
+    case CommandLine::Action::command: break;
     }
     // The game folder is never made the working directory: a relative report path the player types
     // is taken from the folder the command was started in.

@@ -46,7 +46,7 @@ std::vector<std::string> commandNames() {
     return names;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {

@@ -76,7 +76,7 @@ WingmanTable wingmanTable(const DemoPilot& demo, int slot) {
     return wingmen;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -19,4 +19,4 @@ inline std::string asciiLowered(std::string_view text) {
     return lowered;
 }
 
-} // namespace varnok
+}  // namespace varnok

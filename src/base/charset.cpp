@@ -1,5 +1,5 @@
-#include "base/ascii_case.h"
 #include "base/charset.h"
+#include "base/ascii_case.h"
 
 #include <cerrno>
 #include <clocale>
@@ -88,7 +88,7 @@ Converted convertAndKeep(InputDecoder& decoder, DecodedByte& result) {
     return converted;
 }
 
-} // namespace
+}  // namespace
 
 Charset charsetNamed(std::string_view name) {
     Charset charset;
@@ -206,4 +206,4 @@ TypedByte typedByte(char32_t character) {
     return {.byte = byte, .refused = !byte};
 }
 
-} // namespace varnok
+}  // namespace varnok

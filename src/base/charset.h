@@ -69,4 +69,4 @@ struct TypedByte {
 // other character puts in its code page 437 byte, and one code page 437 lacks is refused.
 TypedByte typedByte(char32_t character);
 
-} // namespace varnok
+}  // namespace varnok

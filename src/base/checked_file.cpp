@@ -1,13 +1,13 @@
 #include "base/checked_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <array>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -18,8 +18,7 @@
 
 namespace varnok {
 
-CheckedFile::CheckedFile(CheckedFile&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)) {}
+CheckedFile::CheckedFile(CheckedFile&& other) noexcept : fd(std::exchange(other.fd, -1)), path(std::move(other.path)) {}
 
 CheckedFile& CheckedFile::operator=(CheckedFile&& other) noexcept {
     if (this != &other) {
@@ -90,11 +89,11 @@ namespace {
 // The magic numbers statfs gives for the kernel's own file systems: proc, sysfs, debugfs, tracefs,
 // securityfs, configfs, cgroup, cgroup2, efivarfs, bpf, pstore.
 constexpr std::array<unsigned long, 11> KERNEL_FILE_SYSTEMS = {
-    0x9fa0, 0x62656572, 0x64626720, 0x74726163, 0x73636673, 0x62656570,
+    0x9fa0,   0x62656572, 0x64626720, 0x74726163, 0x73636673, 0x62656570,
     0x27e0eb, 0x63677270, 0xde5e81e4, 0xcafe4a11, 0x6165676c,
 };
 
-} // namespace
+}  // namespace
 
 bool onKernelFileSystem(const CheckedFile& file) {
     struct statfs system {};
@@ -144,8 +143,9 @@ long fileSize(const CheckedFile& file) {
 std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = retryInterrupted(
-            [&] { return ::pread(file.fd, bytes.data() + got, bytes.size() - got, position + static_cast<long>(got)); });
+        const ssize_t n = retryInterrupted([&] {
+            return ::pread(file.fd, bytes.data() + got, bytes.size() - got, position + static_cast<long>(got));
+        });
         if (n < 0)
             failWithErrno("read", file.path);
         if (n == 0)
@@ -255,7 +255,7 @@ int errorOfWrite(ssize_t written) { return written < 0 ? errno : WRITE_TOOK_NOTH
 
 int errorOf(int result) { return result == 0 ? 0 : errno; }
 
-} // namespace
+}  // namespace
 
 int tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -269,8 +269,9 @@ int tryWriteAll(const CheckedFile& file, std::span<const std::uint8_t> bytes) {
 
 int tryWriteFileAt(const CheckedFile& file, long position, std::span<const std::uint8_t> bytes) {
     for (std::size_t put = 0; put < bytes.size();) {
-        const ssize_t n = retryInterrupted(
-            [&] { return ::pwrite(file.fd, bytes.data() + put, bytes.size() - put, position + static_cast<long>(put)); });
+        const ssize_t n = retryInterrupted([&] {
+            return ::pwrite(file.fd, bytes.data() + put, bytes.size() - put, position + static_cast<long>(put));
+        });
         if (n <= 0)
             return errorOfWrite(n);
         put += static_cast<std::size_t>(n);
@@ -328,17 +329,12 @@ FileOpenAttempt tryCreateUniqueFile(const std::filesystem::path& dir, std::strin
     return {.file = CheckedFile{fd, std::move(name)}, .error = 0};
 }
 
-
-
-
-
 FileIdentity identityOf(const CheckedFile& file) {
     struct stat status {};
     if (::fstat(file.fd, &status) != 0)
         failWithErrno("examine", file.path);
     return {.device = status.st_dev, .inode = status.st_ino};
 }
-
 
 // How long lockFile sleeps between two tries at a lock another program holds.
 constexpr std::chrono::milliseconds LOCK_RETRY_PAUSE{50};
@@ -348,7 +344,8 @@ bool tryLockFile(const CheckedFile& file, FileLock kind, std::chrono::millisecon
     return tryLockFile(file, kind, none, patience);
 }
 
-bool tryLockFile(const CheckedFile& file, FileLock kind, InterruptSource& interrupts, std::chrono::milliseconds patience) {
+bool tryLockFile(const CheckedFile& file, FileLock kind, InterruptSource& interrupts,
+                 std::chrono::milliseconds patience) {
     // A lock that is waited for without a bound would keep Ctrl-C and SIGTERM from ending the
     // editor for as long as another program holds the file: every try returns at once instead.
     const int operation = (kind == FileLock::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -373,4 +370,4 @@ void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds 
         failIo(EWOULDBLOCK, file.path + " is locked by another program");
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -133,4 +133,4 @@ void lockFile(const CheckedFile& file, FileLock kind, std::chrono::milliseconds 
 std::size_t readShared(const CheckedFile& file, long position, std::span<std::uint8_t> bytes,
                        InterruptSource& interrupts, std::chrono::milliseconds patience = LOCK_PATIENCE);
 
-} // namespace varnok
+}  // namespace varnok

@@ -50,7 +50,7 @@ namespace {
     ::_exit(status);
 }
 
-} // namespace
+}  // namespace
 
 ChildTask startChildTask(const std::function<void(const CheckedFile& toParent)>& work) {
     int ends[2];
@@ -104,4 +104,4 @@ void stopChildTask(ChildTask& task) {
     task.pid = -1;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -36,4 +36,4 @@ bool awaitChildTask(ChildTask& task, std::chrono::milliseconds wait);
 // Kills the child now and reaps it.
 void stopChildTask(ChildTask& task);
 
-} // namespace varnok
+}  // namespace varnok

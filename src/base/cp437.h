@@ -30,4 +30,4 @@ std::string codePointShown(char32_t character);
 std::optional<std::string> utf8ToCp437Exactly(std::string_view text);
 std::string encodeUtf8(char32_t character);
 
-} // namespace varnok
+}  // namespace varnok

@@ -19,4 +19,4 @@ std::string failureLine(const IoFailure& failure) {
     return "Runtime error " + std::to_string(failure.code) + ": " + failure.what();
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -5,8 +5,8 @@
 
 namespace varnok {
 
-constexpr int READ_PAST_END = 100;   // a read reached the end of a file before its bytes
-constexpr int WRITE_INCOMPLETE = 101; // a write could not be completed
+constexpr int READ_PAST_END = 100;     // a read reached the end of a file before its bytes
+constexpr int WRITE_INCOMPLETE = 101;  // a write could not be completed
 constexpr int INTERRUPTED_STATUS = 130;
 // What the file operations give for a write that took no bytes, where a system call gives no error
 // number: never one of the system's own.
@@ -29,4 +29,4 @@ struct Interrupted {};
 // The line shown when a failure ends the program.
 std::string failureLine(const IoFailure& failure);
 
-} // namespace varnok
+}  // namespace varnok

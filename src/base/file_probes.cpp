@@ -22,7 +22,7 @@ FileKind kindOf(int examined, const struct stat& status) {
     return S_ISDIR(status.st_mode) ? FileKind::folder : FileKind::other;
 }
 
-} // namespace
+}  // namespace
 
 FileKind fileKindAt(const std::filesystem::path& path) {
     struct stat status {};
@@ -50,18 +50,12 @@ std::string entryKindWords(const std::filesystem::path& path) {
     if (::lstat(path.c_str(), &status) != 0)
         return {};
     switch (status.st_mode & S_IFMT) {
-    case S_IFREG:
-        return "a regular file";
-    case S_IFDIR:
-        return "a folder";
-    case S_IFIFO:
-        return "a FIFO";
-    case S_IFLNK:
-        return "a symbolic link";
-    case S_IFSOCK:
-        return "a socket";
-    default:
-        return "a device";
+    case S_IFREG: return "a regular file";
+    case S_IFDIR: return "a folder";
+    case S_IFIFO: return "a FIFO";
+    case S_IFLNK: return "a symbolic link";
+    case S_IFSOCK: return "a socket";
+    default: return "a device";
     }
 }
 
@@ -129,4 +123,4 @@ std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links 
     return FileIdentity{.device = status.st_dev, .inode = status.st_ino};
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -59,4 +59,4 @@ enum class Links { follow, noFollow };
 // forgotten).
 std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links);
 
-} // namespace varnok
+}  // namespace varnok

@@ -6,7 +6,7 @@ namespace {
 // Ctrl-C must act within 100 ms: asking every 20 ms leaves room for the chunk being read.
 constexpr std::chrono::milliseconds INTERRUPT_CHECK_PERIOD{20};
 
-} // namespace
+}  // namespace
 
 void checkInterrupt(PacedInterrupts& paced) {
     const auto now = std::chrono::steady_clock::now();
@@ -16,4 +16,4 @@ void checkInterrupt(PacedInterrupts& paced) {
     paced.source.checkInterrupt();
 }
 
-} // namespace varnok
+}  // namespace varnok

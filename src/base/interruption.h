@@ -29,4 +29,4 @@ struct PacedInterrupts {
 
 void checkInterrupt(PacedInterrupts& paced);
 
-} // namespace varnok
+}  // namespace varnok

@@ -31,7 +31,7 @@ std::string readUpTo(int fd, const std::string& name, std::size_t most) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void writeStandardOutput(std::string_view text) {
     while (!text.empty()) {
@@ -57,4 +57,4 @@ void keepStandardDescriptorsTaken() {
             return;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -22,4 +22,4 @@ std::string readStandardInputUpTo(std::size_t most);
 // pipe, a device) is refused as a failure, since a command must not wait on it.
 std::string readRegularFileUpTo(const std::filesystem::path& path, std::size_t most);
 
-} // namespace varnok
+}  // namespace varnok

@@ -14,4 +14,4 @@ auto retryInterrupted(Call call) {
     return result;
 }
 
-} // namespace varnok
+}  // namespace varnok

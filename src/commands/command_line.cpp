@@ -163,8 +163,9 @@ std::string commandHelp(const CommandRow& row) {
     // The help option, which every command has, comes last.
     std::string helpOption;
     for (const CLI::Option* option : command.get_options())
-        (option->get_positional() ? arguments : option == command.get_help_ptr() ? helpOption : options) +=
-            helpRow(optionNames(*option), option->get_description());
+        (option->get_positional()           ? arguments
+         : option == command.get_help_ptr() ? helpOption
+                                            : options) += helpRow(optionNames(*option), option->get_description());
     options += helpOption;
     if (!arguments.empty())
         help += "\nArguments:\n" + arguments;
@@ -260,14 +261,14 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
         return refusal(nullptr, strayWord(words.folderArgument) + " (a command takes its game folder from -C)");
     // A word with no / in it is meant as a command rather than a folder, unless there is such a folder.
     // A command's own name after -- is meant as a folder, which the editor's start then looks for.
-    if (const std::string& word = words.folderArgument; !word.empty() && word.find('/') == std::string::npos &&
-                                                        !findCommandRow(word) && !isFolder(word))
+    if (const std::string& word = words.folderArgument;
+        !word.empty() && word.find('/') == std::string::npos && !findCommandRow(word) && !isFolder(word))
         return refusal(nullptr, notACommand(word, "is neither a command nor a folder"));
     if (!words.folderOption.empty() && !words.folderArgument.empty())
         return refusal(nullptr,
                        "the game folder is given twice: -C " + words.folderOption + " and " + words.folderArgument);
     CommandLine line;
-    line.gameFolder = !words.folderOption.empty() ? words.folderOption
+    line.gameFolder = !words.folderOption.empty()     ? words.folderOption
                       : !words.folderArgument.empty() ? words.folderArgument
                                                       : ".";
     if (chosen.empty())
@@ -305,7 +306,7 @@ std::vector<std::string> commandLineWords(int argc, char* argv[]) {
     return words;
 }
 
-} // namespace
+}  // namespace
 
 CommandLine parseCommandLine(int argc, char* argv[]) {
     // CLI11 would take a value given to a flag (--help=all) as the flag itself.
@@ -369,4 +370,4 @@ std::string gameFolderRefusal(const std::filesystem::path& folder) {
     return {};
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -40,4 +40,4 @@ std::vector<std::string> commandOptions(const CommandRow& row);
 // Whether roster.dat is there is the editor's own question, asked at its start.
 std::string gameFolderRefusal(const std::filesystem::path& folder);
 
-} // namespace varnok
+}  // namespace varnok

@@ -18,4 +18,4 @@ struct CommandRefusal : std::runtime_error {
         : std::runtime_error(why), status(refusalStatus) {}
 };
 
-} // namespace varnok
+}  // namespace varnok

@@ -61,4 +61,4 @@ struct CommandUsage : std::runtime_error {
     explicit CommandUsage(const std::string& why) : std::runtime_error(why) {}
 };
 
-} // namespace varnok
+}  // namespace varnok

@@ -52,7 +52,7 @@ SlotChanges changedSlots(const SlotImages& images, const std::vector<SlotEdit>& 
     return changes;
 }
 
-} // namespace
+}  // namespace
 
 const FieldRow& fieldOfKey(std::string_view key, std::string_view shown) {
     if (const FieldRow* row = findField(key))
@@ -96,16 +96,13 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
 std::string slotShown(int slot) { return "slot " + std::to_string(slot + 1); }
 
 std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
-    const WriteResult written =
-        writeChangedSlots(folder, [&](const SlotImages& images) { return changedSlots(images, edits); },
-                          noBackup ? BackupChoice::skipped : BackupChoice::required);
+    const WriteResult written = writeChangedSlots(
+        folder, [&](const SlotImages& images) { return changedSlots(images, edits); },
+        noBackup ? BackupChoice::skipped : BackupChoice::required);
     switch (written.outcome) {
-    case WriteOutcome::locked:
-        refuseLockedRoster(folder);
-    case WriteOutcome::backupFailed:
-        refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
-    default:
-        return written.backupNotice;
+    case WriteOutcome::locked: refuseLockedRoster(folder);
+    case WriteOutcome::backupFailed: refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
+    default: return written.backupNotice;
     }
 }
 
@@ -123,4 +120,4 @@ void refuseWithoutBackup(std::string fault, std::string_view remedy) {
     throw CommandRefusal(fault, FILES_REFUSED_STATUS);
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -54,4 +54,4 @@ void refuseRepeats(const std::vector<SlotEdit>& edits);
 // that is no backup), or nothing.
 std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup);
 
-} // namespace varnok
+}  // namespace varnok

@@ -278,20 +278,16 @@ private:
         }
         const Frame& frame = frames.back();
         switch (frame.role) {
-        case Role::input:
-            return inputMember(frame.key, value);
-        case Role::pilots:
-            return pilotOf(value);
+        case Role::input: return inputMember(frame.key, value);
+        case Role::pilots: return pilotOf(value);
         case Role::pilot:
             if (frame.key == SLOT_KEY) {
                 pilot.slot = value;
                 return Role::ignored;
             }
             return fieldOf(value);
-        case Role::group:
-            return fieldOf(value);
-        case Role::ignored:
-            break;
+        case Role::group: return fieldOf(value);
+        case Role::ignored: break;
         }
         return Role::ignored;
     }
@@ -390,7 +386,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots) {
     Json pilots = Json::array();
@@ -410,4 +406,4 @@ std::vector<SlotEdit> editsFromJson(std::string_view json) {
     return std::move(reader).edits();
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -22,4 +22,4 @@ constexpr std::size_t JSON_BYTES_MOST = 1024 * 1024;
 // JSON_BYTES_MOST bytes. Time and memory grow with the size of the JSON alone.
 std::vector<SlotEdit> editsFromJson(std::string_view json);
 
-} // namespace varnok
+}  // namespace varnok

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "base/charset.h"
-#include "base/cp437.h"
 #include "base/checked_file.h"
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "base/file_probes.h"
 #include "base/standard_streams.h"
@@ -81,7 +81,6 @@ int dumpSlots(const GameFolder& folder, const RosterCommand& command, const Char
     return EXIT_SUCCESS;
 }
 
-
 // Says, after a write that went through, what the player should know of the backups.
 void tellNotice(const RosterCommand& command, const std::string& notice, const Charset& charset) {
     if (!notice.empty())
@@ -122,7 +121,8 @@ constexpr int DIFF_TROUBLE_STATUS = 2;
 int diffRosters(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     const std::filesystem::path other =
         command.file.empty() ? rosterBackupPath(folder, command.generation) : std::filesystem::path(command.file);
-    const std::vector<std::string> lines = rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
+    const std::vector<std::string> lines =
+        rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
     writeLines(lines, charset);
     return lines.empty() ? EXIT_SUCCESS : DIFF_DIFFERENT_STATUS;
 }
@@ -143,8 +143,7 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
         return EXIT_SUCCESS;
     case WriteOutcome::unchanged:
     case WriteOutcome::changedOnDisk:
-        tellNotice(command, roster.string() + " holds backup " + generation + " already; nothing was written",
-                   charset);
+        tellNotice(command, roster.string() + " holds backup " + generation + " already; nothing was written", charset);
         return EXIT_SUCCESS;
     case WriteOutcome::noBackup:
         throw CommandRefusal(result.standing.empty()
@@ -154,10 +153,8 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     case WriteOutcome::otherSize:
         throw CommandRefusal(backup.string() + " is not the size of " + roster.string() + "; nothing was written",
                              FILES_REFUSED_STATUS);
-    case WriteOutcome::backupFailed:
-        refuseWithoutBackup(result.backupFault, {});
-    case WriteOutcome::locked:
-        refuseLockedRoster(folder);
+    case WriteOutcome::backupFailed: refuseWithoutBackup(result.backupFault, {});
+    case WriteOutcome::locked: refuseLockedRoster(folder);
     }
     return EXIT_SUCCESS;
 }
@@ -168,7 +165,8 @@ constexpr int LAST_SLOT_NUMBER = FIRST_SLOT_NUMBER + SLOT_COUNT - 1;
 // A word that must be a number from first to last: what names the number ("slot") in the usage
 // error of a word that is none.
 int numberOfWord(const std::string& word, const std::string& what, int first, int last) {
-    if (word.empty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (word.empty() || word.size() > 9 ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
         throw CommandUsage("'" + word + "' is not a " + what + " number");
     const int number = std::stoi(word);
     if (number < first || number > last)
@@ -231,8 +229,7 @@ void splitSetWords(const std::vector<std::string>& words, RosterCommand& command
 void declareSet(CLI::App& app, RosterCommand& command) {
     addNoBackup(app, command);
     app.add_option_function<std::vector<std::string>>(
-           "SLOT... KEY=VALUE...",
-           [&command](const std::vector<std::string>& words) { splitSetWords(words, command); },
+           "SLOT... KEY=VALUE...", [&command](const std::vector<std::string>& words) { splitSetWords(words, command); },
            "the slots, 1 to 6, then the changes, such as rank=CPT")
         ->required();
 }
@@ -309,7 +306,7 @@ constexpr CommandRow COMMAND_ROWS[] = {
      .run = nullptr},
 };
 
-} // namespace
+}  // namespace
 
 std::string failureComplaint(const IoFailure& failure) {
     std::string text = failure.what();
@@ -336,7 +333,7 @@ int endWith(const RosterCommand& command, int status, const std::string& why, co
     return command.row->run == diffRosters ? DIFF_TROUBLE_STATUS : status;
 }
 
-} // namespace
+}  // namespace
 
 std::span<const CommandRow> commandRows() { return COMMAND_ROWS; }
 
@@ -365,4 +362,4 @@ int runRosterCommand(GameFolder folder, const RosterCommand& command, const Char
     }
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -22,4 +22,4 @@ std::string commandMessageLine(const RosterCommand& command, const std::string& 
 // A failure as a command's message says it: what failed, a colon, the system's reason.
 std::string failureComplaint(const IoFailure& failure);
 
-} // namespace varnok
+}  // namespace varnok

@@ -38,7 +38,9 @@ std::string shownValue(const FieldRow& row, const SlotRecords& records) {
 }
 
 // A code is shown beside its label where the labels alone would not tell the two apart.
-std::string withCode(const std::string& shown, std::uint8_t code) { return shown + " (code " + std::to_string(code) + ")"; }
+std::string withCode(const std::string& shown, std::uint8_t code) {
+    return shown + " (code " + std::to_string(code) + ")";
+}
 
 // Whether any byte of row's field is among offsets.
 bool holdsAny(const FieldRow& row, const std::set<int>& offsets) {
@@ -68,7 +70,7 @@ std::optional<std::string> fieldLine(int slot, const FieldRow& row, const SlotPa
     return "slot " + std::to_string(slot + 1) + " " + std::string(row.name()) + ": " + before + " -> " + after;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after) {
     std::vector<std::string> lines;
@@ -88,4 +90,4 @@ std::vector<std::string> rosterDifferences(const RosterBytes& before, const Rost
     return lines;
 }
 
-} // namespace varnok
+}  // namespace varnok

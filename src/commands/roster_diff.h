@@ -12,4 +12,4 @@ namespace varnok {
 // slot whose bytes outside the known fields differ. Empty when the slots are the same.
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after);
 
-} // namespace varnok
+}  // namespace varnok

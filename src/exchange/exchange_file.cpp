@@ -230,7 +230,7 @@ EntryReading decodeEntry(const std::array<std::string, EXCHANGE_ENTRY_LINES>& li
     return {};
 }
 
-} // namespace
+}  // namespace
 
 int ensureExchangeFile(const GameFolder& folder) {
     const int error = createNewFile(exchangePath(folder));
@@ -263,7 +263,7 @@ ExportRefusal exportRefusal(const WingmanRecord& wingman) {
 }
 
 ExportRefusal appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
-                          InterruptSource& interrupts) {
+                            InterruptSource& interrupts) {
     const WingmanRecord& record = wingmen.at(static_cast<std::size_t>(wingman));
     if (ExportRefusal fault = exportRefusal(record); fault != ExportRefusal::none)
         return fault;
@@ -328,4 +328,4 @@ EntryReading readWingman(const GameFolder& folder, const ListedEntry& entry, Win
     return decodeEntry(read.lines, wingmen.at(static_cast<std::size_t>(wingman)));
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -48,15 +48,7 @@ struct ExchangeAccess {
 ExchangeAccess exchangeAccess(const GameFolder& folder);
 
 // What keeps a wingman from being exported; `none` for one that can be.
-enum class ExportRefusal {
-    none,
-    medalOutOfRange,
-    lineEndInName,
-    unknownRank,
-    unknownFace,
-    notRegularFile,
-    locked
-};
+enum class ExportRefusal { none, medalOutOfRange, lineEndInName, unknownRank, unknownFace, notRegularFile, locked };
 
 // Whether the wingman can be read back from the file: every medal count has a character (0 to
 // EXCHANGE_MEDAL_MAX), the name holds no carriage return, line feed or TEXT_END, and the rank and
@@ -71,7 +63,7 @@ ExportRefusal exportRefusal(const WingmanRecord& wingman);
 // each looks at the file's end and writes under an exclusive lock, waiting for it no longer than
 // LOCK_PATIENCE (`locked` then).
 ExportRefusal appendWingman(const GameFolder& folder, const WingmanTable& wingmen, int wingman,
-                          InterruptSource& interrupts);
+                            InterruptSource& interrupts);
 
 // An entry as the import list shows it: the byte where it begins, and its name line as listed.
 struct ListedEntry {
@@ -124,4 +116,4 @@ struct EntryReading {
 EntryReading readWingman(const GameFolder& folder, const ListedEntry& entry, WingmanTable& wingmen, int wingman,
                          InterruptSource& interrupts);
 
-} // namespace varnok
+}  // namespace varnok

@@ -93,7 +93,7 @@ FileOpenAttempt createReportFile(const std::filesystem::path& path) {
     return tryOpenRegularFile(creationTarget(path), O_WRONLY | O_CREAT | O_EXCL);
 }
 
-} // namespace
+}  // namespace
 
 std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
     std::string lines[] = {
@@ -148,4 +148,4 @@ ReportOutcome writeReportLines(const GameFolder& folder, const std::filesystem::
     return {};
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -34,4 +34,4 @@ struct ReportOutcome {
 ReportOutcome writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen);
 
-} // namespace varnok
+}  // namespace varnok

@@ -19,11 +19,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The libcups functions the printing calls, named once: X(name) for each.
-#define VARNOK_CUPS_FUNCTIONS(X)                                                                          \
-    X(cupsSetServer) X(cupsServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout)         \
-    X(httpClose) X(cupsGetNamedDest) X(cupsFreeDests) X(cupsCreateJob) X(cupsStartDocument)               \
-    X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2) X(cupsLastErrorString)                \
-    X(ippNewRequest) X(cupsDoRequest) X(ippDelete)
+#define VARNOK_CUPS_FUNCTIONS(X)                                                                                       \
+    X(cupsSetServer)                                                                                                   \
+    X(cupsServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) X(httpClose) X(cupsGetNamedDest)      \
+        X(cupsFreeDests) X(cupsCreateJob) X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument)           \
+            X(cupsCancelJob2) X(cupsLastErrorString) X(ippNewRequest) X(cupsDoRequest) X(ippDelete)
 
 // Those functions, found in the library opened for one print.
 struct CupsFunctions {
@@ -290,11 +290,12 @@ PrintResult resultOf(const std::string& outcome) {
     failIo(std::stoi(failure.substr(0, blank)), blank == std::string::npos ? failure : failure.substr(blank + 1));
 }
 
-} // namespace
+}  // namespace
 
 PrintRequest startPrint(const PrinterSettings& settings, std::string_view title, std::string_view bytes) {
     const auto deadline = Clock::now() + settings.answerTimeout;
-    return {.task = startChildTask([&](const CheckedFile& toParent) { printInChild(settings, title, bytes, toParent); }),
+    return {.task =
+                startChildTask([&](const CheckedFile& toParent) { printInChild(settings, title, bytes, toParent); }),
             .deadline = deadline,
             .settings = settings};
 }
@@ -326,4 +327,4 @@ void abandonPrint(PrintRequest& request) {
     cancelJob(request.settings, std::stoi(job->substr(0, blank)), job->substr(blank + 1));
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -17,7 +17,15 @@ struct PrinterSettings {
 };
 
 // What became of a print: sent, or why it was not (nothing was printed then).
-enum class PrintOutcome { sent, noCupsLibrary, noPrintServer, serverSilent, noDefaultPrinter, noSuchPrinter, abandoned };
+enum class PrintOutcome {
+    sent,
+    noCupsLibrary,
+    noPrintServer,
+    serverSilent,
+    noDefaultPrinter,
+    noSuchPrinter,
+    abandoned
+};
 
 // A print's outcome, with the destination the player named when that one does not exist.
 struct PrintResult {
@@ -46,4 +54,4 @@ std::optional<PrintResult> awaitPrint(PrintRequest& request, std::chrono::millis
 // still answers, within a short wait of its own.
 void abandonPrint(PrintRequest& request);
 
-} // namespace varnok
+}  // namespace varnok

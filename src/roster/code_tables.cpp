@@ -16,4 +16,4 @@ std::optional<std::uint8_t> encodeLabel(CodeTable table, std::string_view label)
     return code;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -12,62 +12,72 @@ namespace varnok {
 // A code table: the label of code c is entry c.
 using CodeTable = std::span<const std::string_view>;
 
-inline constexpr std::array<std::string_view, 12> RANK_LABELS = {
-    "WOC", "WO1", "WO2", "WO3", "WO4", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "BG "};
+inline constexpr std::array<std::string_view, 12> RANK_LABELS = {"WOC", "WO1", "WO2", "WO3", "WO4", "2LT",
+                                                                 "1LT", "CPT", "MAJ", "LTC", "COL", "BG "};
 
-inline constexpr std::array<std::string_view, 18> INSIGNIA_LABELS = {
-    "1st air cavalry",    "Indian head",        "Falcon in circle",
-    "Vertical sword",     "Cobra with wings",   "Chop and drop",
-    "Skull and wings",    "Falcon in triangle", "Two crossed swords",
-    "Hornet",             "Lightning bolt and wings", "Cougar",
-    "101st air assault division", "82nd airborne", "Scorpion",
-    "Ace of spades",      "Sword and helmet",   "Star and five stripes"};
+inline constexpr std::array<std::string_view, 18> INSIGNIA_LABELS = {"1st air cavalry",
+                                                                     "Indian head",
+                                                                     "Falcon in circle",
+                                                                     "Vertical sword",
+                                                                     "Cobra with wings",
+                                                                     "Chop and drop",
+                                                                     "Skull and wings",
+                                                                     "Falcon in triangle",
+                                                                     "Two crossed swords",
+                                                                     "Hornet",
+                                                                     "Lightning bolt and wings",
+                                                                     "Cougar",
+                                                                     "101st air assault division",
+                                                                     "82nd airborne",
+                                                                     "Scorpion",
+                                                                     "Ace of spades",
+                                                                     "Sword and helmet",
+                                                                     "Star and five stripes"};
 
-inline constexpr std::array<std::string_view, 5> FLIGHT_CONFIG_LABELS = {
-    "Training", "Single", "Simulated", "Flight", "Campaign"};
+inline constexpr std::array<std::string_view, 5> FLIGHT_CONFIG_LABELS = {"Training", "Single", "Simulated", "Flight",
+                                                                         "Campaign"};
 
 inline constexpr std::array<std::string_view, 5> STATUS_LABELS = {"Replacement", "Active", "Retired", "MIA", "KIA"};
 
-inline constexpr std::array<std::string_view, 4> AREA_LABELS = {
-    "Central Europe", "Middle East", "Antarctica", "Phillipines"};
+inline constexpr std::array<std::string_view, 4> AREA_LABELS = {"Central Europe", "Middle East", "Antarctica",
+                                                                "Phillipines"};
 
-inline constexpr std::array<std::string_view, 3> CPG_LABELS = {
-    "Weapons and Counter Measures", "Counter Measures", "None"};
+inline constexpr std::array<std::string_view, 3> CPG_LABELS = {"Weapons and Counter Measures", "Counter Measures",
+                                                               "None"};
 
 inline constexpr std::array<std::string_view, 4> ENEMY_QUALITY_LABELS = {"Poor", "Average", "Crack", "Elite"};
 
 // Face labels line their words up in columns, and several codes share one label.
-inline constexpr std::array<std::string_view, 30> FACE_LABELS = {
-    "This is your picture",
-    "left     in cockpit     Big mouthpiece",
-    "left     in cockpit",
-    "left     in cockpit",
-    "forward  in cockpit",
-    "forward  in cockpit     moustache",
-    "left     in cockpit     helmet too big",
-    "forward  in cockpit     black visor",
-    "forward  in cockpit",
-    "left     out cockpit",
-    "right    in cockpit     blue visor",
-    "forward  in cockpit",
-    "forward  in cockpit     moustache,glasses",
-    "forward  out cockpit    moustache",
-    "right    in cockpit     monocle sight",
-    "right    in cockpit     black visor",
-    "forward  in cockpit     black visor",
-    "forward  in cockpit",
-    "left     in cockpit     almost same as 00",
-    "forward  in cockpit",
-    "forward  in cockpit     head's too small",
-    "forward  in cockpit",
-    "right    in cockpit     black visor",
-    "right    in cockpit     monocle sight",
-    "forward  in cockpit     black visor",
-    "left     in cockpit     moustache",
-    "right    in cockpit     monocle, glasses",
-    "forward  in cockpit",
-    "forward  in cockpit",
-    "right    in cockpit     blue visor"};
+inline constexpr std::array<std::string_view, 30> FACE_LABELS = {"This is your picture",
+                                                                 "left     in cockpit     Big mouthpiece",
+                                                                 "left     in cockpit",
+                                                                 "left     in cockpit",
+                                                                 "forward  in cockpit",
+                                                                 "forward  in cockpit     moustache",
+                                                                 "left     in cockpit     helmet too big",
+                                                                 "forward  in cockpit     black visor",
+                                                                 "forward  in cockpit",
+                                                                 "left     out cockpit",
+                                                                 "right    in cockpit     blue visor",
+                                                                 "forward  in cockpit",
+                                                                 "forward  in cockpit     moustache,glasses",
+                                                                 "forward  out cockpit    moustache",
+                                                                 "right    in cockpit     monocle sight",
+                                                                 "right    in cockpit     black visor",
+                                                                 "forward  in cockpit     black visor",
+                                                                 "forward  in cockpit",
+                                                                 "left     in cockpit     almost same as 00",
+                                                                 "forward  in cockpit",
+                                                                 "forward  in cockpit     head's too small",
+                                                                 "forward  in cockpit",
+                                                                 "right    in cockpit     black visor",
+                                                                 "right    in cockpit     monocle sight",
+                                                                 "forward  in cockpit     black visor",
+                                                                 "left     in cockpit     moustache",
+                                                                 "right    in cockpit     monocle, glasses",
+                                                                 "forward  in cockpit",
+                                                                 "forward  in cockpit",
+                                                                 "right    in cockpit     blue visor"};
 
 // The words the screens show for the five on/off reality switches, by stored value; the file holds
 // the value itself, 0 or 1.
@@ -97,4 +107,4 @@ std::string decodeLabel(CodeTable table, long code);
 // The code of a label: the last row whose label matches exactly; none when no row matches.
 std::optional<std::uint8_t> encodeLabel(CodeTable table, std::string_view label);
 
-} // namespace varnok
+}  // namespace varnok

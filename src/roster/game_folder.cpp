@@ -72,13 +72,14 @@ std::string nameInCaseOf(std::string_view name, std::string_view model) {
             written += '.';
         const LetterCase letterCase = caseOf(modelParts[std::min(index, modelParts.size() - 1)]);
         for (std::size_t i = 0; i < part.size(); ++i)
-            written += inCase(part[i], letterCase == LetterCase::upper || (letterCase == LetterCase::capitalised && i == 0));
+            written +=
+                inCase(part[i], letterCase == LetterCase::upper || (letterCase == LetterCase::capitalised && i == 0));
         ++index;
     }
     return written;
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path gameFilePath(const GameFolder& folder, std::string_view name) {
     return findGameFile(folder, name).value_or(folder.dir / name);
@@ -92,7 +93,7 @@ std::filesystem::path lookForExchange(const GameFolder& folder, const std::files
     return folder.dir / nameInCaseOf(EXCHANGE_NAME, roster.filename().string());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -114,7 +115,7 @@ std::filesystem::path pathOf(const GameFolder::Found& file) {
     return file.path;
 }
 
-} // namespace
+}  // namespace
 
 void findGameFiles(GameFolder& folder) {
     folder.roster = found([&] { return gameFilePath(folder, ROSTER_NAME); });
@@ -177,4 +178,4 @@ bool phoenixLineShown(const GameFolder& folder) {
     return size && *size > PHOENIX_PROBE_SIZE;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -77,4 +77,4 @@ constexpr long PHOENIX_PROBE_SIZE = 422837;
 // file).
 bool phoenixLineShown(const GameFolder& folder);
 
-} // namespace varnok
+}  // namespace varnok

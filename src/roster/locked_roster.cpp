@@ -43,7 +43,7 @@ std::string afterFailedWrite(const LockedRoster& roster, const std::vector<const
            " could not be put back: " + roster.backupHeld;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<LockedRoster> lockRosterToWrite(const std::filesystem::path& path, InterruptSource& interrupts,
                                               std::chrono::milliseconds patience) {
@@ -70,4 +70,4 @@ void writeOrPutBack(const LockedRoster& roster, const std::vector<Replacement>& 
 
 void closeRoster(LockedRoster& roster) { closeFile(roster.file); }
 
-} // namespace varnok
+}  // namespace varnok

@@ -61,4 +61,4 @@ void writeOrPutBack(const LockedRoster& roster, const std::vector<Replacement>& 
 // Closes the roster, releasing its lock; a failing close is a failure.
 void closeRoster(LockedRoster& roster);
 
-} // namespace varnok
+}  // namespace varnok

@@ -70,7 +70,7 @@ Refusal refusalOfName(const FieldRow& row, std::string_view text) {
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns) {
     std::string header;
@@ -141,8 +141,7 @@ std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typ
 Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRecord& pilot,
                       const WingmanTable& wingmen) {
     switch (row.kind) {
-    case FieldKind::text:
-        return refusalOfName(row, text);
+    case FieldKind::text: return refusalOfName(row, text);
     case FieldKind::number:
         if (const auto value = parseNumber(text))
             return refusalOfNumber(row, *value, pilot, wingmen);
@@ -159,12 +158,8 @@ Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pi
     if (Refusal refusal = refusalOfText(row, text, pilot, wingmen))
         return refusal;
     switch (row.kind) {
-    case FieldKind::text:
-        storeRowText(row, pilot, wingmen, text);
-        break;
-    case FieldKind::number:
-        storeRowNumber(row, pilot, wingmen, *parseNumber(text));
-        break;
+    case FieldKind::text: storeRowText(row, pilot, wingmen, text); break;
+    case FieldKind::number: storeRowNumber(row, pilot, wingmen, *parseNumber(text)); break;
     case FieldKind::label:
         // A text equal to the present value that names no label (an unknown code) is kept as it is.
         if (const auto label = matchLabel(row.labels, text))
@@ -208,4 +203,4 @@ Refusal refusalOfMissionWord(const PilotRecord& pilot, const PilotRecord& stored
     return "campaigns x 100 + missions must be at most " + std::to_string(MISSION_WORD_MAX);
 }
 
-} // namespace varnok
+}  // namespace varnok

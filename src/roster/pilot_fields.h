@@ -130,7 +130,6 @@ void storeRowText(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen
 long rowNumber(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen);
 void storeRowNumber(const FieldRow& row, PilotRecord& pilot, WingmanTable& wingmen, long value);
 
-
 // A heading of the eight medal names without their padding, each starting at its column (from 0).
 std::string medalHeader(const std::array<std::size_t, MEDAL_COUNT>& columns);
 
@@ -236,15 +235,13 @@ constexpr FieldRow labelRow(FieldKey key, int offset, std::size_t owner = PILOT_
 // A switch is read and set as a label, and stored as its value.
 template <auto member, const CodeTable* table>
 constexpr FieldRow switchRow(std::string_view key, int offset) {
-    return reaching<PilotRecord>({.key = joinKey<1>({key}),
-                                  .kind = FieldKind::label,
-                                  .labels = *table,
-                                  .bytes = {offset, 1, FieldCoding::byte}},
-                                 PILOT_ITSELF,
-                                 {.readText = readSwitch<member, table>,
-                                  .storeText = storeSwitch<member, table>,
-                                  .readNumber = readPilotNumber<member>,
-                                  .storeNumber = storePilotNumber<member>});
+    return reaching<PilotRecord>(
+        {.key = joinKey<1>({key}), .kind = FieldKind::label, .labels = *table, .bytes = {offset, 1, FieldCoding::byte}},
+        PILOT_ITSELF,
+        {.readText = readSwitch<member, table>,
+         .storeText = storeSwitch<member, table>,
+         .readNumber = readPilotNumber<member>,
+         .storeNumber = storePilotNumber<member>});
 }
 
 template <auto member>
@@ -280,7 +277,7 @@ template <std::size_t wingman, std::size_t... medal>
 constexpr std::array<FieldRow, 3 + MEDAL_COUNT> wingmanRows(std::index_sequence<medal...>) {
     constexpr std::string_view letter = WINGMAN_LETTERS[wingman];
     return {textRow<WingmanRecord, &WingmanRecord::name, WINGMAN_NAME_MAX>(joinKey<3>({"wingmen.", letter, ".name"}),
-                                                                          WINGMAN_NAME_OFFSET, wingman),
+                                                                           WINGMAN_NAME_OFFSET, wingman),
             labelRow<WingmanRecord, &WingmanRecord::rank, &RANK_TABLE>(joinKey<3>({"wingmen.", letter, ".rank"}),
                                                                        WINGMAN_RANK_OFFSET, wingman),
             labelRow<WingmanRecord, &WingmanRecord::face, &FACE_TABLE>(joinKey<3>({"wingmen.", letter, ".face"}),
@@ -338,17 +335,16 @@ constexpr std::array<FieldRow, M + N> joinRows(const std::array<FieldRow, M>& fi
 
 constexpr auto medalSequence = std::make_index_sequence<MEDAL_COUNT>{};
 
-} // namespace field_access
+}  // namespace field_access
 
 // Every editable field: the pilot's own, the pilot's medals, then wingmen A to D (name, rank,
 // face, medals).
 inline constexpr auto PILOT_FIELDS_TABLE = field_access::joinRows(
     field_access::joinRows(field_access::OWN_PILOT_ROWS, field_access::pilotMedalRows(field_access::medalSequence)),
-    field_access::joinRows(
-        field_access::joinRows(field_access::wingmanRows<0>(field_access::medalSequence),
-                               field_access::wingmanRows<1>(field_access::medalSequence)),
-        field_access::joinRows(field_access::wingmanRows<2>(field_access::medalSequence),
-                               field_access::wingmanRows<3>(field_access::medalSequence))));
+    field_access::joinRows(field_access::joinRows(field_access::wingmanRows<0>(field_access::medalSequence),
+                                                  field_access::wingmanRows<1>(field_access::medalSequence)),
+                           field_access::joinRows(field_access::wingmanRows<2>(field_access::medalSequence),
+                                                  field_access::wingmanRows<3>(field_access::medalSequence))));
 
 // The row of a key known when the program is built; a key in no row stops the build.
 constexpr const FieldRow& fieldNamed(std::string_view key) {
@@ -409,4 +405,4 @@ NumberRange campaignsRoom(const PilotRecord& pilot);
 // count was changed from `stored` (a word loaded that high is written back as it was).
 Refusal refusalOfMissionWord(const PilotRecord& pilot, const PilotRecord& stored);
 
-} // namespace varnok
+}  // namespace varnok

@@ -21,8 +21,8 @@ constexpr std::size_t MEDAL_COUNT = 8;
 constexpr std::size_t WINGMAN_COUNT = 4;
 
 // The eight medal abbreviations in medal order, each four characters.
-inline constexpr std::array<std::string_view, MEDAL_COUNT> MEDAL_NAMES = {
-    "CMOH", "DFC ", "SS  ", "BSV ", "ACV ", "ACM ", "PH  ", "NDS "};
+inline constexpr std::array<std::string_view, MEDAL_COUNT> MEDAL_NAMES = {"CMOH", "DFC ", "SS  ", "BSV ",
+                                                                          "ACV ", "ACM ", "PH  ", "NDS "};
 
 // A name's characters followed by NAME_END; positions after the marker carry nothing.
 template <std::size_t N>
@@ -91,4 +91,4 @@ void storeName(NameArray<N>& name, std::string_view text, std::size_t most = N -
     name[length] = NAME_END;
 }
 
-} // namespace varnok
+}  // namespace varnok

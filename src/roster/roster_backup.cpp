@@ -51,7 +51,8 @@ int copyWhole(const CheckedFile& source, const CheckedFile& copy) {
 // What the player is told: which file failed, in what, and the system's reason.
 std::string fault(const std::string& name, const char* what, int error) {
     return name + " could not be " + what + " (" +
-           (error != WRITE_TOOK_NOTHING ? std::string(std::strerror(error)) : std::string("the disk took no more bytes")) +
+           (error != WRITE_TOOK_NOTHING ? std::string(std::strerror(error))
+                                        : std::string("the disk took no more bytes")) +
            ").";
 }
 
@@ -201,7 +202,7 @@ std::optional<std::string> chainEndNotice(const BackupPlace& place, int end) {
            std::to_string(end) + (end == 1 ? " backup is" : " backups are") + " kept.";
 }
 
-} // namespace
+}  // namespace
 
 BackupMade replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
     const BackupPlace place{.folder = folder, .roster = roster.path};
@@ -233,7 +234,8 @@ BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoi
         return {};
     BackupMade made = replaceRosterBackup(folder, roster.file);
     if (!made.fault)
-        roster.backupHeld = nameOf(rosterBackupPath(roster.file.path)) + " holds the roster as it was before this write";
+        roster.backupHeld =
+            nameOf(rosterBackupPath(roster.file.path)) + " holds the roster as it was before this write";
     return made;
 }
 
@@ -245,7 +247,7 @@ bool noBackupStands(const FileOpenAttempt& opened) {
            (opened.error == 0 || opened.error == ENOENT || opened.error == EISDIR || opened.error == ELOOP);
 }
 
-} // namespace
+}  // namespace
 
 WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
                                 std::chrono::milliseconds lockPatience) {
@@ -253,7 +255,10 @@ WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem:
     // A pipe put in a backup's place would hold the restore until something wrote into it.
     FileOpenAttempt backup = tryOpenRegularFile(backupPath, O_RDONLY);
     if (noBackupStands(backup))
-        return {.outcome = WriteOutcome::noBackup, .backupFault = {}, .backupNotice = {}, .standing = entryKindWords(backupPath)};
+        return {.outcome = WriteOutcome::noBackup,
+                .backupFault = {},
+                .backupNotice = {},
+                .standing = entryKindWords(backupPath)};
     if (!backup.file)
         failWithError(backup.error, "open", backupPath.string());
     NoInterrupts none;
@@ -264,8 +269,10 @@ WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem:
     const long size = fileSize(roster->file);
     if (fileSize(*backup.file) != size)
         return {.outcome = WriteOutcome::otherSize, .backupFault = {}, .backupNotice = {}, .standing = {}};
-    Replacement whole{.position = 0, .bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
-                      .former = std::vector<std::uint8_t>(static_cast<std::size_t>(size)), .slot = std::nullopt};
+    Replacement whole{.position = 0,
+                      .bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
+                      .former = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
+                      .slot = std::nullopt};
     readAt(*backup.file, 0, whole.bytes);
     closeFile(*backup.file);
     readAt(roster->file, 0, whole.former);
@@ -276,7 +283,8 @@ WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem:
         return {.outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
     writeOrPutBack(*roster, {whole});
     closeRoster(*roster);
-    return {.outcome = WriteOutcome::written, .backupFault = {}, .backupNotice = made.notice.value_or(""), .standing = {}};
+    return {
+        .outcome = WriteOutcome::written, .backupFault = {}, .backupNotice = made.notice.value_or(""), .standing = {}};
 }
 
-} // namespace varnok
+}  // namespace varnok

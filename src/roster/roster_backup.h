@@ -62,4 +62,4 @@ BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoi
 WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
                                 std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
-} // namespace varnok
+}  // namespace varnok

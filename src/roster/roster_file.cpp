@@ -34,7 +34,7 @@ void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
     closeFile(file);
 }
 
-} // namespace
+}  // namespace
 
 StoredNames listPilotNames(const GameFolder& folder, InterruptSource& interrupts,
                            std::chrono::milliseconds lockPatience) {
@@ -78,7 +78,8 @@ WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRec
         const BackupMade made = backUpOnce(folder, *roster, backup);
         if (made.fault) {
             closeRoster(*roster);
-            return {.outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
+            return {
+                .outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
         }
         guard.backupMade = backup == BackupChoice::required;
         notice = made.notice.value_or("");
@@ -94,4 +95,4 @@ WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRec
     return {.outcome = WriteOutcome::written, .backupFault = {}, .backupNotice = notice, .standing = {}};
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -51,14 +51,14 @@ enum class ChangedSlot { keep, overwrite };
 
 // writePilot, under one exclusive lock, and only when it is safe. The run's first save first
 // replaces "roster.dat.bak" with the whole file, unless backup skips it; a backup that cannot be
-// written leaves the roster untouched (backupFailed), and a later save tries it again. Only then is the slot read and compared with guard.slotOnDisk, so that
-// nothing the backup takes its time over lies between the comparison and the write: a slot whose
-// bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save
-// remembers what it wrote in guard. A lock another program holds longer than lockPatience leaves
-// the roster untouched too (locked); interrupts is asked while the lock is waited for.
+// written leaves the roster untouched (backupFailed), and a later save tries it again. Only then is the slot read and
+// compared with guard.slotOnDisk, so that nothing the backup takes its time over lies between the comparison and the
+// write: a slot whose bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save remembers
+// what it wrote in guard. A lock another program holds longer than lockPatience leaves the roster untouched too
+// (locked); interrupts is asked while the lock is waited for.
 WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                             SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
-                             BackupChoice backup = BackupChoice::required,
-                             std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+                              SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
+                              BackupChoice backup = BackupChoice::required,
+                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
-} // namespace varnok
+}  // namespace varnok

@@ -61,4 +61,4 @@ constexpr long slotStart(int slot) { return static_cast<long>(slot) * SLOT_SIZE;
 constexpr int wingmanOffset(int wingman) { return WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE * wingman; }
 constexpr long wingmanStart(int slot, int wingman) { return slotStart(slot) + wingmanOffset(wingman); }
 
-} // namespace varnok
+}  // namespace varnok

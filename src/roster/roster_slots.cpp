@@ -40,13 +40,15 @@ std::vector<Replacement> slotReplacements(const SlotImages& images, const SlotCh
     std::vector<Replacement> replacements;
     for (const auto& [slot, image] : changes) {
         const SlotImage& former = images[static_cast<std::size_t>(slot)];
-        replacements.push_back({.position = slotStart(slot), .bytes = {image.begin(), image.end()},
-                                .former = {former.begin(), former.end()}, .slot = slot});
+        replacements.push_back({.position = slotStart(slot),
+                                .bytes = {image.begin(), image.end()},
+                                .former = {former.begin(), former.end()},
+                                .slot = slot});
     }
     return replacements;
 }
 
-} // namespace
+}  // namespace
 
 RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRegularFileToRead(path);
@@ -100,7 +102,9 @@ WriteResult writeChangedSlots(const GameFolder& folder, const std::function<Slot
     writeOrPutBack(*roster, slotReplacements(images, changes));
     closeRoster(*roster);
     return {.outcome = changes.empty() ? WriteOutcome::unchanged : WriteOutcome::written,
-            .backupFault = {}, .backupNotice = made.notice.value_or(""), .standing = {}};
+            .backupFault = {},
+            .backupNotice = made.notice.value_or(""),
+            .standing = {}};
 }
 
-} // namespace varnok
+}  // namespace varnok

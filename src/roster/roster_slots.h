@@ -44,7 +44,6 @@ using SlotImages = std::array<SlotImage, SLOT_COUNT>;
 // New images for the slots a command changes, by slot (0 to 5).
 using SlotChanges = std::map<int, SlotImage>;
 
-
 // Under one exclusive lock on "roster.dat": reads the six slots and asks change for the slots it
 // changes. When there are none, nothing is written and no backup is made (unchanged). Otherwise
 // the backup replaces "roster.dat.bak" (unless skipped), the slots are read again and change asked
@@ -56,4 +55,4 @@ using SlotChanges = std::map<int, SlotImage>;
 WriteResult writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
                               BackupChoice backup, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
-} // namespace varnok
+}  // namespace varnok

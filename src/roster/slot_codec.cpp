@@ -94,27 +94,17 @@ void encodePhoenixes(long count, Bytes bytes) {
 
 void decodeRow(const FieldRow& row, ConstBytes bytes, PilotRecord& pilot, WingmanTable& wingmen) {
     switch (row.bytes.coding) {
-    case FieldCoding::name:
-        storeRowText(row, pilot, wingmen, decodeName(bytes));
-        return;
-    case FieldCoding::code:
-        storeRowText(row, pilot, wingmen, decodeLabel(row.labels, bytes[0]));
-        return;
-    case FieldCoding::word:
-        storeRowNumber(row, pilot, wingmen, decodeWord(bytes));
-        return;
-    case FieldCoding::byte:
-        storeRowNumber(row, pilot, wingmen, bytes[0]);
-        return;
+    case FieldCoding::name: storeRowText(row, pilot, wingmen, decodeName(bytes)); return;
+    case FieldCoding::code: storeRowText(row, pilot, wingmen, decodeLabel(row.labels, bytes[0])); return;
+    case FieldCoding::word: storeRowNumber(row, pilot, wingmen, decodeWord(bytes)); return;
+    case FieldCoding::byte: storeRowNumber(row, pilot, wingmen, bytes[0]); return;
     case FieldCoding::missionCount:
         storeRowNumber(row, pilot, wingmen, decodeWord(bytes) % MISSIONS_PER_CAMPAIGN_WORD);
         return;
     case FieldCoding::campaignCount:
         storeRowNumber(row, pilot, wingmen, decodeWord(bytes) / MISSIONS_PER_CAMPAIGN_WORD);
         return;
-    case FieldCoding::phoenixCount:
-        storeRowNumber(row, pilot, wingmen, decodePhoenixes(bytes));
-        return;
+    case FieldCoding::phoenixCount: storeRowNumber(row, pilot, wingmen, decodePhoenixes(bytes)); return;
     }
 }
 
@@ -122,26 +112,16 @@ void decodeRow(const FieldRow& row, ConstBytes bytes, PilotRecord& pilot, Wingma
 // the label exactly.
 void encodeRow(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen, Bytes bytes) {
     switch (row.bytes.coding) {
-    case FieldCoding::name:
-        encodeName(rowText(row, pilot, wingmen), bytes);
-        return;
+    case FieldCoding::name: encodeName(rowText(row, pilot, wingmen), bytes); return;
     case FieldCoding::code:
         if (auto code = encodeLabel(row.labels, rowText(row, pilot, wingmen)))
             bytes[0] = *code;
         return;
-    case FieldCoding::word:
-        encodeWord(rowNumber(row, pilot, wingmen), bytes);
-        return;
-    case FieldCoding::byte:
-        encodeSmallNumber(rowNumber(row, pilot, wingmen), bytes[0]);
-        return;
+    case FieldCoding::word: encodeWord(rowNumber(row, pilot, wingmen), bytes); return;
+    case FieldCoding::byte: encodeSmallNumber(rowNumber(row, pilot, wingmen), bytes[0]); return;
     case FieldCoding::missionCount:
-    case FieldCoding::campaignCount:
-        encodeWord(missionWordOf(pilot), bytes);
-        return;
-    case FieldCoding::phoenixCount:
-        encodePhoenixes(rowNumber(row, pilot, wingmen), bytes);
-        return;
+    case FieldCoding::campaignCount: encodeWord(missionWordOf(pilot), bytes); return;
+    case FieldCoding::phoenixCount: encodePhoenixes(rowNumber(row, pilot, wingmen), bytes); return;
     }
 }
 
@@ -153,7 +133,7 @@ bool sameValue(const FieldRow& row, const SlotRecords& a, const SlotRecords& b) 
     return rowNumber(row, a.pilot, a.wingmen) == rowNumber(row, b.pilot, b.wingmen);
 }
 
-} // namespace
+}  // namespace
 
 void decodeSlot(const SlotImage& image, PilotRecord& pilot, WingmanTable& wingmen) {
     for (const FieldRow& row : PILOT_FIELDS_TABLE)
@@ -171,4 +151,4 @@ void encodeChangedFields(const SlotRecords& before, const SlotRecords& after, Sl
             encodeRow(row, after.pilot, after.wingmen, bytesOf(image, row));
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -32,12 +32,12 @@ constexpr ByteOwners fieldsOverEachByte() {
     holdName(NAME_OFFSET, PILOT_NAME_MAX);
     hold(MEDALS_OFFSET, MEDAL_BYTES);
     holdName(SQUADRON_NAME_OFFSET, SQUADRON_NAME_MAX);
-    for (int offset : {INSIGNIA_OFFSET, RANK_OFFSET, STATUS_OFFSET, ENEMY_QUALITY_OFFSET, FLIGHT_CONTROL_OFFSET,
-                       CPG_OFFSET, LANDINGS_OFFSET, AVOIDANCE_OFFSET, WIND_OFFSET, VISIBILITY_OFFSET, AREA_OFFSET,
-                       FLIGHT_CONFIG_OFFSET})
+    for (int offset :
+         {INSIGNIA_OFFSET, RANK_OFFSET, STATUS_OFFSET, ENEMY_QUALITY_OFFSET, FLIGHT_CONTROL_OFFSET, CPG_OFFSET,
+          LANDINGS_OFFSET, AVOIDANCE_OFFSET, WIND_OFFSET, VISIBILITY_OFFSET, AREA_OFFSET, FLIGHT_CONFIG_OFFSET})
         hold(offset, 1);
-    for (int offset : {BEST_SCORE_OFFSET, LAST_SCORE_OFFSET, MISSION_WORD_OFFSET, MISSION_WORD_OFFSET,
-                       TOTAL_SCORE_OFFSET})
+    for (int offset :
+         {BEST_SCORE_OFFSET, LAST_SCORE_OFFSET, MISSION_WORD_OFFSET, MISSION_WORD_OFFSET, TOTAL_SCORE_OFFSET})
         hold(offset, WORD_SIZE);
     hold(PHOENIX_OFFSET, PHOENIX_FIELD_SIZE);
     for (int w = 0; w < static_cast<int>(WINGMAN_COUNT); ++w) {
@@ -69,4 +69,4 @@ struct SlotRecords {
 // other bytes (a code whose label another code shares, a name room's bytes after its 0 byte).
 void encodeChangedFields(const SlotRecords& before, const SlotRecords& after, SlotImage& image);
 
-} // namespace varnok
+}  // namespace varnok

@@ -24,8 +24,7 @@ constexpr FixedRowReprompt MAIN_MENU_REPROMPT{.column = 1,
 using MainAction = MenuNext (*)(Session&);
 
 constexpr std::array<MenuEntry<MainAction>, 4> MAIN_MENU = {{
-    {'A', HotkeyPlace{1, 7, "A. Edit pilots in the roster."}, "Choose a pilot and edit it.",
-     askAgainAfter<editPilots>},
+    {'A', HotkeyPlace{1, 7, "A. Edit pilots in the roster."}, "Choose a pilot and edit it.", askAgainAfter<editPilots>},
     {'B', HotkeyPlace{1, 8, "B. Import/Export wingmen to or from the roster file."},
      "Choose a pilot and copy one of its wingmen to or from vnokwing.dat.", askAgainAfter<runWingmanExchange>},
     {'C', HotkeyPlace{1, 9, "C. Print out your pilot's record to disk or printer."},
@@ -51,7 +50,7 @@ const MenuEntry<MainAction>& askMainMenu(Session& session) {
                               {.title = "the main menu", .goBack = "Q leaves the editor."});
 }
 
-} // namespace
+}  // namespace
 
 void runMainMenu(Session& session) { runMenu(session, drawMainMenu, askMainMenu); }
 
@@ -63,4 +62,4 @@ void showFarewell(Screen& screen) {
     writeLineEnd(screen);
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -9,4 +9,4 @@ namespace varnok {
 void runMainMenu(Session& session);
 void showFarewell(Screen& screen);
 
-} // namespace varnok
+}  // namespace varnok

@@ -37,4 +37,4 @@ LoadedPilot choosePilot(Session& session) {
     return loadSlot(session.folder, selectPilot(session.console, session.folder), session.console.terminal);
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -16,4 +16,4 @@ LoadedPilot loadSlot(const GameFolder& folder, int slot, InterruptSource& interr
 // Lets the player pick a pilot and loads it.
 LoadedPilot choosePilot(Session& session);
 
-} // namespace varnok
+}  // namespace varnok

@@ -21,15 +21,14 @@ bool requireFile(Session& session, const char* fileName, const char* secondLine)
     writeLine(screen, ". Please make sure that");
     writeLine(screen, secondLine);
     writeLine(screen, "Please hit <Enter> to exit...");
-    const HelpWhileAsking help(session.console, HelpPage{.title = "a missing file",
-                                                         .keys = {{"Enter", "Leave the editor."}},
-                                                         .answer = {},
-                                                         .goBack = {}});
+    const HelpWhileAsking help(
+        session.console,
+        HelpPage{.title = "a missing file", .keys = {{"Enter", "Leave the editor."}}, .answer = {}, .goBack = {}});
     waitForEnter(session.console);
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int runProgram(Session& session) {
     Screen& screen = session.console.screen;
@@ -41,4 +40,4 @@ int runProgram(Session& session) {
     return 0;
 }
 
-} // namespace varnok
+}  // namespace varnok

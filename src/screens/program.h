@@ -7,4 +7,4 @@ namespace varnok {
 // Runs the editor to its farewell and returns the exit status (0). Failures throw IoFailure.
 int runProgram(Session& session);
 
-} // namespace varnok
+}  // namespace varnok

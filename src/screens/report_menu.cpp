@@ -5,10 +5,10 @@
 
 #include <array>
 #include <chrono>
-#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -36,8 +36,7 @@ struct NoPrinterText {
 constexpr std::string_view PRINTER_MARK = "<printer>";
 constexpr std::optional<NoPrinterText> noPrinterText(PrintOutcome outcome) {
     switch (outcome) {
-    case PrintOutcome::sent:
-        return std::nullopt;
+    case PrintOutcome::sent: return std::nullopt;
     case PrintOutcome::noCupsLibrary:
         return NoPrinterText{.what = "Printing needs the CUPS library (libcups2).",
                              .remedy = "Please install it, for example with: apt-get install libcups2"};
@@ -50,12 +49,10 @@ constexpr std::optional<NoPrinterText> noPrinterText(PrintOutcome outcome) {
     case PrintOutcome::noDefaultPrinter:
         return NoPrinterText{.what = "The record was not printed: there is no default printer.",
                              .remedy = "Please choose one, for example with: lpoptions -d <printer>"};
-    case PrintOutcome::abandoned:
-        return NoPrinterText{.what = "The record was not printed.", .remedy = {}};
+    case PrintOutcome::abandoned: return NoPrinterText{.what = "The record was not printed.", .remedy = {}};
     case PrintOutcome::noSuchPrinter:
-        return NoPrinterText{
-            .what = "The record was not printed: there is no printer named <printer>.",
-            .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."};
+        return NoPrinterText{.what = "The record was not printed: there is no printer named <printer>.",
+                             .remedy = "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it."};
     }
     return std::nullopt;
 }
@@ -124,14 +121,10 @@ std::string systemReason(int error) {
 std::string refusalText(const ReportOutcome& outcome, std::string_view typed) {
     const std::string named = std::string(REPORT_NOT_WRITTEN) + std::string(typed) + ": ";
     switch (outcome.refusal) {
-    case ReportRefusal::gameFile:
-        return std::string(REPORT_NOT_WRITTEN) + std::string(GAME_FILE_TEXT);
-    case ReportRefusal::notRegularFile:
-        return named + std::string(NOT_REGULAR_FILE_TEXT) + ".";
-    case ReportRefusal::cannotOpen:
-        return named + systemReason(outcome.error) + ".";
-    case ReportRefusal::none:
-        break;
+    case ReportRefusal::gameFile: return std::string(REPORT_NOT_WRITTEN) + std::string(GAME_FILE_TEXT);
+    case ReportRefusal::notRegularFile: return named + std::string(NOT_REGULAR_FILE_TEXT) + ".";
+    case ReportRefusal::cannotOpen: return named + systemReason(outcome.error) + ".";
+    case ReportRefusal::none: break;
     }
     return {};
 }
@@ -216,11 +209,11 @@ const MenuEntry<ReportAction>& askDestination(Console& console) {
         {.title = "printing the record", .goBack = "This question has no way back: it waits for D or P."});
 }
 
-} // namespace
+}  // namespace
 
 void printPilotReport(Session& session) {
     const LoadedPilot loaded = choosePilot(session);
     askDestination(session.console).action(session, loaded);
 }
 
-} // namespace varnok
+}  // namespace varnok

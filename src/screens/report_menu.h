@@ -7,4 +7,4 @@ namespace varnok {
 // Lets the player choose a pilot, asks disk or printer and writes the report.
 void printPilotReport(Session& session);
 
-} // namespace varnok
+}  // namespace varnok

@@ -52,7 +52,7 @@ bool askYesOrNo(Console& console, std::string_view notice, std::string_view ques
     return asciiUpper(answer) == 'Y';
 }
 
-} // namespace
+}  // namespace
 
 bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
                int slot, SaveGuard& saveGuard) {
@@ -62,8 +62,8 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
     BackupChoice backup = BackupChoice::required;
     // Each answer settles one reason not to write, so the save is tried at most three times.
     for (;;) {
-        const WriteResult result = writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal,
-                                                    backup);
+        const WriteResult result =
+            writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal, backup);
         switch (result.outcome) {
         case WriteOutcome::written:
         case WriteOutcome::unchanged:
@@ -92,4 +92,4 @@ bool savePilot(Session& session, LoadedPilot& loaded) {
     return saved;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -18,4 +18,4 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
 // its slot holds after the save.
 bool savePilot(Session& session, LoadedPilot& loaded);
 
-} // namespace varnok
+}  // namespace varnok

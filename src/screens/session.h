@@ -30,4 +30,4 @@ struct LoadedPilot {
 // What became of a loaded pilot's changes when the screen that made them returns.
 enum class PilotOutcome { saved, discarded };
 
-} // namespace varnok
+}  // namespace varnok

@@ -10,4 +10,4 @@ void writeWingmanChoices(Screen& screen, const WingmanTable& wingmen, std::span<
     }
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -30,4 +30,4 @@ constexpr std::array<WingmanChoice, WINGMAN_COUNT + 1> wingmanChoices(int firstR
 // Writes the menu's hotkey texts, each wingman's followed by its name.
 void writeWingmanChoices(Screen& screen, const WingmanTable& wingmen, std::span<const WingmanChoice> choices);
 
-} // namespace varnok
+}  // namespace varnok

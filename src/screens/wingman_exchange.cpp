@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "tui/answers.h"
-#include "screens/pilot_list.h"
 #include "exchange/exchange_file.h"
+#include "screens/pilot_list.h"
 #include "screens/save_confirmation.h"
 #include "screens/wingman_choices.h"
+#include "tui/answers.h"
 #include "tui/menu.h"
 
 namespace varnok {
@@ -28,7 +28,8 @@ constexpr int EXCHANGE_FIRST_ROW = 3;
 
 constexpr std::string_view NOT_A_REGULAR_FILE = "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.";
 constexpr std::string_view CANNOT_CREATE = "Wingmen cannot be exchanged: vnokwing.dat could not be created:";
-constexpr std::string_view CHANGED_SINCE_LISTED = "Entry not imported: the exchange file has changed since it was listed.";
+constexpr std::string_view CHANGED_SINCE_LISTED =
+    "Entry not imported: the exchange file has changed since it was listed.";
 constexpr std::string_view NOTHING_TO_IMPORT = "The exchange file holds no wingmen: there is nothing to import.";
 
 // The messages name these bounds in their texts.
@@ -37,20 +38,14 @@ static_assert(EXCHANGE_MEDAL_MAX == 191 && EXCHANGE_LINE_MAX == 4096);
 // What the player is told after an export.
 constexpr std::string_view exportMessage(ExportRefusal fault) {
     switch (fault) {
-    case ExportRefusal::none:
-        return "Wingman exported...";
-    case ExportRefusal::medalOutOfRange:
-        return "Wingman not exported: its medal counts must lie between 0 and 191.";
+    case ExportRefusal::none: return "Wingman exported...";
+    case ExportRefusal::medalOutOfRange: return "Wingman not exported: its medal counts must lie between 0 and 191.";
     case ExportRefusal::lineEndInName:
         return "Wingman not exported: its name holds a line-end or end-of-file character.";
-    case ExportRefusal::unknownRank:
-        return "Wingman not exported: its rank is none of the known ranks.";
-    case ExportRefusal::unknownFace:
-        return "Wingman not exported: its face is none of the known faces.";
-    case ExportRefusal::notRegularFile:
-        return NOT_A_REGULAR_FILE;
-    case ExportRefusal::locked:
-        return "Wingman not exported: vnokwing.dat is locked by another program.";
+    case ExportRefusal::unknownRank: return "Wingman not exported: its rank is none of the known ranks.";
+    case ExportRefusal::unknownFace: return "Wingman not exported: its face is none of the known faces.";
+    case ExportRefusal::notRegularFile: return NOT_A_REGULAR_FILE;
+    case ExportRefusal::locked: return "Wingman not exported: vnokwing.dat is locked by another program.";
     }
     return {};
 }
@@ -59,23 +54,16 @@ constexpr std::string_view exportMessage(ExportRefusal fault) {
 constexpr std::string_view MEDAL_MARK = "<medal>";
 constexpr std::string_view entryRefusalText(EntryRefusal fault) {
     switch (fault) {
-    case EntryRefusal::none:
-        return {};
+    case EntryRefusal::none: return {};
     case EntryRefusal::missing:
-    case EntryRefusal::changed:
-        return CHANGED_SINCE_LISTED;
-    case EntryRefusal::cutShort:
-        return "Entry not imported: it is cut short by the end of the exchange file.";
-    case EntryRefusal::unknownRank:
-        return "Entry not imported: its rank line is none of the known ranks.";
+    case EntryRefusal::changed: return CHANGED_SINCE_LISTED;
+    case EntryRefusal::cutShort: return "Entry not imported: it is cut short by the end of the exchange file.";
+    case EntryRefusal::unknownRank: return "Entry not imported: its rank line is none of the known ranks.";
     case EntryRefusal::unreadableMedal:
         return "Entry not imported: its <medal> medal line is empty or holds no medal count.";
-    case EntryRefusal::unknownFace:
-        return "Entry not imported: its face line is none of the known faces.";
-    case EntryRefusal::lineTooLong:
-        return "Entry not imported: one of its lines is longer than 4096 characters.";
-    case EntryRefusal::notRegularFile:
-        return NOT_A_REGULAR_FILE;
+    case EntryRefusal::unknownFace: return "Entry not imported: its face line is none of the known faces.";
+    case EntryRefusal::lineTooLong: return "Entry not imported: one of its lines is longer than 4096 characters.";
+    case EntryRefusal::notRegularFile: return NOT_A_REGULAR_FILE;
     }
     return {};
 }
@@ -130,7 +118,8 @@ HelpPage entryPageHelp(char lastLetter, bool paged) {
                          "Put the entry of this letter in place of the wingman chosen."});
     page.keys.push_back({"Q", "Go back without importing."});
     if (paged)
-        page.keys.push_back({std::string(1, NEXT_PAGE_KEY), "Turn to the next page of entries; after the last, the first."});
+        page.keys.push_back(
+            {std::string(1, NEXT_PAGE_KEY), "Turn to the next page of entries; after the last, the first."});
     return page;
 }
 
@@ -179,8 +168,8 @@ std::optional<ListedEntry> chooseEntry(Console& console, const GameFolder& folde
         const bool paged = pages.page > 0 || pages.shown.next;
         const std::string accepted = writeEntryPage(screen, pages.shown, pages.page, paged);
         writeLineEnd(screen);
-        const HelpWhileAsking help(
-            console, entryPageHelp(static_cast<char>('A' + pages.shown.entries.size() - 1), paged));
+        const HelpWhileAsking help(console,
+                                   entryPageHelp(static_cast<char>('A' + pages.shown.entries.size() - 1), paged));
         const char answer = readChoice(console, "--> ", accepted);
         if (answer == 'Q')
             return std::nullopt;
@@ -197,8 +186,9 @@ using WingmanChoices = std::span<const WingmanChoice>;
 constexpr auto EXPORT_CHOICES =
     wingmanChoices(5, "Add the wingman of this letter to the exchange file.", 'Q', "Quit", "Go back to the main menu.");
 static_assert(isSoundMenu(EXPORT_CHOICES));
-constexpr auto REPLACE_CHOICES = wingmanChoices(4, "Replace the wingman of this letter with an entry of the exchange file.",
-                                                'Q', "Quit", "Go back to the main menu.");
+constexpr auto REPLACE_CHOICES =
+    wingmanChoices(4, "Replace the wingman of this letter with an entry of the exchange file.", 'Q', "Quit",
+                   "Go back to the main menu.");
 static_assert(isSoundMenu(REPLACE_CHOICES));
 
 // The texts of a screen that asks for one of the four wingmen; an empty text leaves its row out.
@@ -246,8 +236,7 @@ std::optional<int> chooseWingman(Console& console, const WingmanTable& wingmen, 
 bool refusedExchangeFile(Console& console, const GameFolder& folder) {
     const ExchangeAccess access = exchangeAccess(folder);
     switch (access.refusal) {
-    case ExchangeFileRefusal::none:
-        return false;
+    case ExchangeFileRefusal::none: return false;
     case ExchangeFileRefusal::notRegularFile:
         startScreen(console.screen, EXCHANGE_FIRST_ROW);
         tellAndWait(console, NOT_A_REGULAR_FILE);
@@ -281,7 +270,7 @@ void exportWingmen(Console& console, const GameFolder& folder, const WingmanTabl
     }
 }
 
-} // namespace
+}  // namespace
 
 PilotOutcome importWingmen(Session& session, LoadedPilot& loaded) {
     Console& console = session.console;
@@ -333,7 +322,7 @@ constexpr std::array<MenuEntry<ExchangeAction>, 2> EXCHANGE_MENU = {{
 }};
 static_assert(isSoundMenu(EXCHANGE_MENU));
 
-} // namespace
+}  // namespace
 
 void runWingmanExchange(Session& session) {
     LoadedPilot loaded = choosePilot(session);
@@ -343,12 +332,12 @@ void runWingmanExchange(Session& session) {
     moveCursor(screen, 1, 4);
     writeText(screen, "--> ");
     setColour(screen, VALUE_COLOUR);
-    const HelpWhileAsking help(
-        session.console,
-        menuHelpPage(EXCHANGE_MENU, {.title = "exchanging wingmen", .goBack = "Any other answer goes back to the main menu."}));
+    const HelpWhileAsking help(session.console,
+                               menuHelpPage(EXCHANGE_MENU, {.title = "exchanging wingmen",
+                                                            .goBack = "Any other answer goes back to the main menu."}));
     // Any other answer goes back to the main menu without a word.
     if (const auto* entry = findMenuEntry(EXCHANGE_MENU, asciiUpper(readLetterAnswer(session.console))))
         entry->action(session, loaded);
 }
 
-} // namespace varnok
+}  // namespace varnok

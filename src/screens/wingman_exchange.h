@@ -12,4 +12,4 @@ void runWingmanExchange(Session& session);
 // declined or refused. Returns saved when an import was saved.
 PilotOutcome importWingmen(Session& session, LoadedPilot& loaded);
 
-} // namespace varnok
+}  // namespace varnok

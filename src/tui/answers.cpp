@@ -80,7 +80,7 @@ bool addEscapeHelp(const Console& console, HelpPage& page, std::string_view kept
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void writeHotkey(Screen& screen, char letter) {
     setColour(screen, VALUE_COLOUR);
@@ -161,7 +161,6 @@ std::string readTextAnswer(Console& console) { return readEchoedLine(console); }
 
 void waitForEnter(Console& console) { readEchoedLine(console); }
 
-
 bool inRange(NumberAnswer answer, int low, int high) { return answer && *answer >= low && *answer <= high; }
 
 char askAgainOnFixedRows(Console& console, char answer, std::string_view acceptedLetters,
@@ -206,4 +205,4 @@ std::int16_t askAgainInRange(Console& console, std::string_view text, std::int16
     }
 }
 
-} // namespace varnok
+}  // namespace varnok

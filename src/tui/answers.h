@@ -53,8 +53,8 @@ bool inRange(NumberAnswer answer, int low, int high);
 // How a menu answers a wrong letter without scrolling: its message and padded arrow over the same
 // two rows every time, and the column where the answer is typed again.
 struct FixedRowReprompt {
-    int column;          // where the message and the padded arrow begin
-    int messageRow;      // the padded arrow stands on the row below
+    int column;      // where the message and the padded arrow begin
+    int messageRow;  // the padded arrow stands on the row below
     std::string_view message;
     std::string_view paddedArrow;
     int answerColumn;
@@ -123,4 +123,4 @@ void editLeavably(Console& console, Record& record, std::string_view leadsTo, Ed
     }
 }
 
-} // namespace varnok
+}  // namespace varnok

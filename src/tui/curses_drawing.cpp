@@ -1,7 +1,7 @@
 #include "tui/curses_drawing.h"
 
-#include <string>
 #include <ncurses.h>
+#include <string>
 
 namespace varnok {
 
@@ -40,7 +40,7 @@ void showTooSmall() {
     refresh();
 }
 
-} // namespace
+}  // namespace
 
 bool terminalTooSmall() { return LINES < FEWEST_ROWS || COLS < SCREEN_COLUMNS; }
 
@@ -75,9 +75,7 @@ void showAnswerScreen(const Screen& screen, const EditedLine& line, const Termin
 int firstShownRow(const Screen& shown, int cursorRow, int terminalRows) {
     if (terminalRows >= SCREEN_ROWS)
         return 1;
-    auto canLeaveOut = [&](int row) {
-        return row != cursorRow && row != shown.row && rowText(shown, row).empty();
-    };
+    auto canLeaveOut = [&](int row) { return row != cursorRow && row != shown.row && rowText(shown, row).empty(); };
     if (canLeaveOut(SCREEN_ROWS))
         return 1;
     if (canLeaveOut(1))
@@ -85,4 +83,4 @@ int firstShownRow(const Screen& shown, int cursorRow, int terminalRows) {
     return cursorRow == SCREEN_ROWS || (shown.row == SCREEN_ROWS && cursorRow != 1) ? 2 : 1;
 }
 
-} // namespace varnok
+}  // namespace varnok

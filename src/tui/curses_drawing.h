@@ -24,4 +24,4 @@ void showAnswerScreen(const Screen& screen, const EditedLine& line, const Termin
 // row the echo ends on are never left out.
 int firstShownRow(const Screen& shown, int cursorRow, int terminalRows);
 
-} // namespace varnok
+}  // namespace varnok

@@ -1,9 +1,9 @@
 #include "tui/curses_keys.h"
 
 #include <cerrno>
+#include <ncurses.h>
 #include <poll.h>
 #include <unistd.h>
-#include <ncurses.h>
 
 #include "base/failure.h"
 #include "tui/terminal_signals.h"
@@ -26,7 +26,7 @@ NamedKey namedKeyOf(int key) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int readKey() {
     EndSignalsHeld held;
@@ -74,4 +74,4 @@ std::optional<Key> keyOfInput(int key, InputDecoder& decoder) {
     return Key{.character = *decoded.character};
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -23,4 +23,4 @@ bool isResize(int key);
 // wrong byte never holds back the keys after it.
 std::optional<Key> keyOfInput(int key, InputDecoder& decoder);
 
-} // namespace varnok
+}  // namespace varnok

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ncurses.h>
 #include <poll.h>
 #include <unistd.h>
-#include <ncurses.h>
 
 #include "base/failure.h"
 #include "tui/curses_drawing.h"
@@ -29,7 +29,7 @@ bool actsInTooSmallWindow(EditOutcome outcome) {
     return outcome == EditOutcome::redraw || outcome == EditOutcome::interrupted;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset) {
     if (!terminalPlacesCursor())
@@ -162,4 +162,4 @@ void CursesTerminal::restore() {
     releaseTerminalBeforeLeakCheck();
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -66,4 +66,4 @@ private:
 // cursor (line mode serves those).
 std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset);
 
-} // namespace varnok
+}  // namespace varnok

@@ -66,7 +66,7 @@ void writeParagraph(HelpWriter& out, std::string_view text) {
     writeWrapped(out, 1, text);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<HelpKey> typingKeys() {
     return {
@@ -95,4 +95,4 @@ Screen drawHelpPage(const HelpPage& page) {
     return screen;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -18,10 +18,10 @@ struct HelpKey {
 
 // The help of one question. Empty parts are left out.
 struct HelpPage {
-    std::string title;           // the screen the question belongs to
-    std::vector<HelpKey> keys;   // its keys, in the order the screen shows them
-    std::string answer;          // at a prompt: the range or the choices it takes
-    std::string goBack;          // how to leave the question without going on
+    std::string title;          // the screen the question belongs to
+    std::vector<HelpKey> keys;  // its keys, in the order the screen shows them
+    std::string answer;         // at a prompt: the range or the choices it takes
+    std::string goBack;         // how to leave the question without going on
     bool operator==(const HelpPage&) const = default;
 };
 
@@ -36,4 +36,4 @@ Screen drawHelpPage(const HelpPage& page);
 constexpr int HELP_CLOSE_ROW = SCREEN_ROWS - 1;
 constexpr std::string_view HELP_CLOSE_TEXT = "Press any key to go back to the question.";
 
-} // namespace varnok
+}  // namespace varnok

@@ -85,7 +85,7 @@ LineEdit afterCharacter(const EditedLine& line, char32_t character, bool escapeL
     }
 }
 
-} // namespace
+}  // namespace
 
 LineEdit editLine(const EditedLine& line, Key key, bool escapeLeaves) {
     if (key.named != NamedKey::none)
@@ -93,4 +93,4 @@ LineEdit editLine(const EditedLine& line, Key key, bool escapeLeaves) {
     return afterCharacter(line, key.character, escapeLeaves);
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -49,4 +49,4 @@ struct LineEdit {
 // escapeLeaves and is dropped elsewhere, as are other control characters and keys.
 LineEdit editLine(const EditedLine& line, Key key, bool escapeLeaves);
 
-} // namespace varnok
+}  // namespace varnok

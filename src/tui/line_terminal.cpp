@@ -26,7 +26,7 @@ void dumpScreen(std::FILE* out, const Screen& screen, const Charset& charset) {
         failWithErrno("write", "the screen");
 }
 
-} // namespace
+}  // namespace
 
 std::string LineTerminal::readLine(const Screen& screen, const HelpPage&) {
     dumpScreen(out, screen, charset);
@@ -59,4 +59,4 @@ void LineTerminal::showFinal(const Screen& screen) { dumpScreen(out, screen, cha
 
 std::string LineTerminal::inTerminalCharset(std::string_view cp437) const { return cp437ToCharset(charset, cp437); }
 
-} // namespace varnok
+}  // namespace varnok

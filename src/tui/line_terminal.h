@@ -27,4 +27,4 @@ extern const char* const SCREEN_DUMP_SEPARATOR;
 // A screen as plain text in charset: 25 rows, trailing blanks dropped, each ended by a line feed.
 std::string screenAsText(const Screen& screen, const Charset& charset);
 
-} // namespace varnok
+}  // namespace varnok

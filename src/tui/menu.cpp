@@ -11,4 +11,4 @@ void writeHotkeyPlace(Screen& screen, const HotkeyPlace& place) {
     writeText(screen, place.text.substr(place.hotkeyAt + 1));
 }
 
-} // namespace varnok
+}  // namespace varnok

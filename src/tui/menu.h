@@ -144,8 +144,8 @@ const auto& askMenuBelow(Console& console, const Menu& menu, std::string_view ar
     const HelpWhileAsking shown(console, menuHelpPage(menu, help));
     writeText(console.screen, arrow);
     setColour(console.screen, VALUE_COLOUR);
-    const char letter = askAgainBelow(console, readLetterAnswer(console), menuLetters(menu), INVALID_SELECTION,
-                                      PADDED_LONG_ARROW);
+    const char letter =
+        askAgainBelow(console, readLetterAnswer(console), menuLetters(menu), INVALID_SELECTION, PADDED_LONG_ARROW);
     return *findMenuEntry(menu, letter);
 }
 
@@ -175,4 +175,4 @@ void runMenu(Context& context, Draw&& draw, Ask&& ask) {
     while (ask(context).action(context) == MenuNext::askAgain);
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -15,7 +15,7 @@ void scrollUp(Screen& screen) {
     std::fill(screen.cells.end() - SCREEN_COLUMNS, screen.cells.end(), Cell{});
 }
 
-} // namespace
+}  // namespace
 
 void clearScreen(Screen& screen) {
     screen.cells.fill(Cell{});
@@ -75,4 +75,4 @@ std::string rowText(const Screen& screen, int row) {
     return bytes;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -11,10 +11,10 @@ constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
 
 // The PC text colours the editor uses.
-constexpr std::uint8_t LABEL_COLOUR = 9;     // light blue: fixed texts
-constexpr std::uint8_t VALUE_COLOUR = 4;     // red: hotkeys, numbers, echoed answers
-constexpr std::uint8_t FAREWELL_COLOUR = 12; // light red: the farewell only
-constexpr std::uint8_t BLANK_COLOUR = 7;     // what a cleared cell holds; shown on the terminal's own colours
+constexpr std::uint8_t LABEL_COLOUR = 9;      // light blue: fixed texts
+constexpr std::uint8_t VALUE_COLOUR = 4;      // red: hotkeys, numbers, echoed answers
+constexpr std::uint8_t FAREWELL_COLOUR = 12;  // light red: the farewell only
+constexpr std::uint8_t BLANK_COLOUR = 7;      // what a cleared cell holds; shown on the terminal's own colours
 
 // One character cell: a code page 437 byte and the colour it was written in.
 struct Cell {
@@ -47,4 +47,4 @@ std::string rowBytes(const Screen& screen, int row);
 // A row's bytes with trailing blanks dropped.
 std::string rowText(const Screen& screen, int row);
 
-} // namespace varnok
+}  // namespace varnok

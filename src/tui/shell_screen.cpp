@@ -37,7 +37,7 @@ std::string rowForShell(const Screen& screen, int row, const TerminalLook& look,
     return text + shellSequence({}) + "\n";
 }
 
-} // namespace
+}  // namespace
 
 std::string screenForShell(const Screen& screen, const TerminalLook& look, const Charset& charset) {
     std::string text;
@@ -47,4 +47,4 @@ std::string screenForShell(const Screen& screen, const TerminalLook& look, const
     return text;
 }
 
-} // namespace varnok
+}  // namespace varnok

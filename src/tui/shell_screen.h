@@ -12,4 +12,4 @@ namespace varnok {
 // colour begun by the terminal's sequence for its look, and every row ended in the plain look.
 std::string screenForShell(const Screen& screen, const TerminalLook& look, const Charset& charset);
 
-} // namespace varnok
+}  // namespace varnok

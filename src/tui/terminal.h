@@ -48,4 +48,4 @@ struct Console {
     const HelpPage* help = nullptr;
 };
 
-} // namespace varnok
+}  // namespace varnok

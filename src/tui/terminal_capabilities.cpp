@@ -1,9 +1,9 @@
 #include "tui/terminal_capabilities.h"
 
 #include <cstring>
-#include <unistd.h>
 #include <ncurses.h>
 #include <term.h>
+#include <unistd.h>
 
 namespace varnok {
 
@@ -34,4 +34,4 @@ bool terminalPlacesCursor() {
     return places;
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -12,4 +12,4 @@ std::string capabilityText(const char* value);
 // cell; line mode serves others. Asked before curses starts.
 bool terminalPlacesCursor();
 
-} // namespace varnok
+}  // namespace varnok

@@ -35,7 +35,7 @@ bool coloursRefused() {
     return noColour != nullptr && *noColour != '\0';
 }
 
-} // namespace
+}  // namespace
 
 // Without colours the hotkeys, numbers and echoes of the value colour must still stand out.
 CellStyle styleOf(std::uint8_t colour, const TerminalLook& look) {
@@ -65,4 +65,4 @@ TerminalLook startColours() {
     return look;
 }
 
-} // namespace varnok
+}  // namespace varnok

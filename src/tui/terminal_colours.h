@@ -7,9 +7,9 @@ namespace varnok {
 
 // How the screen's colours reach the terminal in use.
 struct TerminalLook {
-    bool colours = false;        // colour pairs are drawn (the terminal has them and NO_COLOR is unset)
-    bool sixteenColours = false; // bright colours exist; otherwise bold stands in for them
-    bool underline = false;      // without colours, hotkeys are underlined where the terminal can, else bold
+    bool colours = false;         // colour pairs are drawn (the terminal has them and NO_COLOR is unset)
+    bool sixteenColours = false;  // bright colours exist; otherwise bold stands in for them
+    bool underline = false;       // without colours, hotkeys are underlined where the terminal can, else bold
 };
 
 // How one cell is drawn: a terminal colour number (-1: the terminal's own), its curses colour pair
@@ -26,4 +26,4 @@ CellStyle styleOf(std::uint8_t colour, const TerminalLook& look);
 // Starts curses' colours, as far as the terminal and NO_COLOR allow, and tells what came of it.
 TerminalLook startColours();
 
-} // namespace varnok
+}  // namespace varnok

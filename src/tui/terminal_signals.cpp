@@ -1,9 +1,9 @@
 #include "tui/terminal_signals.h"
 
-#include <vector>
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/failure.h"
 
@@ -18,7 +18,7 @@ volatile std::sig_atomic_t endRequest = 0;
 void noteEndRequest(int signalNumber) { endRequest = signalNumber; }
 
 std::vector<int> endSignals() {
-    std::vector<int> signalNumbers = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2,
+    std::vector<int> signalNumbers = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2,
                                       SIGPOLL, SIGPROF, SIGVTALRM, SIGSTKFLT, SIGPWR,  SIGXCPU};
     for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime)
         signalNumbers.push_back(realTime);
@@ -33,7 +33,7 @@ sigset_t signalSet(const std::vector<int>& signalNumbers) {
     return set;
 }
 
-} // namespace
+}  // namespace
 
 void noteEndRequests() {
     struct sigaction action {};
@@ -91,4 +91,4 @@ void releaseTerminalBeforeLeakCheck() {
 #endif
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -38,4 +38,4 @@ void passOnEndRequest();
 // its closing cannot spoil the leak check at exit; nothing elsewhere.
 void releaseTerminalBeforeLeakCheck();
 
-} // namespace varnok
+}  // namespace varnok

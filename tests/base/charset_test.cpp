@@ -11,7 +11,8 @@ using namespace varnok;
 
 namespace {
 
-const std::string NAME_BYTES = "Tom\xA0s R\x81\x81" "d\x01\x7F\xFF";  // á, ü, ☺, ⌂ and a no-break space
+const std::string NAME_BYTES = "Tom\xA0s R\x81\x81"
+                               "d\x01\x7F\xFF";  // á, ü, ☺, ⌂ and a no-break space
 
 // Everything the decoder made of bytes fed one by one: characters as themselves, a dropped
 // sequence as "<drop>", a refused byte as "<refuse>".
@@ -30,13 +31,18 @@ std::vector<std::string> decodedEvents(const Charset& charset, const std::string
     return events;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Charset, CodePageTextIsSpeltWithTheGlyphsTheSetHasAndAQuestionMarkForTheRest) {
-    struct Case { const char* set; std::string shown; };
+    struct Case {
+        const char* set;
+        std::string shown;
+    };
     const Case cases[] = {
-        {"UTF-8", "Tom\xC3\xA1s R\xC3\xBC\xC3\xBC" "d\xE2\x98\xBA\xE2\x8C\x82\xC2\xA0"},
-        {"ISO-8859-1", "Tom\xE1s R\xFC\xFC" "d??\xA0"},
+        {"UTF-8", "Tom\xC3\xA1s R\xC3\xBC\xC3\xBC"
+                  "d\xE2\x98\xBA\xE2\x8C\x82\xC2\xA0"},
+        {"ISO-8859-1", "Tom\xE1s R\xFC\xFC"
+                       "d??\xA0"},
         {"ANSI_X3.4-1968", "Tom?s R??d???"},
         {"NO-SUCH-SET", "Tom?s R??d???"},
     };
@@ -45,10 +51,18 @@ TEST(Charset, CodePageTextIsSpeltWithTheGlyphsTheSetHasAndAQuestionMarkForTheRes
 }
 
 TEST(Charset, TextOfTheSetBecomesCodePageBytesOrIsRefusedWhole) {
-    struct Case { const char* set; std::string text; std::optional<std::string> cp437; };
+    struct Case {
+        const char* set;
+        std::string text;
+        std::optional<std::string> cp437;
+    };
     const Case cases[] = {
         {"UTF-8", "Tom\xC3\xA1s \xE2\x98\xBA", "Tom\xA0s \x01"},
-        {"ISO-8859-1", "Tom\xE1s R\xFC\xFC" "d\xA0", "Tom\xA0s R\x81\x81" "d\xFF"},
+        {"ISO-8859-1",
+         "Tom\xE1s R\xFC\xFC"
+         "d\xA0",
+         "Tom\xA0s R\x81\x81"
+         "d\xFF"},
         {"UTF-8", "Tom\xE1s", std::nullopt},           // a Latin-1 byte is no UTF-8
         {"UTF-8", "Tom\xC3", std::nullopt},            // a character cut short
         {"ISO-8859-1", "\xA4", std::nullopt},          // the currency sign has no code page 437 form
@@ -60,29 +74,54 @@ TEST(Charset, TextOfTheSetBecomesCodePageBytesOrIsRefusedWhole) {
 }
 
 TEST(Charset, AQuotedCharacterWithoutACodePageFormShowsAsItsCodePointAndTheRestAsGiven) {
-    struct Case { const char* set; std::string text; std::string shown; };
+    struct Case {
+        const char* set;
+        std::string text;
+        std::string shown;
+    };
     const Case cases[] = {
-        {"UTF-8", "name=\xE2\x82\xAC" "5", "name=<U+20AC>5"},
+        {"UTF-8",
+         "name=\xE2\x82\xAC"
+         "5",
+         "name=<U+20AC>5"},
         {"UTF-8", "Kr\xC3\xBCger \xE2\x98\xBA\x1B", "Kr\xC3\xBCger \xE2\x98\xBA\x1B"},  // each has a form
         {"UTF-8", "a\xF0\x9F\x98\x80z", "a<U+1F600>z"},
-        {"UTF-8", "\xE9t\xC3", "\xE9t\xC3"},                // no character of the set: kept as given
-        {"UTF-8", "\xE2\x82" "5", "\xE2\x82" "5"},          // a character broken off
-        {"ISO-8859-15", "\xA4" "5 \xE9", "<U+20AC>5 \xE9"},  // the euro sign of that set
-        {"ANSI_X3.4-1968", "\xE2\x82\xAC" "5", "\xE2\x82\xAC" "5"},
+        {"UTF-8", "\xE9t\xC3", "\xE9t\xC3"},  // no character of the set: kept as given
+        {"UTF-8",
+         "\xE2\x82"
+         "5",
+         "\xE2\x82"
+         "5"},  // a character broken off
+        {"ISO-8859-15",
+         "\xA4"
+         "5 \xE9",
+         "<U+20AC>5 \xE9"},  // the euro sign of that set
+        {"ANSI_X3.4-1968",
+         "\xE2\x82\xAC"
+         "5",
+         "\xE2\x82\xAC"
+         "5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(withCodePointsShown(c.text, charsetNamed(c.set)), c.shown) << c.set << " " << c.text;
 }
 
 TEST(Charset, ABrokenSequenceIsDroppedOnceAndTheByteThatBrokeItIsTakenOnItsOwn) {
-    struct Case { const char* set; std::string bytes; std::vector<std::string> events; };
+    struct Case {
+        const char* set;
+        std::string bytes;
+        std::vector<std::string> events;
+    };
     const Case cases[] = {
-        {"UTF-8", "\xE9\r", {"<drop>", "U+13"}},               // Latin-1 é then Enter
-        {"UTF-8", "\xE9\x03", {"<drop>", "U+3"}},              // Ctrl-C acts
-        {"UTF-8", "\xE9\xC3\xA9", {"<drop>", "U+233"}},        // then a whole é
-        {"UTF-8", "\x80" "a", {"<refuse>", "U+97"}},           // a stray continuation byte
+        {"UTF-8", "\xE9\r", {"<drop>", "U+13"}},         // Latin-1 é then Enter
+        {"UTF-8", "\xE9\x03", {"<drop>", "U+3"}},        // Ctrl-C acts
+        {"UTF-8", "\xE9\xC3\xA9", {"<drop>", "U+233"}},  // then a whole é
+        {"UTF-8",
+         "\x80"
+         "a",
+         {"<refuse>", "U+97"}},  // a stray continuation byte
         {"UTF-8", "\xE9\xFF", {"<drop>", "<refuse>"}},
-        {"UTF-8", "\xC0\x80", {"<refuse>", "<refuse>"}},       // an overlong 0 byte
+        {"UTF-8", "\xC0\x80", {"<refuse>", "<refuse>"}},  // an overlong 0 byte
         {"UTF-8", "\xE2\x98\xBA", {"U+9786"}},
         {"ISO-8859-1", "\xE9\r", {"U+233", "U+13"}},
         {"ANSI_X3.4-1968", "\xE9\r", {"<refuse>", "U+13"}},

@@ -20,7 +20,7 @@ std::string manPageCommands() {
     return page.substr(start, page.find("\n.SH ", start + 1) - start);
 }
 
-} // namespace
+}  // namespace
 
 TEST(CommandRows, TheManualPageListsEveryCommandAndEachHasItsHelp) {
     const std::string commands = manPageCommands();

@@ -37,7 +37,7 @@ struct CommandsInProcess : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CommandsInProcess, ADumpTakenBackChangesNoByteAndAnEditWritesOnlyItsField) {
     const std::vector<SlotEdit> same = editsFromJson(pilotsJson(bytesOf(original), {0, 1, 2, 3, 4, 5}));

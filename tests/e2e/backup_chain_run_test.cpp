@@ -28,7 +28,9 @@ const char* const STEP_CALLS[] = {"write", "pwrite64", "fsync", "rename", "unlin
 // More steps than any write takes: a run that is not stopped at this step has ended by itself.
 constexpr int MOST_STEPS = 80;
 
-std::string backupName(int generation) { return rosterBackupPath(std::filesystem::path("roster.dat"), generation).string(); }
+std::string backupName(int generation) {
+    return rosterBackupPath(std::filesystem::path("roster.dat"), generation).string();
+}
 
 // A game folder whose roster and ten generations hold distinct rosters, and what each of them is.
 struct BackupChain : ::testing::Test {
@@ -64,12 +66,14 @@ InjectedRun setMissionsInjected(const std::filesystem::path& dir, int missions, 
                                 const std::string& action, int step) {
     TempFolder traced;
     const std::filesystem::path trace = traced / "trace";
-    InjectedRun injected{BackupChain::setMissions(dir, missions,
-                                                  {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=" + call, "-e",
-                                                   "inject=" + call + ":" + action + ":when=" + std::to_string(step)}),
-                         false};
+    InjectedRun injected{
+        BackupChain::setMissions(dir, missions,
+                                 {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=" + call, "-e",
+                                  "inject=" + call + ":" + action + ":when=" + std::to_string(step)}),
+        false};
     const std::string lines = readFileBytes(trace);
-    injected.injected = lines.find("(INJECTED)") != std::string::npos || lines.find("killed by SIG") != std::string::npos;
+    injected.injected =
+        lines.find("(INJECTED)") != std::string::npos || lines.find("killed by SIG") != std::string::npos;
     return injected;
 }
 
@@ -88,8 +92,7 @@ enum class Repeats { allowed, refused };
 
 // Checks what a kill or a failure may leave: the roster whole, as it was or as written, and each
 // generation a whole roster in a file of its own, in the order the rosters were made.
-void expectWholeAndInOrder(const std::filesystem::path& dir, const std::vector<std::string>& history,
-                           Repeats repeats) {
+void expectWholeAndInOrder(const std::filesystem::path& dir, const std::vector<std::string>& history, Repeats repeats) {
     std::set<ino_t> files;
     int lastPlace = -1;
     for (const auto& [n, bytes] : generationsIn(dir)) {
@@ -128,7 +131,7 @@ void expectEachRestores(const std::filesystem::path& dir) {
     }
 }
 
-} // namespace
+}  // namespace
 
 // A kill or a failed call (strace's action) at every step of one kind of call.
 struct BackupChainStep : BackupChain, ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
@@ -173,8 +176,9 @@ INSTANTIATE_TEST_SUITE_P(EveryCallOfAWrite, BackupChainStep,
                          ::testing::Combine(::testing::Values("signal=SIGKILL", "error=EIO"),
                                             ::testing::ValuesIn(STEP_CALLS)),
                          [](const auto& instance) {
-                             return std::string(std::get<0>(instance.param)).starts_with("signal") ? "Kill_" + std::string(std::get<1>(instance.param))
-                                                                                     : "Fail_" + std::string(std::get<1>(instance.param));
+                             return std::string(std::get<0>(instance.param)).starts_with("signal")
+                                        ? "Kill_" + std::string(std::get<1>(instance.param))
+                                        : "Fail_" + std::string(std::get<1>(instance.param));
                          });
 
 TEST_F(BackupChain, SomethingInTheChainThatIsNoBackupEndsItAndNeverBlocksAWrite) {
@@ -218,18 +222,22 @@ TEST_F(BackupChain, AWriteOfSeveralSlotsThatFailsHalfWayIsPutBackAndSaysSo) {
         std::string told;
     };
     const Case cases[] = {
-        {{"set", "1", "2", "3", "4", "5", "6", "missions=7"}, "3",
+        {{"set", "1", "2", "3", "4", "5", "6", "missions=7"},
+         "3",
          "; slots 1 and 2 had been written and were put back: the roster is as it was\n"},
-        {{"set", "1", "2", "3", "4", "5", "6", "missions=7"}, "1",
-         "; the roster is as it was\n"},
-        {{"set", "1", "2", "3", "4", "5", "6", "missions=7"}, "3+",
+        {{"set", "1", "2", "3", "4", "5", "6", "missions=7"}, "1", "; the roster is as it was\n"},
+        {{"set", "1", "2", "3", "4", "5", "6", "missions=7"},
+         "3+",
          "; slots 1 and 2 had been written and could not be put back: roster.dat.bak holds the roster as it was "
          "before this write\n"},
-        {{"set", "--no-backup", "1", "2", "3", "4", "5", "6", "missions=7"}, "3+",
+        {{"set", "--no-backup", "1", "2", "3", "4", "5", "6", "missions=7"},
+         "3+",
          "; slots 1 and 2 had been written and could not be put back: no backup was made for this write\n"},
         {{"restore", "3"}, "1", "; the roster is as it was\n"},
-        {{"restore", "3"}, "1+", "; the roster could not be put back: roster.dat.bak holds the roster as it was before "
-                                 "this write\n"},
+        {{"restore", "3"},
+         "1+",
+         "; the roster could not be put back: roster.dat.bak holds the roster as it was before "
+         "this write\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.front() + " with pwrite64 failing at " + c.failingWrites);
@@ -237,12 +245,13 @@ TEST_F(BackupChain, AWriteOfSeveralSlotsThatFailsHalfWayIsPutBackAndSaysSo) {
         std::filesystem::copy(folder.dir, run.dir, std::filesystem::copy_options::recursive);
         std::vector<std::string> arguments{"-C", run.dir.string()};
         arguments.insert(arguments.end(), c.command.begin(), c.command.end());
-        const BinaryRun failed = runBinaryWrapped(
-            run.dir, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                      "inject=pwrite64:error=EIO:when=" + c.failingWrites},
-            arguments);
+        const BinaryRun failed = runBinaryWrapped(run.dir,
+                                                  {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64",
+                                                   "-e", "inject=pwrite64:error=EIO:when=" + c.failingWrites},
+                                                  arguments);
         EXPECT_EQ(failed.status, 3);
-        EXPECT_TRUE(failed.errors.starts_with("varnok-roster: " + c.command.front() + ": cannot write ")) << failed.errors;
+        EXPECT_TRUE(failed.errors.starts_with("varnok-roster: " + c.command.front() + ": cannot write "))
+            << failed.errors;
         EXPECT_TRUE(failed.errors.ends_with(c.told)) << failed.errors;
         if (c.failingWrites.find('+') == std::string::npos) {
             EXPECT_TRUE(readFileBytes(run / "roster.dat") == history[0]);

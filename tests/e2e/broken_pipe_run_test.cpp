@@ -13,7 +13,7 @@
 namespace {
 
 struct EndedRun {
-    int status = -1; // the exit status, or -1 when a signal ended it
+    int status = -1;  // the exit status, or -1 when a signal ended it
     int signal = 0;
     std::string errors;
 };
@@ -48,7 +48,7 @@ EndedRun runWithoutReader(const TempFolder& folder, const std::string& input) {
     return run;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BrokenPipeRun, AFailedScreenWriteStopsWithRuntimeError32AndSavesNothing) {
     TempFolder folder;

@@ -20,7 +20,7 @@ struct ClosedTerminal : ::testing::Test {
     void SetUp() override { writeFileBytes(folder / "roster.dat", noiseRoster(7)); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ClosedTerminal, ATerminalClosedDuringARedrawEndsTheProgramAsAHangUp) {
     // Each run closes the terminal a little later into a redraw: one Ctrl-L, a storm of them, or a

@@ -12,59 +12,57 @@ using namespace varnok;
 
 namespace {
 
-const std::string HELP =
-    "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
-    "  or:  varnok-roster [OPTION]... COMMAND [ARGUMENT]...\n"
-    "Edit the pilots in the roster of the VARNOK helicopter simulation, full-screen,\n"
-    "or with one of the commands below.\n"
-    "\n"
-    "GAME_FOLDER is the folder that holds roster.dat (the current folder by default).\n"
-    "The game files are there: roster.dat and its backup roster.dat.bak,\n"
-    "vnokwing.dat (made when missing) and varnok.dat (only its size is read).\n"
-    "A relative path typed for a report is taken from the current folder,\n"
-    "not from GAME_FOLDER. A folder named like a command is given as ./list\n"
-    "or with -C.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help        show this help (or a command's help) and exit\n"
-    "  -V, --version     show the version and exit\n"
-    "  -C GAME_FOLDER    work on the roster in GAME_FOLDER\n"
-    "  --                end the options, so that GAME_FOLDER may begin with '-'\n"
-    "\n"
-    "Commands (slots are numbered 1 to 6):\n"
-    "  list                  the six slots, one line each\n"
-    "  show SLOT             a pilot's record, as the report writes it\n"
-    "  dump [SLOT]...        the pilots as JSON (all six by default)\n"
-    "  apply [--no-backup] [FILE|-]\n"
-    "                        JSON in the form of dump back into the roster\n"
-    "  set [--no-backup] SLOT... KEY=VALUE...\n"
-    "                        change fields of one or more pilots\n"
-    "  diff [OTHER | --backup N]\n"
-    "                        roster.dat against OTHER, field by field\n"
-    "  restore [N]           put backup N (0, the newest) back into roster.dat\n"
-    "  help [COMMAND]        this help, or the help of COMMAND\n"
-    "A command that writes backs roster.dat up to roster.dat.bak first (the older\n"
-    "backups move on to roster.dat.bak.1 ... roster.dat.bak.9), and refuses when it\n"
-    "cannot, unless it is given --no-backup (restore always makes its backup).\n"
-    "\n"
-    "Exit status of the editor: 0 after the farewell screen, or when there is no\n"
-    "roster.dat to open; 2 for a wrong command line or a GAME_FOLDER that is not a\n"
-    "folder; N, the code of the input/output failure that stopped it (76 for two\n"
-    "files that could each be one game file, 100 for the end of the input or a\n"
-    "hang-up, 101 for a write that could not be completed); 130 after Ctrl-C; 143\n"
-    "after SIGTERM.\n"
-    "Exit status of a command: 0 when done; 1 when its input is refused (a key, a\n"
-    "value, the JSON, a slot given twice); 2 for a wrong command line; 3 when the\n"
-    "files said no (a roster, input or output that cannot be read or written, a\n"
-    "lock held too long, a backup that cannot be made or is missing); 130 after\n"
-    "SIGINT; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1\n"
-    "when they differ and 2 for any trouble.\n"
-    "\n"
-    "See the manual page varnok-roster(1) for the whole story.\n";
+const std::string HELP = "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
+                         "  or:  varnok-roster [OPTION]... COMMAND [ARGUMENT]...\n"
+                         "Edit the pilots in the roster of the VARNOK helicopter simulation, full-screen,\n"
+                         "or with one of the commands below.\n"
+                         "\n"
+                         "GAME_FOLDER is the folder that holds roster.dat (the current folder by default).\n"
+                         "The game files are there: roster.dat and its backup roster.dat.bak,\n"
+                         "vnokwing.dat (made when missing) and varnok.dat (only its size is read).\n"
+                         "A relative path typed for a report is taken from the current folder,\n"
+                         "not from GAME_FOLDER. A folder named like a command is given as ./list\n"
+                         "or with -C.\n"
+                         "\n"
+                         "Options:\n"
+                         "  -h, --help        show this help (or a command's help) and exit\n"
+                         "  -V, --version     show the version and exit\n"
+                         "  -C GAME_FOLDER    work on the roster in GAME_FOLDER\n"
+                         "  --                end the options, so that GAME_FOLDER may begin with '-'\n"
+                         "\n"
+                         "Commands (slots are numbered 1 to 6):\n"
+                         "  list                  the six slots, one line each\n"
+                         "  show SLOT             a pilot's record, as the report writes it\n"
+                         "  dump [SLOT]...        the pilots as JSON (all six by default)\n"
+                         "  apply [--no-backup] [FILE|-]\n"
+                         "                        JSON in the form of dump back into the roster\n"
+                         "  set [--no-backup] SLOT... KEY=VALUE...\n"
+                         "                        change fields of one or more pilots\n"
+                         "  diff [OTHER | --backup N]\n"
+                         "                        roster.dat against OTHER, field by field\n"
+                         "  restore [N]           put backup N (0, the newest) back into roster.dat\n"
+                         "  help [COMMAND]        this help, or the help of COMMAND\n"
+                         "A command that writes backs roster.dat up to roster.dat.bak first (the older\n"
+                         "backups move on to roster.dat.bak.1 ... roster.dat.bak.9), and refuses when it\n"
+                         "cannot, unless it is given --no-backup (restore always makes its backup).\n"
+                         "\n"
+                         "Exit status of the editor: 0 after the farewell screen, or when there is no\n"
+                         "roster.dat to open; 2 for a wrong command line or a GAME_FOLDER that is not a\n"
+                         "folder; N, the code of the input/output failure that stopped it (76 for two\n"
+                         "files that could each be one game file, 100 for the end of the input or a\n"
+                         "hang-up, 101 for a write that could not be completed); 130 after Ctrl-C; 143\n"
+                         "after SIGTERM.\n"
+                         "Exit status of a command: 0 when done; 1 when its input is refused (a key, a\n"
+                         "value, the JSON, a slot given twice); 2 for a wrong command line; 3 when the\n"
+                         "files said no (a roster, input or output that cannot be read or written, a\n"
+                         "lock held too long, a backup that cannot be made or is missing); 130 after\n"
+                         "SIGINT; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1\n"
+                         "when they differ and 2 for any trouble.\n"
+                         "\n"
+                         "See the manual page varnok-roster(1) for the whole story.\n";
 
-const std::string USAGE_HINT =
-    "Usage: varnok-roster [-h] [-V] [-C GAME_FOLDER] [GAME_FOLDER | COMMAND ...]\n"
-    "Try 'varnok-roster --help' for more information.\n";
+const std::string USAGE_HINT = "Usage: varnok-roster [-h] [-V] [-C GAME_FOLDER] [GAME_FOLDER | COMMAND ...]\n"
+                               "Try 'varnok-roster --help' for more information.\n";
 
 // The last lines of a command's usage error: its usage and where its help is.
 std::string commandHint(const std::string& usage) {
@@ -99,7 +97,7 @@ struct AnsweringRun {
     std::string errors;
 };
 
-} // namespace
+}  // namespace
 
 TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
     const AnsweringRun cases[] = {
@@ -126,8 +124,8 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
         {.arguments = {"somewhere", "list"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: unexpected argument 'somewhere' (a command takes its game folder from -C)\n" +
-                   USAGE_HINT},
+         .errors =
+             "varnok-roster: unexpected argument 'somewhere' (a command takes its game folder from -C)\n" + USAGE_HINT},
         {.arguments = {"-C", "here", "./there"},
          .status = 2,
          .output = "",
@@ -160,7 +158,8 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
         {.arguments = {"set", "1", "x", "rank=CPT"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: set: 'x' is not a slot number\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+         .errors =
+             "varnok-roster: set: 'x' is not a slot number\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
         {.arguments = {"list", "--bogus"},
          .status = 2,
          .output = "",
@@ -196,7 +195,8 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
         {.arguments = {"help", "lsit"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: help: 'lsit' is not a command; did you mean 'list'?\n" + commandHint("help [COMMAND]")},
+         .errors =
+             "varnok-roster: help: 'lsit' is not a command; did you mean 'list'?\n" + commandHint("help [COMMAND]")},
         {.arguments = {"./missing"},
          .status = 2,
          .output = "",
@@ -227,7 +227,9 @@ TEST(CommandLineRun, HelpAndVersionThatCannotBeWrittenEndWithTheFilesStatus) {
     const struct {
         const char* words;
         const char* prefix;
-    } cases[] = {{"-V", "varnok-roster: "}, {"--help", "varnok-roster: "}, {"list -h", "varnok-roster: list: "},
+    } cases[] = {{"-V", "varnok-roster: "},
+                 {"--help", "varnok-roster: "},
+                 {"list -h", "varnok-roster: list: "},
                  {"help set", "varnok-roster: set: "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
@@ -280,8 +282,7 @@ TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {
 }
 
 TEST_F(GameFolderRun, TheEditSavesIntoTheGameFolderNamedFromTheStartingFolder) {
-    BinaryRun run = runBinary(start.dir, EDIT_RANK_AND_QUIT,
-                              {std::filesystem::relative(game.dir, start.dir).string()});
+    BinaryRun run = runBinary(start.dir, EDIT_RANK_AND_QUIT, {std::filesystem::relative(game.dir, start.dir).string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(readFileBytes(game / "roster.dat"), rosterAfterRankEdit());

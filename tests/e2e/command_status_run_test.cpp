@@ -20,7 +20,7 @@ struct StatusCase {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-} // namespace
+}  // namespace
 
 TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
     const StatusCase cases[] = {
@@ -37,7 +37,8 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
         {"apply nofile.json", "", 3, "varnok-roster: apply: cannot open nofile.json: No such file or directory"},
         {"list", ">/dev/full", 3, "varnok-roster: list: cannot write standard output: No space left on device"},
         {"dump", ">&-", 3, "varnok-roster: dump: cannot write standard output: Bad file descriptor"},
-        {"restore 4", "", 3, "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written"},
+        {"restore 4", "", 3,
+         "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written"},
         {"-C twins list", "", 3,
          "varnok-roster: list: more than one file could be roster.dat: twins/ROSTER.DAT, twins/Roster.Dat"},
         {"diff roster.dat", "", 0, ""},

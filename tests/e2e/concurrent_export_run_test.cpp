@@ -44,7 +44,7 @@ std::string exchangeableRoster() {
     return roster;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ConcurrentExportRun, CopiesExportingTogetherLeaveEveryEntryWholeAndImportable) {
     TempFolder folder;
@@ -54,7 +54,8 @@ TEST(ConcurrentExportRun, CopiesExportingTogetherLeaveEveryEntryWholeAndImportab
     std::vector<BinaryRun> runs(COPIES);
     std::vector<std::thread> copies;
     for (int copy = 0; copy < COPIES; ++copy)
-        copies.emplace_back([&, copy] { runs[static_cast<std::size_t>(copy)] = runBinary(folder.dir, exportingInput(copy)); });
+        copies.emplace_back(
+            [&, copy] { runs[static_cast<std::size_t>(copy)] = runBinary(folder.dir, exportingInput(copy)); });
     for (std::thread& copy : copies)
         copy.join();
     for (const BinaryRun& run : runs) {
@@ -71,7 +72,8 @@ TEST(ConcurrentExportRun, CopiesExportingTogetherLeaveEveryEntryWholeAndImportab
     for (const ListedEntry& listed : entries) {
         WingmanTable table{};
         const EntryReading reading = readWingman(game, listed, table, 0, none);
-        ASSERT_TRUE(reading.valid()) << "entry at byte " << listed.place << ": refusal " << static_cast<int>(reading.refusal);
+        ASSERT_TRUE(reading.valid()) << "entry at byte " << listed.place << ": refusal "
+                                     << static_cast<int>(reading.refusal);
         imported[nameText(table[0].name) + "/" + table[0].rank] += 1;
     }
     std::map<std::string, int> exported{{"Before/CPT", 1}};

@@ -31,7 +31,7 @@ std::string dosRoster() {
     return roster;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DosNamesRun, AFolderInCapitalsIsLoadedSavedBackedUpAndExportedToUnderItsOwnNames) {
     TempFolder folder;
@@ -51,7 +51,8 @@ TEST(DosNamesRun, AFolderInCapitalsIsLoadedSavedBackedUpAndExportedToUnderItsOwn
     EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT") == saved);
     EXPECT_TRUE(readFileBytes(folder / "ROSTER.DAT.bak") == original);
     EXPECT_TRUE(readFileBytes(folder / "VNOKWING.DAT").starts_with("Capsman\r\n"));
-    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"ROSTER.DAT", "ROSTER.DAT.bak", "VARNOK.DAT", "VNOKWING.DAT"}));
+    EXPECT_EQ(namesIn(folder.dir),
+              (std::set<std::string>{"ROSTER.DAT", "ROSTER.DAT.bak", "VARNOK.DAT", "VNOKWING.DAT"}));
 }
 
 TEST(DosNamesRun, AReportIsRefusedUnderAGameFilesNameInAnyCase) {
@@ -60,7 +61,8 @@ TEST(DosNamesRun, AReportIsRefusedUnderAGameFilesNameInAnyCase) {
     writeFileBytes(folder / "ROSTER.DAT", original);
 
     // Each refused path, then Enter, then the next; the last one is written.
-    const std::string refused[] = {"roster.dat", "vnokwing.dat", "Varnok.Dat", "roster.dat.bak.3", ".roster.dat.bak.Aa1Bb2"};
+    const std::string refused[] = {"roster.dat", "vnokwing.dat", "Varnok.Dat", "roster.dat.bak.3",
+                                   ".roster.dat.bak.Aa1Bb2"};
     std::string input = "C\n2\nD\n";
     for (const std::string& path : refused)
         input += path + "\n\n";

@@ -12,7 +12,7 @@ namespace {
 constexpr int RED = 1;
 constexpr int BRIGHT_BLUE = 12;
 
-} // namespace
+}  // namespace
 
 TEST(EditorTerminalRun, ChangesTheRankToCptAndSavesOnlyTheRankByte) {
     TempFolder folder;

@@ -20,25 +20,25 @@
 namespace {
 
 // The refusal, as the export and the import screens show it.
-const std::string REFUSAL_DUMP = dumpOf({"", "", "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.",
-                                         "Please hit <Enter> to continue..."});
+const std::string REFUSAL_DUMP = dumpOf(
+    {"", "", "Wingmen cannot be exchanged: vnokwing.dat is not a regular file.", "Please hit <Enter> to continue..."});
 
-} // namespace
+}  // namespace
 
 TEST(ExchangeFileKindRun, APipeOrADeviceAsTheExchangeFileIsRefusedAndNothingWaits) {
     const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> kinds = {
         {"a pipe", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a link to a device", [](const std::filesystem::path& path) {
-             std::filesystem::create_symlink("/dev/null", path);
-         }},
+        {"a link to a device",
+         [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/null", path); }},
     };
     for (const auto& [kind, make] : kinds) {
         TempFolder folder;
         writeFileBytes(folder / "roster.dat", noiseRoster(5));
         make(folder / "vnokwing.dat");
         // The time limit only ends a program that hangs: a hang fails the test instead of the run.
-        const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nB\\n1\\nI\\n\\nQ\\n' | " +
-                                    HANG_LIMIT + "'" VARNOK_BINARY "' >stdout.txt 2>stderr.txt";
+        const std::string command = "cd '" + folder.dir.string() +
+                                    "' && printf 'B\\n1\\nE\\n\\nB\\n1\\nI\\n\\nQ\\n' | " + HANG_LIMIT +
+                                    "'" VARNOK_BINARY "' >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << kind;
         EXPECT_EQ(WEXITSTATUS(status), 0) << kind;
@@ -56,7 +56,8 @@ TEST(ExchangeFileKindRun, AGameFolderThatMayOnlyBeReadReachesTheMainMenuAndTheEx
     TempFolder folder;
     writeFileBytes(folder / "roster.dat", noiseRoster(5));
     namespace fs = std::filesystem;
-    fs::permissions(folder / "roster.dat", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(folder / "roster.dat",
+                    fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     fs::permissions(folder.dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     // Root may write in any folder: the editor runs as an unprivileged user then.
@@ -71,8 +72,8 @@ TEST(ExchangeFileKindRun, AGameFolderThatMayOnlyBeReadReachesTheMainMenuAndTheEx
     }
     // The game folder may not be written, so the program's output goes to a folder of its own.
     TempFolder output;
-    const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nQ\\n' | " + HANG_LIMIT + runAs +
-                                "'" VARNOK_BINARY "' >'" + (output / "stdout.txt").string() + "' 2>'" +
+    const std::string command = "cd '" + folder.dir.string() + "' && printf 'B\\n1\\nE\\n\\nQ\\n' | " + HANG_LIMIT +
+                                runAs + "'" VARNOK_BINARY "' >'" + (output / "stdout.txt").string() + "' 2>'" +
                                 (output / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -57,7 +57,7 @@ struct ExchangeImportRun : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ExchangeImportRun, CtrlCEndsTheProgramWhileAHugeExchangeFileIsRead) {
     // The first name line is a hole of 4 GB of zero bytes: reading past it takes many seconds.
@@ -78,9 +78,9 @@ TEST_F(ExchangeImportRun, KeysTypedWhileAHugeExchangeFileIsReadAnswerTheListInTh
     // Quits the list as soon as it is shown; in another order, the Enter would come first.
     session.send(std::string("q") + keys::ENTER);
     // The replace question again, with nothing typed at its arrow yet.
-    ASSERT_TRUE(session.waitUntil([&] { return session.rowText(3) == "Which wingman do you want to replace?" &&
-                                               session.rowText(10) == "-->"; },
-                                  std::chrono::milliseconds{60000}))
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return session.rowText(3) == "Which wingman do you want to replace?" && session.rowText(10) == "-->"; },
+        std::chrono::milliseconds{60000}))
         << session.screenText();
     EXPECT_EQ(session.rowHolding("import from disk"), 0) << session.screenText();
     EXPECT_EQ(session.rowHolding("valid selection"), 0) << session.screenText();

@@ -51,7 +51,7 @@ struct HostileApply : ::testing::Test {
     std::string onDisk() const { return readFileBytes(folder / "roster.dat"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
     struct Hostile {
@@ -62,8 +62,10 @@ TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
     const std::string nines = repeated("9", 400);
     const std::string longName = repeated("a", 100000);
     const Hostile cases[] = {
-        {"above a double", pilotWith("medals", "{\"DFC\": 1e400}"), "slot 2 medals.DFC=1e400: must be a whole number\n"},
-        {"below a double", pilotWith("medals", "{\"DFC\": -1e400}"), "slot 2 medals.DFC=-1e400: must be a whole number\n"},
+        {"above a double", pilotWith("medals", "{\"DFC\": 1e400}"),
+         "slot 2 medals.DFC=1e400: must be a whole number\n"},
+        {"below a double", pilotWith("medals", "{\"DFC\": -1e400}"),
+         "slot 2 medals.DFC=-1e400: must be a whole number\n"},
         {"400 digits", pilotWith("medals", "{\"DFC\": " + nines + "}"),
          "slot 2 medals.DFC=" + nines.substr(0, 64) + "...: must be 0 to 255\n"},
         {"30 digits below zero", pilotWith("missions", "-" + repeated("1", 30)),
@@ -72,16 +74,20 @@ TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
          "slot " + nines.substr(0, 64) + "...: must be a slot number, 1 to 6\n"},
         {"objects 20,000 deep in a pilot", pilotWith("x", nested("{\"a\": ", "1", "}", 20000)), TOO_DEEP},
         {"arrays 100,000 deep as a value", pilotWith("name", nested("[", "", "]", 100000)), TOO_DEEP},
-        {"arrays 100,000 deep as the slot", "{\"pilots\": [{\"slot\": " + nested("[", "", "]", 100000) + "}]}", TOO_DEEP},
+        {"arrays 100,000 deep as the slot", "{\"pilots\": [{\"slot\": " + nested("[", "", "]", 100000) + "}]}",
+         TOO_DEEP},
         {"one level past dump's", pilotWith("wingmen", "{\"A\": {\"medals\": {\"DFC\": []}}}"), TOO_DEEP},
         {"arrays as a value", pilotWith("name", nested("[", "\"x\"", "]", 3)), "slot 2 name=[...]: must be a string\n"},
-        {"an object as the slot", "{\"pilots\": [{\"slot\": {\"n\": [2]}}]}", "slot {...}: must be a slot number, 1 to 6\n"},
+        {"an object as the slot", "{\"pilots\": [{\"slot\": {\"n\": [2]}}]}",
+         "slot {...}: must be a slot number, 1 to 6\n"},
         {"a long name", pilotWith("name", "\"" + longName + "\""),
          "slot 2 name=\"" + longName.substr(0, 64) + "\"...: must be at most 25 characters\n"},
         {"an unclosed string", "{\"pilots\": [{\"slot\": 2, \"name\": \"" + longName, "the input is no JSON: "},
         {"a 0 byte after the document", pilotWith("name", "\"Rook\"") + std::string(1, '\0') + "garbage",
          "the input is no JSON: byte 42 is a 0 byte\n"},
-        {"a character without a code page 437 form", pilotWith("name", "\"\xe2\x82\xac" "5\""),
+        {"a character without a code page 437 form",
+         pilotWith("name", "\"\xe2\x82\xac"
+                           "5\""),
          "slot 2 name=\"<U+20AC>5\": holds a character that code page 437 has no form for\n"},
     };
     for (const Hostile& hostile : cases) {

@@ -79,7 +79,7 @@ void runAndKill(const std::filesystem::path& folder, const std::string& input, i
     ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "exit status " << WEXITSTATUS(status);
 }
 
-} // namespace
+}  // namespace
 
 TEST(KilledSaveRun, EverySlotHoldsItsOldBytesOrOneWholeSaveAndTheBackupOneWholeRoster) {
     TempFolder folder;

@@ -18,7 +18,7 @@ struct LineModeRun : ::testing::Test {
     void SetUp() override { writeFileBytes(folder / "roster.dat", noiseRoster(3)); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LineModeRun, QuitFromAPipeDumpsTheMenuAndTheFarewell) {
     BinaryRun run = runBinary(folder.dir, "Q\n");

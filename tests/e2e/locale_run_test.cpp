@@ -17,16 +17,17 @@ using namespace varnok;
 namespace {
 
 // á, ü and ü in code page 437.
-constexpr const char* STORED_NAME = "Tom\xA0s R\x81\x81" "d";
+constexpr const char* STORED_NAME = "Tom\xA0s R\x81\x81"
+                                    "d";
 
 // One locale and how the program meets it.
 struct LocaleCase {
     std::string locale;                    // LC_ALL
     std::vector<std::string> environment;  // what else it needs
-    std::string shownName;  // STORED_NAME as the program writes it
-    std::string typedE;     // é as the terminal types it
-    std::string storedX;    // "X" and that é as stored, when the set has é
-    std::string reportName; // "r" and that é and ".txt" as the file system gets it
+    std::string shownName;                 // STORED_NAME as the program writes it
+    std::string typedE;                    // é as the terminal types it
+    std::string storedX;                   // "X" and that é as stored, when the set has é
+    std::string reportName;                // "r" and that é and ".txt" as the file system gets it
 };
 
 struct LocaleRun : ::testing::Test {
@@ -34,8 +35,8 @@ struct LocaleRun : ::testing::Test {
     static inline std::unique_ptr<TempFolder> locales;
     static void SetUpTestSuite() {
         locales = std::make_unique<TempFolder>();
-        const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
-                                    (locales->dir / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i en_US -f ISO-8859-1 '" + (locales->dir / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
         (void)std::system(command.c_str());
     }
     static void TearDownTestSuite() { locales.reset(); }
@@ -53,7 +54,8 @@ struct LocaleRun : ::testing::Test {
         return {
             {.locale = "C.UTF-8",
              .environment = {},
-             .shownName = "Tom\xC3\xA1s R\xC3\xBC\xC3\xBC" "d",
+             .shownName = "Tom\xC3\xA1s R\xC3\xBC\xC3\xBC"
+                          "d",
              .typedE = "\xC3\xA9",
              .storedX = "X\x82",
              .reportName = "r\xC3\xA9.txt"},
@@ -65,7 +67,8 @@ struct LocaleRun : ::testing::Test {
              .reportName = "r.txt"},
             {.locale = "en_US.ISO-8859-1",
              .environment = {"LOCPATH=" + locales->dir.string()},
-             .shownName = "Tom\xE1s R\xFC\xFC" "d",
+             .shownName = "Tom\xE1s R\xFC\xFC"
+                          "d",
              .typedE = "\xE9",
              .storedX = "X\x82",
              .reportName = "r\xE9.txt"},
@@ -74,12 +77,13 @@ struct LocaleRun : ::testing::Test {
 
     std::string nameStored() const {
         const std::string bytes = readFileBytes(folder / "roster.dat");
-        const std::string name = bytes.substr(static_cast<std::size_t>(slotStart(EDITED_SLOT) + NAME_OFFSET), PILOT_NAME_MAX);
+        const std::string name =
+            bytes.substr(static_cast<std::size_t>(slotStart(EDITED_SLOT) + NAME_OFFSET), PILOT_NAME_MAX);
         return name.substr(0, name.find('\0'));
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LocaleRun, TheFullScreenShowsAndTakesTheLocalesCharacters) {
     for (const LocaleCase& c : cases()) {

@@ -34,7 +34,7 @@ struct TricklingPrint : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TricklingPrint, IsGivenUpAtTheDeadlineAndTheMainMenuReturns) {
     // The deadline is 10 s; a print that went on with the trickle would take minutes.

@@ -26,4 +26,4 @@ TEST(PrintingLibrary, IsNotAmongTheLibrariesTheEditorLoadsAtStart) {
     EXPECT_EQ(libraries.find("libcups"), std::string::npos) << libraries;
 }
 
-} // namespace
+}  // namespace

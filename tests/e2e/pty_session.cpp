@@ -63,7 +63,7 @@ int statusOf(int waitStatus) {
     return 128 + WTERMSIG(waitStatus);
 }
 
-} // namespace
+}  // namespace
 
 PtySession::PtySession(const std::filesystem::path& folder, const PtyOptions& options) {
     std::vector<std::string> environment = childEnvironment(options);

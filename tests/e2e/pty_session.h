@@ -20,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-
 struct VTerm;
 struct VTermScreen;
 
@@ -39,7 +38,7 @@ inline constexpr const char* CTRL_L = "\x0c";
 inline constexpr const char* CTRL_U = "\x15";
 inline constexpr const char* CTRL_Z = "\x1a";
 inline constexpr const char* F1 = "\x1bOP";
-} // namespace keys
+}  // namespace keys
 
 // The foreground of one cell: a palette index, DEFAULT_COLOUR for the terminal's own colour, or
 // RGB_COLOUR for a direct colour; and whether it is bold.

@@ -1,9 +1,9 @@
 // The real program edits a pilot's rank through piped lines and saves it.
 #include <gtest/gtest.h>
 
+#include "screens/editor/editor_fixture.h"
 #include "support/binary_run.h"
 #include "support/main_menu_rows.h"
-#include "screens/editor/editor_fixture.h"
 
 using namespace varnok;
 

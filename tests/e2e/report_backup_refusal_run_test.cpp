@@ -17,14 +17,9 @@ TEST(ReportBackupRefusalRun, EveryBackupFileIsRefusedByNameOrByWhatItIs) {
         bool backupThere;
     };
     const Case cases[] = {
-        {"roster.dat.bak", true},
-        {"./roster.dat.bak", true},
-        {"roster.dat.bak", false},
-        {".roster.dat.bak.Zz9Yy8", false},
-        {"roster.dat.bak.9", false},
-        {"link-to-backup.txt", true},
-        {"hard-link-to-backup.txt", true},
-        {"dangling-link.txt", false},
+        {"roster.dat.bak", true},          {"./roster.dat.bak", true},   {"roster.dat.bak", false},
+        {".roster.dat.bak.Zz9Yy8", false}, {"roster.dat.bak.9", false},  {"link-to-backup.txt", true},
+        {"hard-link-to-backup.txt", true}, {"dangling-link.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -28,7 +28,7 @@ struct HomeFolder {
     HomeFolder& operator=(const HomeFolder&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ReportPathRun, APathThatCannotTakeTheReportIsToldAndAskedForAgainAndTildeIsTheHomeFolder) {
     TempFolder folder;

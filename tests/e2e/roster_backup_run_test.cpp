@@ -83,7 +83,7 @@ std::size_t firstOf(const std::vector<FolderEvent>& events, std::uint32_t mask, 
     return events.size();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(BackupRun, TheFirstSaveReadsTheSlotAfterTheBackupStandsAndJustBeforeItWrites) {
     writeFileBytes(folder / "roster.dat", original);

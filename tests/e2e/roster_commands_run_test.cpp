@@ -82,7 +82,7 @@ struct RosterCommandRun : ::testing::Test {
     bool backupMade() const { return std::filesystem::exists(folder / "roster.dat.bak"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RosterCommandRun, ListAndShowPrintTheNamesAndTheReportInUtf8) {
     // A line end stored in a name is shown as its glyph, as on the screens.
@@ -91,8 +91,8 @@ TEST_F(RosterCommandRun, ListAndShowPrintTheNamesAndTheReportInUtf8) {
     BinaryRun list = run({"list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.errors, "");
-    EXPECT_EQ(list.output,
-              "1  Pilot 1\n2  Kr\xc3\xbcger\n3  Line\xe2\x97\x99" "end\n4  Pilot 4\n5  Pilot 5\n6  Pilot 6\n");
+    EXPECT_EQ(list.output, "1  Pilot 1\n2  Kr\xc3\xbcger\n3  Line\xe2\x97\x99"
+                           "end\n4  Pilot 4\n5  Pilot 5\n6  Pilot 6\n");
 
     PilotRecord pilot;
     WingmanTable wingmen;
@@ -163,7 +163,8 @@ TEST_F(RosterCommandRun, DumpThenApplyChangesNoByteAndWritesNothing) {
         roster = hostileRoster(seed);
         writeRoster();
         const std::string before = modificationTime(folder / "roster.dat");
-        BinaryRun dump = run(seed % 2 == 0 ? std::vector<std::string>{"dump"} : std::vector<std::string>{"dump", "5", "2"});
+        BinaryRun dump =
+            run(seed % 2 == 0 ? std::vector<std::string>{"dump"} : std::vector<std::string>{"dump", "5", "2"});
         ASSERT_EQ(dump.status, 0) << dump.errors;
         BinaryRun apply = run({"apply"}, dump.output);
         EXPECT_EQ(apply.status, 0);
@@ -207,8 +208,8 @@ TEST_F(RosterCommandRun, AValueEqualToTheStoredOneIsTakenEvenWhereTheRangeWouldR
     setSlotByte(roster, SLOT, RANK_OFFSET, 200);
     setWingmanByte(roster, SLOT, 0, WINGMAN_FACE_OFFSET, 2);
     writeRoster();
-    BinaryRun same = run({"set", "2", "campaigns=400", "missions=0", "rank=unknown code 200",
-                          "wingmen.A.face=left in cockpit"});
+    BinaryRun same =
+        run({"set", "2", "campaigns=400", "missions=0", "rank=unknown code 200", "wingmen.A.face=left in cockpit"});
     EXPECT_EQ(same.status, 0);
     EXPECT_EQ(same.errors, "");
     EXPECT_EQ(onDisk(), roster);
@@ -240,7 +241,9 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
          "",
          "varnok-roster: set: wingmen.A.name=Twelve chars: must be at most 11 characters"},
         {{"set", "2", "name=A\xe2\x98\xbb"}, "", "varnok-roster: set: name=A\xe2\x98\xbb: must hold no character"},
-        {{"set", "2", "name=\xe2\x82\xac"}, "", "varnok-roster: set: name=<U+20AC>: holds a character that code page 437"},
+        {{"set", "2", "name=\xe2\x82\xac"},
+         "",
+         "varnok-roster: set: name=<U+20AC>: holds a character that code page 437"},
         {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be 0 to 99"},
         {{"set", "2", "rank=CPT", "rank=MAJ"}, "", "varnok-roster: set: rank=MAJ: rank is given twice"},
         {{"set", "2", "2", "rank=CPT"}, "", "varnok-roster: set: slot 2 is given twice"},
@@ -248,20 +251,25 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         {{"set", "2", "3", "campaigns=327"},
          "",
          "varnok-roster: set: slot 3 missions and campaigns: campaigns x 100 + missions must be at most 32767"},
-        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"medals\": {\"DFC\": \"3\"}}]}",
+        {{"apply"},
+         "{\"pilots\": [{\"slot\": 2, \"medals\": {\"DFC\": \"3\"}}]}",
          apply + "slot 2 medals.DFC=\"3\": must be a whole number"},
         {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"rank\": 7}]}", apply + "slot 2 rank=7: must be a string"},
-        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"rank\": \"CPT\", \"rank\": \"MAJ\"}]}",
+        {{"apply"},
+         "{\"pilots\": [{\"slot\": 2, \"rank\": \"CPT\", \"rank\": \"MAJ\"}]}",
          apply + "the key \"rank\" is given twice in one object"},
         {{"apply"}, "{\"pilots\": [{\"slot\": 2}, {\"slot\": 2}]}", apply + "slot 2 is given twice"},
         {{"apply"}, "{\"pilots\": [{\"slot\": 7}]}", apply + "slot 7: must be a slot number, 1 to 6"},
         {{"apply"}, "{\"pilots\": [{\"name\": \"Rook\"}]}", apply + "each pilot: must be an object with \"slot\""},
-        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"name\": \"A\\u0000B\"}]}",
+        {{"apply"},
+         "{\"pilots\": [{\"slot\": 2, \"name\": \"A\\u0000B\"}]}",
          apply + "slot 2 name=\"A\\u0000B\": must hold no character that ends a name"},
-        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"wingmen\": {\"E\": {\"name\": \"X\"}}}]}",
+        {{"apply"},
+         "{\"pilots\": [{\"slot\": 2, \"wingmen\": {\"E\": {\"name\": \"X\"}}}]}",
          apply + "slot 2 wingmen.E.name=\"X\": unknown key"},
         {{"apply"}, "{\"pilots\": [], \"extra\": 1}", apply + "\"extra\": unknown key"},
-        {{"apply"}, "{\"pilots\": [{\"slot\": 2, \"name\": \"Rook\"}, {\"slot\": 3, \"medals\": {\"DFC\": 256}}]}",
+        {{"apply"},
+         "{\"pilots\": [{\"slot\": 2, \"name\": \"Rook\"}, {\"slot\": 3, \"medals\": {\"DFC\": 256}}]}",
          apply + "slot 3 medals.DFC=256: must be 0 to 255"},
         {{"apply"}, "{\"pilots\": [", apply + "the input is no JSON: "},
     };
@@ -337,11 +345,12 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
     BinaryRun diff = run({"diff"});
     EXPECT_EQ(diff.status, 1);
     EXPECT_EQ(diff.errors, "");
-    EXPECT_EQ(diff.output, "slot 2 rank: \"MAJ\" -> \"1LT\"\n"
-                           "slot 2 missions: 7 -> 99\n"
-                           "slot 2 wingmen.B.name: \"WingB\" -> \"Rook\"\n"
-                           "slot 5 wingmen.A.face: \"forward  in cockpit\" (code 4) -> \"forward  in cockpit\" (code 27)\n"
-                           "slot 6: bytes outside the known fields differ\n");
+    EXPECT_EQ(diff.output,
+              "slot 2 rank: \"MAJ\" -> \"1LT\"\n"
+              "slot 2 missions: 7 -> 99\n"
+              "slot 2 wingmen.B.name: \"WingB\" -> \"Rook\"\n"
+              "slot 5 wingmen.A.face: \"forward  in cockpit\" (code 4) -> \"forward  in cockpit\" (code 27)\n"
+              "slot 6: bytes outside the known fields differ\n");
 
     BinaryRun missing = run({"diff", "nowhere.dat"});
     EXPECT_EQ(missing.status, 2);
@@ -379,9 +388,8 @@ TEST_F(RosterCommandRun, RestoreTwiceUndoesItselfInPlaceAndDiffComparesWithAnyBa
 
     BinaryRun first = run({"restore"});
     EXPECT_EQ(first.status, 0);
-    EXPECT_EQ(first.errors,
-              "varnok-roster: restore: backup 0 is back in ./roster.dat (it is now backup 1); "
-              "'varnok-roster restore' undoes this\n");
+    EXPECT_EQ(first.errors, "varnok-roster: restore: backup 0 is back in ./roster.dat (it is now backup 1); "
+                            "'varnok-roster restore' undoes this\n");
     EXPECT_EQ(onDisk(), roster);
     EXPECT_EQ(readFileBytes(folder / "roster.dat.bak"), changed);
     EXPECT_EQ(run({"restore", "0"}).status, 0);
@@ -423,11 +431,21 @@ TEST_F(RosterCommandRun, RestoreRefusesABackupOfAnotherSizeOrNoneAndWritesNothin
         std::string error;
     };
     const Refused cases[] = {
-        {{"restore", "3"}, 3, "varnok-roster: restore: ./roster.dat.bak.3 is not the size of ./roster.dat; nothing was written\n"},
-        {{"restore", "4"}, 3, "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written\n"},
-        {{"restore", "5"}, 3, "varnok-roster: restore: ./roster.dat.bak.5 is a FIFO, not a backup; nothing was written\n"},
-        {{"restore", "6"}, 3, "varnok-roster: restore: ./roster.dat.bak.6 is a folder, not a backup; nothing was written\n"},
-        {{"restore", "7"}, 3, "varnok-roster: restore: ./roster.dat.bak.7 is a symbolic link, not a backup; nothing was written\n"},
+        {{"restore", "3"},
+         3,
+         "varnok-roster: restore: ./roster.dat.bak.3 is not the size of ./roster.dat; nothing was written\n"},
+        {{"restore", "4"},
+         3,
+         "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written\n"},
+        {{"restore", "5"},
+         3,
+         "varnok-roster: restore: ./roster.dat.bak.5 is a FIFO, not a backup; nothing was written\n"},
+        {{"restore", "6"},
+         3,
+         "varnok-roster: restore: ./roster.dat.bak.6 is a folder, not a backup; nothing was written\n"},
+        {{"restore", "7"},
+         3,
+         "varnok-roster: restore: ./roster.dat.bak.7 is a symbolic link, not a backup; nothing was written\n"},
         {{"restore", "10"}, 2, "varnok-roster: restore: there is no backup 10 (backups are 0 to 9)\n"},
     };
     for (const Refused& refused : cases) {

@@ -18,7 +18,8 @@ const char* const FAREWELL = "    Now exiting the VARNOK Roster Editor...";
 
 // Whether the program set any foreground or background colour (SGR 30-49, 90-107).
 bool sendsColourCodes(const std::string& output) {
-    for (std::size_t start = output.find("\x1b["); start != std::string::npos; start = output.find("\x1b[", start + 1)) {
+    for (std::size_t start = output.find("\x1b["); start != std::string::npos;
+         start = output.find("\x1b[", start + 1)) {
         std::size_t end = output.find_first_not_of("0123456789;:", start + 2);
         if (end == std::string::npos || output[end] != 'm')
             continue;
@@ -44,7 +45,8 @@ struct TerminalKinds : ::testing::Test {
     // A terminal type of this test's own, built on one the system knows; the TERMINFO entry for it.
     std::string compiledTerminalType(const std::string& source) {
         std::ofstream(folder / "type.src") << source << "\n";
-        std::string command = "tic -o '" + (folder / "terminfo").string() + "' '" + (folder / "type.src").string() + "'";
+        std::string command =
+            "tic -o '" + (folder / "terminfo").string() + "' '" + (folder / "type.src").string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return "TERMINFO=" + (folder / "terminfo").string();
     }
@@ -65,11 +67,12 @@ void typeScript(PtySession& session, const Script& script, int rowsLeftOut) {
         session.send(answer + keys::ENTER);
     ASSERT_TRUE(session.waitUntil([&] {
         return session.cursorRow() == script.cursorRow - rowsLeftOut && session.cursorColumn() == script.cursorColumn;
-    })) << script.name << session.screenText();
+    })) << script.name
+        << session.screenText();
     session.settle();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TerminalKinds, ATerminalOneRowShortShowsTheTwentyFourRowsThatMatter) {
     const std::vector<std::string> wrongPilotNumbers(8, "9");
@@ -82,8 +85,14 @@ TEST_F(TerminalKinds, ATerminalOneRowShortShowsTheTwentyFourRowsThatMatter) {
         {.name = "main menu: row 25 blank", .answers = {}, .cursorColumn = 5, .cursorRow = 11, .firstShownRow = 1},
         {.name = "pilot screen", .answers = {"a", "2"}, .cursorColumn = 6, .cursorRow = 21, .firstShownRow = 1},
         {.name = "pilot selection asked again down to row 25",
-         .answers = selection(8), .cursorColumn = 6, .cursorRow = 25, .firstShownRow = 2},
-        {.name = "pilot selection one row above it", .answers = selection(7), .cursorColumn = 6, .cursorRow = 23,
+         .answers = selection(8),
+         .cursorColumn = 6,
+         .cursorRow = 25,
+         .firstShownRow = 2},
+        {.name = "pilot selection one row above it",
+         .answers = selection(7),
+         .cursorColumn = 6,
+         .cursorRow = 23,
          .firstShownRow = 1},
     };
     for (const Script& script : scripts) {
@@ -93,7 +102,8 @@ TEST_F(TerminalKinds, ATerminalOneRowShortShowsTheTwentyFourRowsThatMatter) {
         typeScript(short_, script, script.firstShownRow - 1);
         for (int row = 1; row <= 24; ++row) {
             int screenRow = row + script.firstShownRow - 1;
-            EXPECT_EQ(short_.rowText(row), full.rowText(screenRow)) << script.name << " row " << row << short_.screenText();
+            EXPECT_EQ(short_.rowText(row), full.rowText(screenRow))
+                << script.name << " row " << row << short_.screenText();
             for (int column = 1; column <= 80; ++column)
                 ASSERT_EQ(short_.colourAt(column, row), full.colourAt(column, screenRow))
                     << script.name << " column " << column << " row " << row;
@@ -136,11 +146,13 @@ TEST_F(TerminalKinds, ATerminalThatCannotPlaceTheCursorGetsPlainLineMode) {
     for (const auto& [type, compiled] : types) {
         std::vector<std::string> environment;
         if (compiled)
-            environment.push_back(compiledTerminalType("varnok-no-cup|vt100 without cursor addressing, use=vt100, cup@,"));
+            environment.push_back(
+                compiledTerminalType("varnok-no-cup|vt100 without cursor addressing, use=vt100, cup@,"));
         PtySession session(folder.dir, {.rows = 60, .terminalType = type, .environment = environment});
         ASSERT_TRUE(session.waitForText(std::string(80, '-'))) << type << session.screenText();
         for (int row = 1; row <= static_cast<int>(MAIN_MENU_ROWS.size()); ++row)
-            EXPECT_EQ(session.rowText(row), MAIN_MENU_ROWS[static_cast<std::size_t>(row - 1)]) << type << session.screenText();
+            EXPECT_EQ(session.rowText(row), MAIN_MENU_ROWS[static_cast<std::size_t>(row - 1)])
+                << type << session.screenText();
         EXPECT_EQ(session.rowText(26), std::string(80, '-')) << type;
         session.send("q\r");
         EXPECT_EQ(session.waitForExit(), 0) << type;
@@ -159,7 +171,8 @@ TEST_F(TerminalKinds, WithoutColourTheValueColourIsUnderlinedOrBold) {
     std::vector<Case> cases = {
         {.name = "vt100", .terminalType = "vt100", .environment = {}, .underline = true},
         {.name = "NO_COLOR", .terminalType = "xterm-256color", .environment = {"NO_COLOR=1"}, .underline = true},
-        {.name = "no underline", .terminalType = "varnok-no-smul",
+        {.name = "no underline",
+         .terminalType = "varnok-no-smul",
          .environment = {compiledTerminalType("varnok-no-smul|vt100 without underline, use=vt100, smul@, rmul@,")},
          .underline = false},
     };
@@ -170,11 +183,13 @@ TEST_F(TerminalKinds, WithoutColourTheValueColourIsUnderlinedOrBold) {
         ASSERT_TRUE(session.waitUntil([&] { return session.textAt(5, 11, 1) == "d"; })) << c.name;
         session.settle();
         // The hotkeys A, B, C, Q and the typed d stand out; labels, the arrow and blanks do not.
-        for (auto [column, row, marked] : {std::tuple{1, 7, true}, std::tuple{1, 10, true}, std::tuple{5, 11, true},
-                                           std::tuple{2, 7, false}, std::tuple{1, 11, false}, std::tuple{6, 11, false}}) {
+        for (auto [column, row, marked] :
+             {std::tuple{1, 7, true}, std::tuple{1, 10, true}, std::tuple{5, 11, true}, std::tuple{2, 7, false},
+              std::tuple{1, 11, false}, std::tuple{6, 11, false}}) {
             EXPECT_EQ(session.colourAt(column, row), (CellColour{DEFAULT_COLOUR, marked && !c.underline}))
                 << c.name << " column " << column << " row " << row;
-            EXPECT_EQ(session.underlinedAt(column, row), marked && c.underline) << c.name << " column " << column << " row " << row;
+            EXPECT_EQ(session.underlinedAt(column, row), marked && c.underline)
+                << c.name << " column " << column << " row " << row;
         }
         session.send(std::string(keys::BACKSPACE) + "q\r");
         EXPECT_EQ(session.waitForExit(), 0) << c.name;

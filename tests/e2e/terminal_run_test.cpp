@@ -25,7 +25,11 @@ std::string colourLetters(const PtySession& session, int column, int row, int le
     std::string letters;
     for (int c = column; c < column + length; ++c) {
         int index = session.colourAt(c, row).index;
-        letters += index == RED ? 'R' : index == BRIGHT_BLUE ? 'B' : index == BRIGHT_RED ? 'F' : index == DEFAULT_COLOUR ? 'D' : '?';
+        letters += index == RED              ? 'R'
+                   : index == BRIGHT_BLUE    ? 'B'
+                   : index == BRIGHT_RED     ? 'F'
+                   : index == DEFAULT_COLOUR ? 'D'
+                                             : '?';
     }
     return letters;
 }
@@ -54,7 +58,7 @@ struct TerminalRun : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TerminalRun, MainMenuRepromptAndFarewellLeaveTheShellAsItWas) {
     PtySession session(folder.dir);

@@ -19,7 +19,7 @@ struct TerminalSignals : ::testing::Test {
     void SetUp() override { writeFileBytes(folder / "roster.dat", noiseRoster(5)); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TerminalSignals, ATerminationSignalEndsTheProgramWithTheTerminalRestored) {
     struct Case {
@@ -30,7 +30,10 @@ TEST_F(TerminalSignals, ATerminationSignalEndsTheProgramWithTheTerminalRestored)
     };
     const Case cases[] = {
         {.name = "SIGTERM", .signalNumber = SIGTERM, .status = 128 + SIGTERM, .lineLeft = nullptr},
-        {.name = "SIGHUP", .signalNumber = SIGHUP, .status = 100, .lineLeft = "Runtime error 100: the terminal hung up"},
+        {.name = "SIGHUP",
+         .signalNumber = SIGHUP,
+         .status = 100,
+         .lineLeft = "Runtime error 100: the terminal hung up"},
         {.name = "SIGINT", .signalNumber = SIGINT, .status = 130, .lineLeft = nullptr},
         {.name = "SIGQUIT", .signalNumber = SIGQUIT, .status = 128 + SIGQUIT, .lineLeft = nullptr},
         {.name = "SIGALRM", .signalNumber = SIGALRM, .status = 128 + SIGALRM, .lineLeft = nullptr},
@@ -76,8 +79,8 @@ TEST_F(TerminalSignals, CtrlZAndCtrlCWhileTheProgramEndsLeaveItEndingCleanly) {
             session.pump(std::chrono::milliseconds{1});
         }
         std::optional<int> status = session.waitForExit();
-        ASSERT_TRUE(status == 0 || status == 130) << "run " << run << ": status " << status.value_or(-1)
-                                                  << session.screenText();
+        ASSERT_TRUE(status == 0 || status == 130)
+            << "run " << run << ": status " << status.value_or(-1) << session.screenText();
         EXPECT_TRUE(session.terminalInLineMode()) << run;
     }
 }

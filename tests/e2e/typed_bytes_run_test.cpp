@@ -16,7 +16,7 @@ struct TypedBytes : ::testing::Test {
     void SetUp() override { writeFileBytes(folder / "roster.dat", noiseRoster(3)); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TypedBytes, ALatin1ByteAtTheEditMenuBeepsAndEnterAndCtrlCThenAct) {
     PtySession session(folder.dir);
@@ -45,7 +45,10 @@ TEST_F(TypedBytes, UndecodableBytesAreRefusedOneBeepEachAndTheNextCharacterIsTak
     const Case cases[] = {
         {.name = "an unfinished sequence broken by a letter", .typed = "\xE9q", .echo = "--> q", .bells = 1},
         {.name = "stray continuation bytes", .typed = "\x80\xBFq", .echo = "--> q", .bells = 2},
-        {.name = "broken by the start of a whole character", .typed = "\xE9\xC3\xA9q", .echo = "--> \xC3\xA9q", .bells = 1},
+        {.name = "broken by the start of a whole character",
+         .typed = "\xE9\xC3\xA9q",
+         .echo = "--> \xC3\xA9q",
+         .bells = 1},
         {.name = "broken by a key that is no byte", .typed = "\xC3\x1bOHq", .echo = "--> q", .bells = 1},
         {.name = "a whole character", .typed = "\xC3\xBCq", .echo = "--> \xC3\xBCq", .bells = 0},
     };

@@ -12,7 +12,8 @@ TEST(EditorLineModeInput, CrLfLinesAnswerLikeLfLinesAndAUtf8NameIsStoredAsCodePa
     writeFileBytes(folder / "roster.dat", roster);
 
     // e acute and a light shade have code page forms (0x82, 0xB0); the emoji has none and is dropped.
-    BinaryRun run = runBinary(folder.dir, "A\r\n2\r\nn\r\nJos\xC3\xA9 \xE2\x96\x91\xF0\x9F\x98\x80!\r\nE\r\nY\r\nQ\r\n");
+    BinaryRun run =
+        runBinary(folder.dir, "A\r\n2\r\nn\r\nJos\xC3\xA9 \xE2\x96\x91\xF0\x9F\x98\x80!\r\nE\r\nY\r\nQ\r\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     const std::vector<std::string> dumps = screenDumps(run.output);

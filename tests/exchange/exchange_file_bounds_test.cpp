@@ -20,7 +20,7 @@ using namespace varnok;
 
 namespace {
 
-const std::vector<std::string> MAJOR = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
+const std::vector<std::string> MAJOR = {"Imported",           "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
                                         "forward  in cockpit"};
 
 WingmanTable tableWith(const std::string& name, const std::string& rank, const std::string& face) {
@@ -41,7 +41,7 @@ struct ExchangeBounds : ::testing::Test {
     void holds(const std::string& bytes) { writeFileBytes(path(), bytes); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ExchangeBounds, AWingmanNoReaderCouldTakeBackIsRefusedAndNothingIsAppended) {
     const struct {
@@ -100,7 +100,8 @@ TEST_F(ExchangeBounds, AnEntryStartsOnALineOfItsOwnAfterAHandEditedLastLine) {
 TEST_F(ExchangeBounds, AnAppendCutShortTakesBackItsLineEndAsWellAsTheEntry) {
     // Behind a last line without its line end, and in place of end-of-file marks: the marks the
     // write reached are put back.
-    const std::string befores[] = {"Old", "Old\x1A", "Old\x1A\x1A", "Old\r\n\x1A\x1A\x1A", "Old" + std::string(6, '\x1A')};
+    const std::string befores[] = {"Old", "Old\x1A", "Old\x1A\x1A", "Old\r\n\x1A\x1A\x1A",
+                                   "Old" + std::string(6, '\x1A')};
     for (const std::string& before : befores) {
         holds(before);
         const std::string said = inChild([&] {
@@ -176,8 +177,8 @@ TEST_F(ExchangeBounds, AFileOfOneHugeLineIsListedAndReadPastWithoutBeingHeldInMe
     const std::string first = entry(MAJOR);
     std::vector<std::string> third = MAJOR;
     third[0] = "Third";
-    const std::string tail = "\r\n" + entry({"CPT", "@", "@", "@", "@", "@", "@", "@", "@", "This is your picture"}) +
-                             entry(third);
+    const std::string tail =
+        "\r\n" + entry({"CPT", "@", "@", "@", "@", "@", "@", "@", "@", "This is your picture"}) + entry(third);
     holds(first);
     {
         const int fd = ::open(path().c_str(), O_WRONLY | O_CLOEXEC);

@@ -16,7 +16,7 @@ using namespace varnok;
 
 namespace {
 
-const std::vector<std::string> MAJOR = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
+const std::vector<std::string> MAJOR = {"Imported",           "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
                                         "forward  in cockpit"};
 
 WingmanRecord wingman(const std::string& name, const std::string& rank, Medals medals, const std::string& face) {
@@ -35,7 +35,7 @@ struct ExchangeFile : ::testing::Test {
     void holds(const std::string& bytes) { writeFileBytes(path(), bytes); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ExchangeFile, AppendWritesElevenCrLfLinesWithMedalsFromTheAtSign) {
     holds("");

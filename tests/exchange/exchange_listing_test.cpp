@@ -26,7 +26,7 @@ std::string namedEntries(int count) {
     return file;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ExchangeListing, APageHoldsItsOwnEntriesAndWhereTheNextOneBegins) {
     const std::string forty = namedEntries(40);

@@ -79,22 +79,21 @@ void putLongNamePilot(std::string& roster) {
         setSlotByte(roster, slot, MEDALS_OFFSET + m, static_cast<std::uint8_t>(m));
 }
 
-const std::string FIXTURE_REPORT =
-    "Black Knights\r\n"
-    "\r\n"
-    "Total Score : 51234\r\n"
-    "High Score : 40000\r\n"
-    "7 missions\r\n"
-    "12 campaigns\r\n"
-    "3 phoenixes\r\n"
-    "\r\n"
-    "Medals\r\n"
-    "                              CMOH  DFC   SS  BSV  ACV  ACM  PH   NDS\r\n"
-    "BG  Hawke                        1    12    0    3    0    0    2    9\r\n"
-    "CPT                              0    0    0    0    0    0    0    0\r\n"
-    "WOC Maximiliano                  255    0    1    0    0    0    0    0\r\n"
-    "COL Ng                           1    1    1    1    1    1    1    1\r\n"
-    "BG  Petrova                      0    0    0    0    0    0    0    100\r\n";
+const std::string FIXTURE_REPORT = "Black Knights\r\n"
+                                   "\r\n"
+                                   "Total Score : 51234\r\n"
+                                   "High Score : 40000\r\n"
+                                   "7 missions\r\n"
+                                   "12 campaigns\r\n"
+                                   "3 phoenixes\r\n"
+                                   "\r\n"
+                                   "Medals\r\n"
+                                   "                              CMOH  DFC   SS  BSV  ACV  ACM  PH   NDS\r\n"
+                                   "BG  Hawke                        1    12    0    3    0    0    2    9\r\n"
+                                   "CPT                              0    0    0    0    0    0    0    0\r\n"
+                                   "WOC Maximiliano                  255    0    1    0    0    0    0    0\r\n"
+                                   "COL Ng                           1    1    1    1    1    1    1    1\r\n"
+                                   "BG  Petrova                      0    0    0    0    0    0    0    100\r\n";
 
 const std::string LONG_NAME_ROW = "2LT Konstantin Alexandrovitch    0    1    2    3    4    5    6    7\r\n";
 
@@ -117,7 +116,7 @@ std::vector<std::string> reportLines(const std::string& text) {
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PilotReport, WritesTheFifteenLinesByteForByteAndLeavesTheRosterAlone) {
     session.type({"c", "2", "d", "hawke.txt", "c", "3", "D", "long.txt", "q"});
@@ -192,7 +191,8 @@ TEST_F(PilotReport, AsksDiskOrPrinterAgainOnFixedRowsThenAsksForAPathUntilOneIsT
         EXPECT_EQ(prompt.column, 5) << typed;
         EXPECT_EQ(prompt.row, 4) << typed;
     }
-    EXPECT_EQ(rowText(session.afterTyping(8), 9), "C. Print out your pilot's record to disk or printer.");  // the main menu is back
+    EXPECT_EQ(rowText(session.afterTyping(8), 9),
+              "C. Print out your pilot's record to disk or printer.");  // the main menu is back
     EXPECT_EQ(readFileBytes(session.folder / "report.txt"), FIXTURE_REPORT);
 }
 
@@ -202,16 +202,16 @@ TEST_F(PilotReport, APathWhereNoFileCanBeOpenedIsToldAndAskedForAgain) {
     std::filesystem::permissions(session.folder.dir, std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     std::filesystem::create_directory(session.folder / "locked");
-    std::filesystem::permissions(session.folder / "locked", std::filesystem::perms::owner_read |
-                                                                std::filesystem::perms::owner_exec |
-                                                                std::filesystem::perms::others_read |
-                                                                std::filesystem::perms::others_exec);
+    std::filesystem::permissions(session.folder / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     const struct {
         const char* path;
         std::string message;
         bool unprivileged;
     } cases[] = {
-        {"no-such-folder/report.txt", "Report not written: no-such-folder/report.txt: No such file or directory.", false},
+        {"no-such-folder/report.txt", "Report not written: no-such-folder/report.txt: No such file or directory.",
+         false},
         {".", "Report not written: .: Is a directory.", false},
         {"locked/report.txt", "Report not written: locked/report.txt: Permission denied.", true},
     };

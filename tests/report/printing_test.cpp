@@ -51,12 +51,12 @@ TEST(Printing, WithoutTheCupsLibraryItSaysSoAndTheMainMenuReturns) {
         run.session.program.printer.cupsLibrary = c.library;
         EXPECT_EQ(run.session.run(), 0);
         expectMessageThenMainMenu(run.session, {
-            "",
-            "",
-            "Printing needs the CUPS library (libcups2).",
-            "Please install it, for example with: apt-get install libcups2",
-            "Please hit <Enter> to continue...",
-        });
+                                                   "",
+                                                   "",
+                                                   "Printing needs the CUPS library (libcups2).",
+                                                   "Please install it, for example with: apt-get install libcups2",
+                                                   "Please hit <Enter> to continue...",
+                                               });
     }
 }
 
@@ -72,12 +72,12 @@ TEST(Printing, APrintServerThatNeverAnswersIsGivenUpAfterTheTimeout) {
         run.session.program.printer.answerTimeout = 1s;
         EXPECT_EQ(run.session.run(), 0);
         expectMessageThenMainMenu(run.session, {
-            "",
-            "",
-            "The record was not printed: the print server does not answer.",
-            "Please make sure the print service (CUPS) works, then try again.",
-            "Please hit <Enter> to continue...",
-        });
+                                                   "",
+                                                   "",
+                                                   "The record was not printed: the print server does not answer.",
+                                                   "Please make sure the print service (CUPS) works, then try again.",
+                                                   "Please hit <Enter> to continue...",
+                                               });
     }
 }
 
@@ -108,14 +108,14 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentThatDoesNotExistIsNamedInTheMe
         ::setenv(c.variable, c.value, 1);
         EXPECT_EQ(run.session.run(), 0);
         ::unsetenv(c.variable);
-        expectMessageThenMainMenu(run.session, {
-                                                   "",
-                                                   "",
-                                                   "The record was not printed: there is no printer named " +
-                                                       std::string(c.value) + ".",
-                                                   "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it.",
-                                                   "Please hit <Enter> to continue...",
-                                               });
+        expectMessageThenMainMenu(
+            run.session, {
+                             "",
+                             "",
+                             "The record was not printed: there is no printer named " + std::string(c.value) + ".",
+                             "Please set PRINTER or LPDEST to a printer that lpstat -p lists, or unset it.",
+                             "Please hit <Enter> to continue...",
+                         });
     }
     EXPECT_FALSE(std::filesystem::exists(scheduler.printedPath()));
     EXPECT_FALSE(std::filesystem::exists(otherPrinted()));
@@ -148,4 +148,4 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentGetsTheReportInsteadOfTheDefau
     }
 }
 
-} // namespace
+}  // namespace

@@ -66,12 +66,12 @@ void makeFolders(const std::filesystem::path& dir) {
 
 void writeConfiguration(const std::filesystem::path& dir, std::string_view printersConf) {
     const std::string d = dir.string();
-    writeFileBytes(dir / "root/cupsd.conf", "Listen " + d + "/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n");
+    writeFileBytes(dir / "root/cupsd.conf",
+                   "Listen " + d + "/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n");
     writeFileBytes(dir / "root/cups-files.conf",
                    "ServerRoot " + d + "/root\nRequestRoot " + d + "/spool\nTempDir " + d + "/spool/tmp\n" +
-                       "CacheDir " + d + "/cache\nStateDir " + d + "/state\nServerBin " + d + "/bin\n" +
-                       "AccessLog " + d + "/log/access_log\nErrorLog " + d + "/log/error_log\n" +
-                       "PageLog " + d + "/log/page_log\n");
+                       "CacheDir " + d + "/cache\nStateDir " + d + "/state\nServerBin " + d + "/bin\n" + "AccessLog " +
+                       d + "/log/access_log\nErrorLog " + d + "/log/error_log\n" + "PageLog " + d + "/log/page_log\n");
     writeFileBytes(dir / "root/printers.conf", std::string(printersConf));
     writeFileBytes(dir / "bin/backend/copyjob", std::string(COPY_BACKEND));
     std::filesystem::permissions(dir / "bin/backend/copyjob", std::filesystem::perms::owner_all);
@@ -79,7 +79,7 @@ void writeConfiguration(const std::filesystem::path& dir, std::string_view print
     std::filesystem::create_symlink("/usr/lib/cups/daemon/cups-exec", dir / "bin/daemon/cups-exec");
 }
 
-} // namespace
+}  // namespace
 
 bool cupsdInstalled() { return ::access(CUPSD_PATH, X_OK) == 0; }
 
@@ -147,7 +147,7 @@ void trickle(int listening, const std::atomic<bool>& stopping, std::atomic<int>&
         ::close(connection.fd);
 }
 
-} // namespace
+}  // namespace
 
 ServedSocket::ServedSocket(const std::string& name)
     : path(folder / name), fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
@@ -260,11 +260,10 @@ void relayAll(int listening, std::filesystem::path serverSocket, const std::atom
     }
 }
 
-} // namespace
+}  // namespace
 
 StallingProxy::StallingProxy(const std::filesystem::path& serverSocket) {
-    socket.worker =
-        std::thread(relayAll, socket.fd, serverSocket, std::cref(socket.stopping), std::ref(socket.count));
+    socket.worker = std::thread(relayAll, socket.fd, serverSocket, std::cref(socket.stopping), std::ref(socket.count));
 }
 
 ::testing::AssertionResult PrivateScheduler::start(std::string_view printersConf) {
@@ -273,9 +272,13 @@ StallingProxy::StallingProxy(const std::filesystem::path& serverSocket) {
     const std::string cupsdConf = (folder / "root/cupsd.conf").string();
     const std::string filesConf = (folder / "root/cups-files.conf").string();
     const std::string output = (folder / "log/cupsd_output").string();
-    char* argv[] = {const_cast<char*>(CUPSD_PATH), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                    const_cast<char*>(cupsdConf.c_str()), const_cast<char*>("-s"),
-                    const_cast<char*>(filesConf.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(CUPSD_PATH),
+                    const_cast<char*>("-f"),
+                    const_cast<char*>("-c"),
+                    const_cast<char*>(cupsdConf.c_str()),
+                    const_cast<char*>("-s"),
+                    const_cast<char*>(filesConf.c_str()),
+                    nullptr};
     char* envp[] = {const_cast<char*>("PATH=/usr/sbin:/usr/bin:/sbin:/bin"), const_cast<char*>("LANG=C"), nullptr};
     pid = ::fork();
     if (pid == 0) {
@@ -296,12 +299,11 @@ StallingProxy::StallingProxy(const std::filesystem::path& serverSocket) {
     while (!acceptsConnections(socketPath())) {
         if (hasEnded(pid)) {
             pid = -1;
-            return ::testing::AssertionFailure() << "cupsd ended at start:\n"
-                                                 << readFileBytes(output) << errorLog();
+            return ::testing::AssertionFailure() << "cupsd ended at start:\n" << readFileBytes(output) << errorLog();
         }
         if (std::chrono::steady_clock::now() > deadline)
-            return ::testing::AssertionFailure()
-                   << "cupsd did not listen within " << START_TIMEOUT.count() << " s:\n" << errorLog();
+            return ::testing::AssertionFailure() << "cupsd did not listen within " << START_TIMEOUT.count() << " s:\n"
+                                                 << errorLog();
         std::this_thread::sleep_for(POLL_STEP);
     }
     return ::testing::AssertionSuccess();

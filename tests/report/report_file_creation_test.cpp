@@ -30,7 +30,8 @@ TEST(ReportFileCreation, APathToAGameFileThatIsNotThereIsRefusedWithoutCreatingI
         std::filesystem::create_symlink("varnok.dat", folder / "to-game");
         std::filesystem::create_symlink("new.txt", folder / "to-new");
         WorkingDirectory startedIn(folder.dir);
-        EXPECT_EQ(writeReportLines(gameFolderAt(folder.dir), c.path, PilotRecord{}, WingmanTable{}).refusal, c.refusal) << c.path;
+        EXPECT_EQ(writeReportLines(gameFolderAt(folder.dir), c.path, PilotRecord{}, WingmanTable{}).refusal, c.refusal)
+            << c.path;
         EXPECT_EQ(namesIn(folder.dir), c.after) << c.path;
         EXPECT_EQ(readFileBytes(folder / "roster.dat"), "roster") << c.path;
     }

@@ -32,7 +32,7 @@ struct PipeReader {
     PipeReader& operator=(const PipeReader&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ReportFile, APathToTheGamesOwnFilesOrToNoRegularFileIsRefusedAndAskedForAgain) {
     ScriptedSession session;
@@ -70,9 +70,10 @@ TEST(ReportFile, APathToTheGamesOwnFilesOrToNoRegularFileIsRefusedAndAskedForAga
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Screen& refused = session.snapshot(4 + 2 * i);
-        EXPECT_EQ(screenRows(refused), (std::vector<std::string>{"", "", "Please type in a path and name for the output file.",
-                                                                 "--> " + cases[i].path, cases[i].message,
-                                                                 "Please hit <Enter> to continue..."}))
+        EXPECT_EQ(
+            screenRows(refused),
+            (std::vector<std::string>{"", "", "Please type in a path and name for the output file.",
+                                      "--> " + cases[i].path, cases[i].message, "Please hit <Enter> to continue..."}))
             << cases[i].path;
         EXPECT_EQ(rowText(session.snapshot(5 + 2 * i), 3), "Please type in a path and name for the output file.")
             << cases[i].path;
@@ -99,13 +100,18 @@ TEST(ReportFile, ARelativePathIsTakenFromWhereTheEditorWasStartedNotFromTheGames
 
 TEST(ReportText, ControlCharactersInNamesAreWrittenAsQuestionMarks) {
     PilotRecord pilot;
-    storeName(pilot.squadronName, std::string("Tab\tEsc\x1B" "Del\x7F" "End\x1A" "Bell\x07"));
-    storeName(pilot.name, std::string("Line\r\nZero\x01" "Cp437\x82\xFF"));
+    storeName(pilot.squadronName, std::string("Tab\tEsc\x1B"
+                                              "Del\x7F"
+                                              "End\x1A"
+                                              "Bell\x07"));
+    storeName(pilot.name, std::string("Line\r\nZero\x01"
+                                      "Cp437\x82\xFF"));
     pilot.rank = "MAJ";
     WingmanTable wingmen;
     for (WingmanRecord& wingman : wingmen)
         wingman.rank = "WO1";
-    storeName(wingmen[2].name, std::string("\x1F" "Ng\x0C"));
+    storeName(wingmen[2].name, std::string("\x1F"
+                                           "Ng\x0C"));
     const std::string text = reportText(pilot, wingmen);
     EXPECT_TRUE(text.starts_with("Tab?Esc?Del?End?Bell?\r\n\r\n"));
     EXPECT_NE(text.find("\r\nMAJ Line??Zero?Cp437\x82\xFF" + std::string(7 + 4, ' ') + "0    0"), std::string::npos);

@@ -24,7 +24,7 @@ struct FoundNames {
     std::string simulation;
 };
 
-} // namespace
+}  // namespace
 
 TEST(GameFolderNames, TheExactNameComesFirstThenTheOneNameInAnotherCaseElseTheNameInTheRostersCase) {
     const FoundNames cases[] = {
@@ -64,16 +64,17 @@ TEST(GameFolderNames, TwoNamesInOtherCasesAndNoneExactIsAFailureThatNamesThem) {
         ADD_FAILURE() << "no failure";
     } catch (const IoFailure& failure) {
         EXPECT_EQ(failure.code, ENOTUNIQ);
-        EXPECT_EQ(std::string(failure.what()), "more than one file could be vnokwing.dat: " +
-                                                   (folder / "VNOKWING.DAT").string() + ", " +
-                                                   (folder / "Vnokwing.dat").string());
+        EXPECT_EQ(std::string(failure.what()),
+                  "more than one file could be vnokwing.dat: " + (folder / "VNOKWING.DAT").string() + ", " +
+                      (folder / "Vnokwing.dat").string());
     }
     EXPECT_EQ(rosterPath(gameFolderAt(folder.dir)), folder / "roster.dat");
 }
 
 TEST(GameFolderNames, EveryCaseOfAGameFileOrABackupNameIsOneOfTheGamesNames) {
-    for (const char* name : {"roster.dat", "ROSTER.DAT", "Vnokwing.Dat", "varnok.DAT", "ROSTER.DAT.BAK",
-                             "roster.dat.bak.1", "Roster.Dat.Bak.9", ".ROSTER.DAT.bak.aB3xYz", ".roster.dat.bak.Zz9Yy8"})
+    for (const char* name :
+         {"roster.dat", "ROSTER.DAT", "Vnokwing.Dat", "varnok.DAT", "ROSTER.DAT.BAK", "roster.dat.bak.1",
+          "Roster.Dat.Bak.9", ".ROSTER.DAT.bak.aB3xYz", ".roster.dat.bak.Zz9Yy8"})
         EXPECT_TRUE(isGameFileName(name)) << name;
     for (const char* name : {"roster.da", "roster.dat.old", "roster.dat.bak.10", "roster.dat.bak.0", ".roster.dat.bak.",
                              ".roster.dat.bak.abcdefg", "roster.dat.bak.tmp", "report.txt", "xroster.dat"})

@@ -36,7 +36,7 @@ int failureCodeOfLoad(const TempFolder& folder, int slot) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LoadPilot, DecodesEveryFieldOfSlotFiveFromItsPositions) {
     TempFolder folder;
@@ -100,10 +100,18 @@ TEST(LoadPilot, DecodesEveryFieldOfSlotFiveFromItsPositions) {
 }
 
 TEST(LoadPilot, ConversionsTable) {
-    struct Case { const char* what; int offset; std::vector<std::uint8_t> bytes; std::function<std::string(const PilotRecord&)> field; std::string expected; };
+    struct Case {
+        const char* what;
+        int offset;
+        std::vector<std::uint8_t> bytes;
+        std::function<std::string(const PilotRecord&)> field;
+        std::string expected;
+    };
     auto number = [](auto member) { return [member](const PilotRecord& p) { return std::to_string(p.*member); }; };
     auto text = [](auto member) { return [member](const PilotRecord& p) { return p.*member; }; };
-    auto missionsAndCampaigns = [](const PilotRecord& p) { return std::to_string(p.missions) + "/" + std::to_string(p.campaigns); };
+    auto missionsAndCampaigns = [](const PilotRecord& p) {
+        return std::to_string(p.missions) + "/" + std::to_string(p.campaigns);
+    };
     const Case cases[] = {
         {"rank 11 keeps its blank", RANK_OFFSET, {11}, text(&PilotRecord::rank), "BG "},
         {"rank 0", RANK_OFFSET, {0}, text(&PilotRecord::rank), "WOC"},
@@ -116,8 +124,16 @@ TEST(LoadPilot, ConversionsTable) {
         {"phoenix 255", PHOENIX_OFFSET, {255}, number(&PilotRecord::phoenixes), "1"},
         {"phoenix 1", PHOENIX_OFFSET, {1}, number(&PilotRecord::phoenixes), "255"},
         {"phoenix 253", PHOENIX_OFFSET, {253}, number(&PilotRecord::phoenixes), "3"},
-        {"empty name", NAME_OFFSET, {0}, [](const PilotRecord& p) { return nameText(p.name) + "|" + std::to_string(p.name[0]); }, "|2"},
-        {"byte 2 ends a name in memory", NAME_OFFSET, {'A', 'b', 2, 'c', 0}, [](const PilotRecord& p) { return nameText(p.name); }, "Ab"},
+        {"empty name",
+         NAME_OFFSET,
+         {0},
+         [](const PilotRecord& p) { return nameText(p.name) + "|" + std::to_string(p.name[0]); },
+         "|2"},
+        {"byte 2 ends a name in memory",
+         NAME_OFFSET,
+         {'A', 'b', 2, 'c', 0},
+         [](const PilotRecord& p) { return nameText(p.name); },
+         "Ab"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -129,10 +145,17 @@ TEST(LoadPilot, ConversionsTable) {
 }
 
 TEST(LoadPilot, FaceCodesWithSharedLabelsAndOutOfTableCodes) {
-    struct Case { std::uint8_t code; std::string face; };
+    struct Case {
+        std::uint8_t code;
+        std::string face;
+    };
     const Case cases[] = {
-        {1, "left     in cockpit     Big mouthpiece"}, {2, "left     in cockpit"}, {3, "left     in cockpit"},
-        {8, "forward  in cockpit"}, {28, "forward  in cockpit"}, {30, "unknown code 30"},
+        {1, "left     in cockpit     Big mouthpiece"},
+        {2, "left     in cockpit"},
+        {3, "left     in cockpit"},
+        {8, "forward  in cockpit"},
+        {28, "forward  in cockpit"},
+        {30, "unknown code 30"},
     };
     for (const Case& c : cases) {
         TempFolder folder;

@@ -46,10 +46,10 @@ struct Pilot {
 };
 
 std::vector<std::string> expectedKeys() {
-    std::vector<std::string> keys = {"name",         "squadronName", "rank",        "insignia",     "status",
-                                     "flightConfig", "area",         "missions",    "campaigns",    "phoenixes",
-                                     "lastScore",    "bestScore",    "totalScore",  "cpgControls",  "enemyQuality",
-                                     "flightControl", "landings",    "avoidance",   "wind",         "visibility"};
+    std::vector<std::string> keys = {"name",          "squadronName", "rank",       "insignia",    "status",
+                                     "flightConfig",  "area",         "missions",   "campaigns",   "phoenixes",
+                                     "lastScore",     "bestScore",    "totalScore", "cpgControls", "enemyQuality",
+                                     "flightControl", "landings",     "avoidance",  "wind",        "visibility"};
     const std::vector<std::string> medals = {"CMOH", "DFC", "SS", "BSV", "ACV", "ACM", "PH", "NDS"};
     for (const std::string& medal : medals)
         keys.push_back("medals." + medal);
@@ -62,7 +62,7 @@ std::vector<std::string> expectedKeys() {
     return keys;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PilotFields, EveryEditableFieldHasOneRowUnderItsMemberName) {
     const std::vector<std::string_view> keys = fieldKeys();
@@ -74,19 +74,32 @@ TEST(PilotFields, EveryEditableFieldHasOneRowUnderItsMemberName) {
 TEST(PilotFields, EachRowReadsItsOwnField) {
     const Pilot p;
     const std::vector<std::pair<std::string_view, std::string>> cases = {
-        {"name", "Jan Kowalski"},          {"squadronName", "Night Owls"},
-        {"rank", "BG "},                   {"insignia", "Hornet"},
-        {"status", "Active"},              {"flightConfig", "Campaign"},
-        {"area", "Middle East"},           {"missions", "34"},
-        {"campaigns", "12"},               {"phoenixes", "3"},
-        {"lastScore", "40000"},            {"bestScore", "2"},
-        {"totalScore", "65535"},           {"cpgControls", "Counter Measures"},
-        {"enemyQuality", "Elite"},         {"flightControl", "Realistic"},
-        {"landings", "No crashes"},        {"avoidance", "unknown code 5"},
-        {"wind", "None"},                  {"visibility", "Clear"},
-        {"medals.CMOH", "1"},              {"medals.NDS", "255"},
-        {"wingmen.B.name", "Rook"},        {"wingmen.B.rank", "unknown code 12"},
-        {"wingmen.B.face", "forward  in cockpit"}, {"wingmen.B.medals.NDS", "9"},
+        {"name", "Jan Kowalski"},
+        {"squadronName", "Night Owls"},
+        {"rank", "BG "},
+        {"insignia", "Hornet"},
+        {"status", "Active"},
+        {"flightConfig", "Campaign"},
+        {"area", "Middle East"},
+        {"missions", "34"},
+        {"campaigns", "12"},
+        {"phoenixes", "3"},
+        {"lastScore", "40000"},
+        {"bestScore", "2"},
+        {"totalScore", "65535"},
+        {"cpgControls", "Counter Measures"},
+        {"enemyQuality", "Elite"},
+        {"flightControl", "Realistic"},
+        {"landings", "No crashes"},
+        {"avoidance", "unknown code 5"},
+        {"wind", "None"},
+        {"visibility", "Clear"},
+        {"medals.CMOH", "1"},
+        {"medals.NDS", "255"},
+        {"wingmen.B.name", "Rook"},
+        {"wingmen.B.rank", "unknown code 12"},
+        {"wingmen.B.face", "forward  in cockpit"},
+        {"wingmen.B.medals.NDS", "9"},
         {"wingmen.A.medals.NDS", "0"},
     };
     for (const auto& [key, text] : cases)
@@ -241,7 +254,7 @@ TEST(MissionWord, EachCountLeavesTheOtherRoomWithinTheSignedWord) {
         NumberRange missionsRoom, campaignsRoom;
     };
     const std::vector<Case> cases = {
-        {0, 0, {0, 99}, {0, 327}},    {99, 0, {0, 99}, {0, 326}},  {67, 327, {0, 67}, {0, 327}},
+        {0, 0, {0, 99}, {0, 327}},    {99, 0, {0, 99}, {0, 326}},   {67, 327, {0, 67}, {0, 327}},
         {68, 326, {0, 99}, {0, 326}}, {0, 328, {0, -33}, {0, 327}}, {35, 655, {0, -32733}, {0, 327}},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,8 @@ struct BackedUpSave : SavedSlot {
         if (child == 0) {
             ::alarm(seconds);
             try {
-                const WriteResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts);
+                const WriteResult result =
+                    writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts);
                 ::_exit(result.outcome == WriteOutcome::written ? 0 : 1);
             } catch (...) {
                 ::_exit(2);
@@ -54,13 +55,16 @@ struct BackedUpSave : SavedSlot {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BackedUpSave, WhatStandsBesideTheBackupIsNeverOpenedRemovedOrInTheWay) {
     // The name the temporary file once had, and one of the temporary files' own pattern.
     for (const char* name : {"roster.dat.bak.tmp", ".roster.dat.bak.XXXXXX"}) {
         const auto stranger = folder / name;
-        struct Case { const char* kind; std::function<void()> leave; };
+        struct Case {
+            const char* kind;
+            std::function<void()> leave;
+        };
         const Case cases[] = {
             {"symbolic link", [&] { std::filesystem::create_symlink("varnok.dat", stranger); }},
             {"dangling symbolic link", [&] { std::filesystem::create_symlink("missing.dat", stranger); }},
@@ -102,13 +106,14 @@ TEST_F(BackedUpSave, ARosterOfManyCopyChunksIsBackedUpWhole) {
 
 TEST_F(BackedUpSave, TheBackupHasTheRostersOwnPermissions) {
     namespace fs = std::filesystem;
-    for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
-                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                               fs::perms::others_read}) {
+    for (fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read}) {
         fs::remove(folder / "roster.dat.bak");
         guard.backupMade = false;
         fs::permissions(folder / "roster.dat", mode);
-        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite, noInterrupts).outcome, WriteOutcome::written);
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite, noInterrupts).outcome,
+                  WriteOutcome::written);
         EXPECT_EQ(fs::status(folder / "roster.dat.bak").permissions(), mode);
     }
 }
@@ -122,13 +127,14 @@ struct RunsThatSave : SavedSlot {
         guard = SaveGuard{};
         load(1);
         pilot.bestScore = 40000;
-        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts).outcome, WriteOutcome::written);
+        ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts).outcome,
+                  WriteOutcome::written);
     }
     std::string generation(int n) const { return readFileBytes(rosterBackupPath(game, n)); }
     void putGeneration(int n, const std::string& bytes) const { writeFileBytes(rosterBackupPath(game, n), bytes); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RunsThatSave, TheRostersOfTheLastTenRunsAreKeptNewestFirst) {
     for (unsigned run = 0; run <= BACKUP_GENERATIONS; ++run)
@@ -183,7 +189,8 @@ TEST_F(RunsThatSave, ARestoreThatCannotBeWholeOrSafeLeavesTheRosterAsItWas) {
     std::filesystem::remove(rosterBackupPath(game, 5));
     {
         ForeignLock other(folder / "roster.dat");
-        EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 2, std::chrono::milliseconds(100)).outcome, WriteOutcome::locked);
+        EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 2, std::chrono::milliseconds(100)).outcome,
+                  WriteOutcome::locked);
     }
     EXPECT_TRUE(this->roster() == roster);
     EXPECT_EQ(generation(0), "newest");

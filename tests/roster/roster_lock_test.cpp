@@ -34,15 +34,19 @@ struct RosterLocks : SavedSlot {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RosterLocks, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
-    struct Case { const char* name; std::function<void(RosterLocks&)> save; };
+    struct Case {
+        const char* name;
+        std::function<void(RosterLocks&)> save;
+    };
     const Case cases[] = {
-        {"guarded", [](RosterLocks& t) {
+        {"guarded",
+         [](RosterLocks& t) {
              EXPECT_EQ(
                  writePilotGuarded(t.game, 1, t.pilot, t.wingmen, t.guard, ChangedSlot::keep, t.noInterrupts).outcome,
-                       WriteOutcome::written);
+                 WriteOutcome::written);
          }},
         {"plain", [](RosterLocks& t) { t.save(1); }},
     };
@@ -64,9 +68,13 @@ TEST_F(RosterLocks, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
 TEST_F(RosterLocks, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
     std::string renamed = original;
     setPilotName(renamed, 1, "Kim");
-    struct Case { const char* name; std::function<std::string(RosterLocks&)> readName; };
+    struct Case {
+        const char* name;
+        std::function<std::string(RosterLocks&)> readName;
+    };
     const Case cases[] = {
-        {"load", [](RosterLocks& t) {
+        {"load",
+         [](RosterLocks& t) {
              loadPilot(t.game, 1, t.pilot, t.wingmen, t.noInterrupts);
              return nameText(t.pilot.name);
          }},
@@ -83,9 +91,8 @@ TEST_F(RosterLocks, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
 
 TEST_F(RosterLocks, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
     ForeignLock other(folder / "roster.dat");
-    const WriteResult result =
-        writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts, BackupChoice::required,
-                          std::chrono::milliseconds(100));
+    const WriteResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts,
+                                                 BackupChoice::required, std::chrono::milliseconds(100));
     EXPECT_EQ(result.outcome, WriteOutcome::locked);
     EXPECT_EQ(roster(), original);
     EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));

@@ -58,7 +58,8 @@ TEST_F(SavedSlot, ChangedFieldsLandAtTheirBytesAndNothingElseMoves) {
     setSlotWord(expected, 3, TOTAL_SCORE_OFFSET, 65535);
     setSlotByte(expected, 3, RANK_OFFSET, 11);
     for (int m = 0; m < 8; ++m)
-        setSlotByte(expected, 3, MEDALS_OFFSET + m, static_cast<std::uint8_t>(pilot.medals[static_cast<std::size_t>(m)]));
+        setSlotByte(expected, 3, MEDALS_OFFSET + m,
+                    static_cast<std::uint8_t>(pilot.medals[static_cast<std::size_t>(m)]));
     setSlotByte(expected, 3, INSIGNIA_OFFSET, 11);
     setSlotByte(expected, 3, FLIGHT_CONFIG_OFFSET, 3);
     setSlotByte(expected, 3, STATUS_OFFSET, 4);
@@ -82,7 +83,10 @@ TEST_F(SavedSlot, ChangedFieldsLandAtTheirBytesAndNothingElseMoves) {
 }
 
 TEST_F(SavedSlot, FacesAreWrittenByTheLastMatchingCode) {
-    struct Case { std::uint8_t loaded; std::uint8_t saved; };
+    struct Case {
+        std::uint8_t loaded;
+        std::uint8_t saved;
+    };
     const Case cases[] = {{4, 28}, {8, 28}, {2, 3}, {5, 5}, {7, 24}, {10, 29}, {14, 23}, {15, 22}, {0, 0}};
     for (const Case& c : cases) {
         std::string bytes = noiseRoster(23);

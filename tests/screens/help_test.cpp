@@ -29,24 +29,48 @@ struct HelpCase {
 };
 
 const std::vector<HelpCase> EDITOR_CASES = {
-    {"pilot screen", {}, {"q"}, "Help: the pilot screen", "",
+    {"pilot screen",
+     {},
+     {"q"},
+     "Help: the pilot screen",
+     "",
      "Q goes back to the main menu without saving; E saves first."},
     // 3 campaigns leave the missions word room for up to 99 missions.
-    {"missions", {"i"}, {"42", "q"}, "Help: the number of missions", "A whole number from 0 to 99.",
+    {"missions",
+     {"i"},
+     {"42", "q"},
+     "Help: the number of missions",
+     "A whole number from 0 to 99.",
      "Esc keeps the old number and goes back to the pilot screen."},
-    {"a medal count after some", {"m", "1", "2"}, {"3", "4", "5", "6", "7", "8", "q"}, "Help: the medal counts",
+    {"a medal count after some",
+     {"m", "1", "2"},
+     {"3", "4", "5", "6", "7", "8", "q"},
+     "Help: the medal counts",
      "A count from 0 to 255 for each of the eight medals, one after another.",
      "Esc keeps all eight old counts and goes back to the pilot screen."},
-    {"name", {"n"}, {"Jones", "q"}, "Help: the pilot's name",
+    {"name",
+     {"n"},
+     {"Jones", "q"},
+     "Help: the pilot's name",
      "Up to 25 characters; any more are cut off. An empty answer leaves the name empty.",
      "Esc keeps the old name and goes back to the pilot screen."},
-    {"status", {"a"}, {"1", "q"}, "Help: the status", "The number of a choice, from 1 to 4, as listed.",
+    {"status",
+     {"a"},
+     {"1", "q"},
+     "Help: the status",
+     "The number of a choice, from 1 to 4, as listed.",
      "Esc keeps the old choice and goes back to the pilot screen."},
-    {"switch", {"h", "d"}, {"1", "q", "q"}, "Help: the landings switch",
+    {"switch",
+     {"h", "d"},
+     {"1", "q", "q"},
+     "Help: the landings switch",
      "The number of a setting, from 1 to 2, as listed. Any other answer keeps the old setting.",
      "Esc keeps the old setting and goes back to the reality switches."},
     {"switch menu", {"h"}, {"q", "q"}, "Help: the reality switches", "", "Q goes back to the pilot screen."},
-    {"wingman face", {"w", "b", "f"}, {"3", "e", "e", "q"}, "Help: the wingman's face",
+    {"wingman face",
+     {"w", "b", "f"},
+     {"3", "e", "e", "q"},
+     "Help: the wingman's face",
      "The number of a choice, from 1 to 30, as listed.",
      "Esc keeps the old choice and goes back to the wingman's screen."},
     {"wingman menu", {"w", "b"}, {"e", "e", "q"}, "Help: a wingman", "", "E goes back to the list of wingmen."},
@@ -66,7 +90,7 @@ bool holdsText(const Rows& rows, const std::string& text) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HelpKey, TheMainMenuShowsItsLettersTheirHelpAndHowToLeave) {
     ScriptedSession session;
@@ -139,7 +163,7 @@ TEST(HelpKey, TheCampaignsNarrowTheMissionsRangeTheHelpGives) {
 }
 
 TEST(HelpKey, TheExchangeAndReportQuestionsShowTheirHelp) {
-    const std::vector<std::string> entryLines = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
+    const std::vector<std::string> entryLines = {"Imported",           "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
                                                  "forward  in cockpit"};
     // Stands for a path in the session's folder.
     const std::string REPORT_PATH = "<report>";

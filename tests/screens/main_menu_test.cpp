@@ -17,7 +17,7 @@ struct MainMenu : ::testing::Test {
     void SetUp() override { writeFileBytes(session.folder / "roster.dat", noiseRoster(7)); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MainMenu, ShowsItsEntriesWithRedHotkeysAndEndsWithTheFarewell) {
     session.type({"q"});
@@ -72,7 +72,9 @@ TEST(StartUp, WithoutARosterItSaysSoWaitsForEnterAndSaysFarewell) {
     EXPECT_EQ(session.run(), 0);
     const Screen& message = session.snapshot(0);
     const std::vector<std::string> expected = {
-        "", "", "",
+        "",
+        "",
+        "",
         "Could not find roster.dat. Please make sure that",
         "this program is in the VARNOK directory.",
         "Please hit <Enter> to exit...",
@@ -89,7 +91,8 @@ namespace {
 // Returns whether the refusal message was shown and the run ended with status 0.
 bool refusesReadOnlyRoster(ScriptedSession& session) {
     auto refused = [&] {
-        return session.run() == 0 && rowText(session.snapshot(0), 4) == "Could not find roster.dat. Please make sure that";
+        return session.run() == 0 &&
+               rowText(session.snapshot(0), 4) == "Could not find roster.dat. Please make sure that";
     };
     if (::geteuid() != 0)
         return refused();
@@ -103,14 +106,15 @@ bool refusesReadOnlyRoster(ScriptedSession& session) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StartUp, AReadOnlyRosterIsRefusedToo) {
     ScriptedSession session;
     writeFileBytes(session.folder / "roster.dat", noiseRoster(1));
     namespace fs = std::filesystem;
     fs::permissions(session.folder.dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::permissions(session.folder / "roster.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(session.folder / "roster.dat",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     session.type({"anything"});
     EXPECT_TRUE(refusesReadOnlyRoster(session));
 }

@@ -29,14 +29,15 @@ struct PilotList : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PilotList, ListsTheStoredNamesEachFollowedByItsZeroByteCell) {
     EXPECT_EQ(choose({"3"}), 2);
     const Screen& list = terminal.snapshots.at(0);
     const std::vector<std::string> expected = {
-        "1.  Abcdefghij", "2.", "3.  Baker", "4.  Charlie Delta", "5.  Echo", "6.  Foxtrot", "",
-        "Which pilot do you want to edit?", "--->",
+        "1.  Abcdefghij", "2.",          "3.  Baker", "4.  Charlie Delta",
+        "5.  Echo",       "6.  Foxtrot", "",          "Which pilot do you want to edit?",
+        "--->",
     };
     EXPECT_EQ(screenRows(list), expected);
     EXPECT_EQ(cellAt(list, 15, 1).byte, 0);  // the zero byte after a ten-letter name
@@ -58,10 +59,19 @@ TEST_F(PilotList, AnswersMapToZeroBasedSlots) {
 TEST_F(PilotList, AnswersOutsideOneToSixScrollTheRangeMessage) {
     EXPECT_EQ(choose({"0", "7", "2"}), 1);
     const std::vector<std::string> expected = {
-        "1.  Abcdefghij", "2.", "3.  Baker", "4.  Charlie Delta", "5.  Echo", "6.  Foxtrot", "",
-        "Which pilot do you want to edit?", "---> 0",
-        "Please select again with a number between 1 and 6.", "---> 7",
-        "Please select again with a number between 1 and 6.", "---> 2",
+        "1.  Abcdefghij",
+        "2.",
+        "3.  Baker",
+        "4.  Charlie Delta",
+        "5.  Echo",
+        "6.  Foxtrot",
+        "",
+        "Which pilot do you want to edit?",
+        "---> 0",
+        "Please select again with a number between 1 and 6.",
+        "---> 7",
+        "Please select again with a number between 1 and 6.",
+        "---> 2",
     };
     EXPECT_EQ(screenRows(console.screen), expected);
     EXPECT_EQ(coloursAt(console.screen, 6, 9, 1), "V");

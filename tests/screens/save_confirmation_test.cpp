@@ -21,7 +21,7 @@ using namespace varnok;
 namespace {
 // Loads in these tests never wait for another program.
 NoInterrupts noInterrupts;
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -57,12 +57,15 @@ struct Confirmation : SavedSlot {
     }
 };
 
-} // namespace
-
+}  // namespace
 
 TEST_F(Confirmation, YesAnswersSaveAndNoAnswersLeaveTheFileAsItWas) {
-    struct Case { std::string answer; bool saves; };
-    const Case cases[] = {{"y", true}, {"yes", true}, {"Y", true}, {"Yes", true}, {"n", false}, {"N", false}, {"no", false}};
+    struct Case {
+        std::string answer;
+        bool saves;
+    };
+    const Case cases[] = {{"y", true},  {"yes", true}, {"Y", true},  {"Yes", true},
+                          {"n", false}, {"N", false},  {"no", false}};
     for (const Case& c : cases) {
         rewrite(noiseRoster(28));
         editDone = false;
@@ -289,14 +292,15 @@ struct MeddledRun : ::testing::Test {
     std::string roster() const { return readFileBytes(folder / "roster.dat"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MeddledRun, NoToOverwritingGoesBackToTheEditingLoopWithTheEditKept) {
     run(5, {"a", "2", "r", "8", "e", "y", "n", "q", "q"});
     EXPECT_EQ(roster(), meddled);
     EXPECT_EQ(rowText(terminal.snapshots.at(6), 14),
               "    roster.dat was changed by another program since this pilot was loaded.");
-    EXPECT_TRUE(rowText(terminal.snapshots.at(7), 1).starts_with("Name/Rank : CPT")) << rowText(terminal.snapshots.at(7), 1);
+    EXPECT_TRUE(rowText(terminal.snapshots.at(7), 1).starts_with("Name/Rank : CPT"))
+        << rowText(terminal.snapshots.at(7), 1);
     EXPECT_EQ(rowText(terminal.snapshots.at(7), 20), "What information do you wish to change?");
 }
 
@@ -310,7 +314,8 @@ TEST_F(MeddledRun, YesToOverwritingSavesThePilotOverTheOtherProgramsFieldsButNot
 }
 
 TEST_F(MeddledRun, AnImportWhoseSaveIsNotOverwrittenStaysInTheTableAndTheRosterAsTheOtherProgramLeftIt) {
-    writeFileBytes(folder / "vnokwing.dat", "Imported\r\nMAJ\r\nE\r\n@\r\nA\r\n`\r\nh\r\n{\r\n\xFF\r\nZ\r\nforward  in cockpit\r\n");
+    writeFileBytes(folder / "vnokwing.dat",
+                   "Imported\r\nMAJ\r\nE\r\n@\r\nA\r\n`\r\nh\r\n{\r\n\xFF\r\nZ\r\nforward  in cockpit\r\n");
     LoadedPilot loaded = loadSlot(program.folder, 1, noInterrupts);
     // The other program writes just before the confirmation is answered.
     terminal.atRead = 2;

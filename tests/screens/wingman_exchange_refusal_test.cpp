@@ -6,8 +6,8 @@
 
 #include "exchange/exchange_file.h"
 #include "roster/roster_layout.h"
-#include "support/roster_builder.h"
 #include "support/exchange_entry.h"
+#include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
@@ -24,7 +24,7 @@ struct ExchangeRefusal : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ExchangeRefusal, AWingmanWithNoLabelOrAnEndOfFileInItsNameIsNotExported) {
     setWingmanByte(roster, 0, 0, WINGMAN_RANK_OFFSET, 12);

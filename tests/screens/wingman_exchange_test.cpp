@@ -19,14 +19,14 @@ using namespace varnok;
 namespace {
 // Loads in these tests never wait for another program.
 NoInterrupts noInterrupts;
-} // namespace
+}  // namespace
 
 namespace {
 
 using Rows = std::vector<std::string>;
 
 // Rank MAJ (code 8), medals 5 0 1 32 40 59 191 26, and a face shared by eight codes, the last 28.
-const std::vector<std::string> IMPORTED = {"Imported", "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
+const std::vector<std::string> IMPORTED = {"Imported",           "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
                                            "forward  in cockpit"};
 
 // The roster bytes after wingman w of slot 0 has been saved as IMPORTED.
@@ -39,18 +39,19 @@ void putImported(std::string& roster, int w, const std::string& name = "Imported
     setWingmanByte(roster, 0, w, WINGMAN_FACE_OFFSET, 28);
 }
 
-const Rows REPLACE_SCREEN = {"", "", "Which wingman do you want to replace?", "A. WingA", "B. WingB", "C. WingC",
-                             "D. WingD", "Quit", "", "-->"};
+const Rows REPLACE_SCREEN = {
+    "", "", "Which wingman do you want to replace?", "A. WingA", "B. WingB", "C. WingC", "D. WingD", "Quit", "", "-->"};
 
 // Slot 0 of noiseRoster(seed) with wingmen medal counts that all have a character in the exchange file.
 std::string exchangeableRoster(unsigned seed) {
     std::string roster = noiseRoster(seed);
     for (int w = 0; w < 4; ++w)
         for (int m = 0; m < 8; ++m)
-            setWingmanByte(roster, 0, w, WINGMAN_MEDALS_OFFSET + m,
-                           static_cast<std::uint8_t>(
-                               slotByte(roster, 0, WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE * w + WINGMAN_MEDALS_OFFSET + m) %
-                               (EXCHANGE_MEDAL_MAX + 1)));
+            setWingmanByte(
+                roster, 0, w, WINGMAN_MEDALS_OFFSET + m,
+                static_cast<std::uint8_t>(
+                    slotByte(roster, 0, WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE * w + WINGMAN_MEDALS_OFFSET + m) %
+                    (EXCHANGE_MEDAL_MAX + 1)));
     return roster;
 }
 
@@ -63,16 +64,16 @@ struct WingmanExchange : ::testing::Test {
     std::string rosterNow() const { return readFileBytes(session.folder / "roster.dat"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WingmanExchange, TheFirstQuestionStartsImportOrExportAndAnythingElseGoesBack) {
     session.type({"b", "3", "x", "q"});
     EXPECT_EQ(session.run(), 0);
     const Screen& question = session.afterTyping(2);
-    EXPECT_EQ(screenRows(question), (Rows{"", "", "Do you want to import or export a wingman to or from this pilot?",
-                                          "-->"}));
-    EXPECT_EQ(coloursAt(question, 1, 3, 64), std::string(15, 'L') + "V" + std::string(9, 'L') + "V" +
-                                                 std::string(38, 'L'));
+    EXPECT_EQ(screenRows(question),
+              (Rows{"", "", "Do you want to import or export a wingman to or from this pilot?", "-->"}));
+    EXPECT_EQ(coloursAt(question, 1, 3, 64),
+              std::string(15, 'L') + "V" + std::string(9, 'L') + "V" + std::string(38, 'L'));
     EXPECT_EQ(coloursAt(question, 1, 4, 4), "LLLL");
     EXPECT_EQ(question.column, 5);
     EXPECT_EQ(question.row, 4);
@@ -100,9 +101,9 @@ TEST_F(WingmanExchange, ExportAppendsWholeEntriesThatReadBackAsExported) {
     EXPECT_EQ(session.run(), 0);
 
     const Screen& menu = session.afterTyping(3);
-    EXPECT_EQ(screenRows(menu), (Rows{"", "", "Which wingman do you want to export to disk?", "Wingmen names:", "A.",
-                                      "B. WingB", "C. Kowalski-Jr", "D. WingD", "Quit", "",
-                                      "Which wingman do you want to export?", "--->"}));
+    EXPECT_EQ(screenRows(menu),
+              (Rows{"", "", "Which wingman do you want to export to disk?", "Wingmen names:", "A.", "B. WingB",
+                    "C. Kowalski-Jr", "D. WingD", "Quit", "", "Which wingman do you want to export?", "--->"}));
     for (int row = 5; row <= 9; ++row)
         EXPECT_EQ(coloursAt(menu, 1, row, 2), "VL") << row;
     EXPECT_EQ(menu.column, 6);
@@ -180,8 +181,8 @@ TEST_F(WingmanExchange, ImportWithYesSavesTheSlotWithTheEntryInPlaceOfTheWingman
     const Screen& entries = session.afterTyping(4);
     Rows expected = REPLACE_SCREEN;
     expected.back() = "--> c";
-    expected.insert(expected.end(), {"", "Which wingman do you want to import from disk?", "Wingmen names:",
-                                     "A. Imported", "Quit", "", "-->"});
+    expected.insert(expected.end(), {"", "Which wingman do you want to import from disk?",
+                                     "Wingmen names:", "A. Imported", "Quit", "", "-->"});
     EXPECT_EQ(screenRows(entries), expected);
     EXPECT_EQ(colourMap(entries, 10), "LLL V");
     EXPECT_EQ(colourMap(entries, 14), "VL LLLLLLLL");
@@ -390,7 +391,8 @@ TEST_F(WingmanExchange, ALongNameIsListedInFullAndImportedCutToElevenCharacters)
 }
 
 TEST_F(WingmanExchange, ANameLineWiderThanARowWrapsPastColumnEightyAndScrollsTheList) {
-    const std::string sentence = "Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cavalry Troop B";
+    const std::string sentence =
+        "Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cavalry Troop B";
     std::string tenTimes = sentence;
     for (int k = 1; k < 10; ++k)
         tenTimes += " " + sentence;
@@ -400,14 +402,21 @@ TEST_F(WingmanExchange, ANameLineWiderThanARowWrapsPastColumnEightyAndScrollsThe
     } cases[] = {
         {sentence,
          {"", "", "Which wingman do you want to replace?", "A. WingA", "B. WingB", "C. WingC", "D. WingD", "Quit", "",
-          "--> d", "", "Which wingman do you want to import from disk?", "Wingmen names:",
-          "A. Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cava",
-          "lry Troop B",
-          "Quit", "", "-->"}},
+          "--> d", "", "Which wingman do you want to import from disk?",
+          "Wingmen names:", "A. Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cava",
+          "lry Troop B", "Quit", "", "-->"}},
         // Twelve rows from row 14: the screen scrolls up by three.
         {tenTimes,
-         {"A. WingA", "B. WingB", "C. WingC", "D. WingD", "Quit", "", "--> d", "",
-          "Which wingman do you want to import from disk?", "Wingmen names:",
+         {"A. WingA",
+          "B. WingB",
+          "C. WingC",
+          "D. WingD",
+          "Quit",
+          "",
+          "--> d",
+          "",
+          "Which wingman do you want to import from disk?",
+          "Wingmen names:",
           "A. Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cava",
           "lry Troop B Chief Warrant Officer Maximilian Augustus Longname, Second Squadron,",
           " Air Cavalry Troop B Chief Warrant Officer Maximilian Augustus Longname, Second",
@@ -420,7 +429,9 @@ TEST_F(WingmanExchange, ANameLineWiderThanARowWrapsPastColumnEightyAndScrollsThe
           " Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cavalry Troo",
           "p B Chief Warrant Officer Maximilian Augustus Longname, Second Squadron, Air Cav",
           "alry Troop B",
-          "Quit", "", "-->"}},
+          "Quit",
+          "",
+          "-->"}},
     };
     for (const auto& c : cases) {
         ScriptedSession one;

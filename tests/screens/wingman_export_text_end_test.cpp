@@ -17,7 +17,7 @@ using namespace varnok;
 namespace {
 // Loads in these tests never wait for another program.
 NoInterrupts noInterrupts;
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -38,7 +38,7 @@ struct ExportOnto {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(WingmanExportTextEnd, TheEntryTakesThePlaceOfTheMarksThatEndTheFile) {
     for (const std::string marks : {"\x1A", "\x1A\x1A", "\x1A\x1A\x1A"}) {
@@ -47,8 +47,8 @@ TEST(WingmanExportTextEnd, TheEntryTakesThePlaceOfTheMarksThatEndTheFile) {
         const std::string file = readFileBytes(run.session.folder / "vnokwing.dat");
         const GameFolder& game = run.session.program.folder;
         const WingmanRecord exported = loadSlot(game, 0, noInterrupts).wingmen[3];
-        const std::string written = entry({nameText(exported.name), exported.rank, "@", "@", "@", "@", "@", "@", "@",
-                                           "@", exported.face});
+        const std::string written =
+            entry({nameText(exported.name), exported.rank, "@", "@", "@", "@", "@", "@", "@", "@", exported.face});
         EXPECT_EQ(file, BEFORE + written) << marks.size();
         EXPECT_EQ(listExchangeEntries(game), (std::vector<std::string>{"Before", nameText(exported.name)}));
         WingmanTable back{};

@@ -60,7 +60,7 @@ long bytesReadIn(const std::string& report) {
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(WingmanImportManyEntries, APageOfAMillionEntriesCostsWhatAPageOfAThousandDoes) {
     const std::string thousand = importFromPageTwo(1'000);

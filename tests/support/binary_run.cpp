@@ -52,8 +52,7 @@ BinaryRun runProgram(const std::filesystem::path& folder, const std::string& inp
     int toChild[2];
     int fromChild[2];
     int errFromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0 ||
-        ::pipe2(errFromChild, O_CLOEXEC) != 0)
+    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0 || ::pipe2(errFromChild, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     std::vector<char*> pointers;
     for (std::string& argument : argv)
@@ -96,7 +95,7 @@ BinaryRun runProgram(const std::filesystem::path& folder, const std::string& inp
     return run;
 }
 
-} // namespace
+}  // namespace
 
 BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
                     const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
@@ -121,14 +120,15 @@ std::string fileText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace
+}  // namespace
 
 BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection,
                               const std::string& arguments) {
     const std::filesystem::path out = folder / "stdout.txt";
     const std::filesystem::path err = folder / "stderr.txt";
-    const std::string command = "cd '" + folder.string() + "' && " + DEFAULT_LOCALE + " " + HANG_LIMIT + "'" VARNOK_BINARY "' " +
-                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "' " + redirection;
+    const std::string command = "cd '" + folder.string() + "' && " + DEFAULT_LOCALE + " " + HANG_LIMIT +
+                                "'" VARNOK_BINARY "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() +
+                                "' " + redirection;
     const int waitStatus = std::system(command.c_str());
     BinaryRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;

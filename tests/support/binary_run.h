@@ -24,8 +24,7 @@ inline constexpr const char* HANG_LIMIT = "timeout 120 ";
 // and its standard output and error on pipes; waits for it to end. environment holds NAME=value
 // entries set for it (DEFAULT_LOCALE unless they name LC_ALL themselves).
 BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
-                    const std::vector<std::string>& arguments = {},
-                    const std::vector<std::string>& environment = {});
+                    const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {});
 
 // Runs the built program in folder with arguments, as runBinary does with no input, started by the
 // command wrapper (such as strace and its options), which is found on PATH.

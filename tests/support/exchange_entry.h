@@ -51,7 +51,7 @@ inline varnok::EntryReading readWingman(const varnok::GameFolder& folder, int nu
 
 // Exports wingman (0 to 3) with no player to interrupt it.
 inline varnok::ExportRefusal appendWingman(const varnok::GameFolder& folder, const varnok::WingmanTable& wingmen,
-                                         int wingman) {
+                                           int wingman) {
     varnok::NoInterrupts none;
     return varnok::appendWingman(folder, wingmen, wingman, none);
 }

@@ -9,7 +9,7 @@ namespace {
 // Face codes that a save writes back as they are: the last of each shared label.
 constexpr std::uint8_t SAVED_FACE_CODES[] = {0, 1, 3, 5, 6, 9, 12, 13, 18, 20, 22, 23, 24, 25, 26, 28, 29};
 
-} // namespace
+}  // namespace
 
 void putByte(std::string& roster, long position, std::uint8_t byte) {
     roster.at(static_cast<std::size_t>(position)) = static_cast<char>(byte);

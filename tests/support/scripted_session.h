@@ -23,7 +23,7 @@ constexpr std::string_view HELP_LINE = "\x1bOP";
 // A terminal whose player types the queued lines; every screen seen at a read is kept.
 struct ScriptedTerminal : Terminal {
     std::deque<std::string> lines;
-    std::vector<Screen> snapshots;  // the screen as it stood at each read, before the answer
+    std::vector<Screen> snapshots;    // the screen as it stood at each read, before the answer
     std::vector<Screen> helpScreens;  // the help drawn at each HELP_LINE
     Screen finalScreen{};
     bool finished = false;

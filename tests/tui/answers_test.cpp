@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "tui/answers.h"
 #include "base/failure.h"
 #include "support/failure_code.h"
 #include "support/keyboard.h"
 #include "support/scripted_session.h"
+#include "tui/answers.h"
 
 using namespace varnok;
 
 TEST(Answers, LetterAnswerIsTheFirstCharacterAsTyped) {
-    struct Case { std::string line; char letter; };
+    struct Case {
+        std::string line;
+        char letter;
+    };
     const Case cases[] = {{"apple", 'a'}, {"Q", 'Q'}, {" a", ' '}, {"", EMPTY_LETTER_ANSWER}, {"1", '1'}};
     for (const Case& c : cases) {
         Keyboard keyboard{c.line};
@@ -26,20 +29,16 @@ TEST(Answers, UpperCasingChangesOnlyLettersAToZ) {
 }
 
 TEST(Answers, NumberAnswerTable) {
-    struct Case { std::vector<std::string> lines; NumberAnswer value; std::size_t linesRead; };
+    struct Case {
+        std::vector<std::string> lines;
+        NumberAnswer value;
+        std::size_t linesRead;
+    };
     const Case cases[] = {
-        {{"3 further words"}, 3, 1},
-        {{"", "   ", "  42"}, 42, 3},
-        {{"2 7"}, 2, 1},
-        {{"-32768"}, -32768, 1},
-        {{"32767"}, 32767, 1},
-        {{"+5"}, 5, 1},
-        {{"32768"}, std::nullopt, 1},
-        {{"-32769"}, std::nullopt, 1},
-        {{"99999999999999999999"}, std::nullopt, 1},
-        {{"abc"}, std::nullopt, 1},
-        {{"-"}, std::nullopt, 1},
-        {{"12abc"}, 12, 1},
+        {{"3 further words"}, 3, 1},  {{"", "   ", "  42"}, 42, 3},  {{"2 7"}, 2, 1},
+        {{"-32768"}, -32768, 1},      {{"32767"}, 32767, 1},         {{"+5"}, 5, 1},
+        {{"32768"}, std::nullopt, 1}, {{"-32769"}, std::nullopt, 1}, {{"99999999999999999999"}, std::nullopt, 1},
+        {{"abc"}, std::nullopt, 1},   {{"-"}, std::nullopt, 1},      {{"12abc"}, 12, 1},
     };
     for (const Case& c : cases) {
         ScriptedTerminal terminal;
@@ -57,7 +56,7 @@ TEST(Answers, AnswersEchoInTheCurrentColourAndEndTheirLine) {
     writeText(screen, "---> ");
     setColour(screen, VALUE_COLOUR);
     EXPECT_EQ(readNumberAnswer(keyboard.console), 7);
-    EXPECT_EQ(rowText(screen, 1), "--->");      // the empty line moved to the next row
+    EXPECT_EQ(rowText(screen, 1), "--->");  // the empty line moved to the next row
     EXPECT_EQ(rowText(screen, 2), "7 and more");
     EXPECT_EQ(coloursAt(screen, 1, 2, 3), "VVV");
     EXPECT_EQ(screen.row, 3);

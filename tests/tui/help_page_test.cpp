@@ -9,7 +9,9 @@
 using namespace varnok;
 
 TEST(HelpPage, LongTextsWrapAtABlankUnderTheirOwnColumnAndTheCloseRowIsNeverWrittenOver) {
-    HelpPage page{.title = "a long page", .keys = {}, .answer = std::string(70, 'a') + " " + std::string(20, 'b'),
+    HelpPage page{.title = "a long page",
+                  .keys = {},
+                  .answer = std::string(70, 'a') + " " + std::string(20, 'b'),
                   .goBack = "back"};
     page.keys.push_back({"Key", std::string(60, 'x') + " " + std::string(30, 'y')});
     for (int k = 0; k < 30; ++k)

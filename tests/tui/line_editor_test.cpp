@@ -59,7 +59,7 @@ void expectCases(const std::vector<Case>& cases) {
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(LineEditor, KeysMoveTheCursorAndEraseAroundIt) {
     using enum EditOutcome;
@@ -89,8 +89,7 @@ TEST(LineEditor, TypedCharactersGoInAsTheirCodePageBytesAndControlsPutNothingIn)
         {"a C1 control is refused", typed(U"a\u0085"), "a", 1, refused},
         {"control characters are dropped", typed(U"a\x01\t\x1F\0"sv), "a", 1, editing},
         {"a full line refuses a character", full + typed(U"y"), std::string(ANSWER_MAX, 'x'), ANSWER_MAX, refused},
-        {"a full line still drops a control", full + typed(U"\x01"), std::string(ANSWER_MAX, 'x'), ANSWER_MAX,
-         editing},
+        {"a full line still drops a control", full + typed(U"\x01"), std::string(ANSWER_MAX, 'x'), ANSWER_MAX, editing},
     });
 }
 

@@ -29,7 +29,7 @@ std::vector<std::string> linesRead(const std::string& input) {
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LineTerminal, ControlBytesAreDroppedAndLineEndsOfEitherKindEndALine) {
     const std::string input = std::string("Sm\0ith\n", 7) + "\x02Jo\x1B[2Jnes\x7F\r\n\r\n\x01\nlast";

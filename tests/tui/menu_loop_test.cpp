@@ -45,7 +45,7 @@ const MenuEntry<TraceAction>& askTrace(Trace& trace) {
     return askMenuBelow(trace.console, TRACE_MENU, "---> ", {.title = "a trace", .goBack = "Q leaves."});
 }
 
-} // namespace
+}  // namespace
 
 TEST(MenuLoop, DrawsBeforeEveryQuestionRunsEachPickedRowAndStopsAtTheFirstActionThatLeaves) {
     struct Case {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/scripted_session.h"
 #include "tui/answers.h"
 #include "tui/screen.h"
-#include "support/scripted_session.h"
 
 using namespace varnok;
 
@@ -59,9 +59,14 @@ TEST(ConsoleOperations, HotkeyLeavesLabelColourWhateverCameBefore) {
 }
 
 TEST(ConsoleOperations, NumbersPlainAndOfWidthFive) {
-    struct Case { long n; std::string plain; std::string width5; };
+    struct Case {
+        long n;
+        std::string plain;
+        std::string width5;
+    };
     const Case cases[] = {
-        {7, "7", "    7"}, {12, "12", "   12"}, {-32768, "-32768", "-32768"}, {-1234, "-1234", "-1234"}, {40000, "40000", "40000"},
+        {7, "7", "    7"},         {12, "12", "   12"},       {-32768, "-32768", "-32768"},
+        {-1234, "-1234", "-1234"}, {40000, "40000", "40000"},
     };
     for (const Case& c : cases) {
         Screen screen;

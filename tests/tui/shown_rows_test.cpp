@@ -16,7 +16,7 @@ Screen screenWithRows(std::initializer_list<int> rowsWithText, int endRow) {
     return screen;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ShownRows, ABlankEdgeRowIsLeftOutAndTheAnswerRowNever) {
     struct Case {

@@ -47,62 +47,58 @@ struct PilotChoiceEditor {
     const FieldRow& row;
 };
 
-constexpr PilotChoiceEditor STATUS_EDITOR{
-    .list = {.helpTitle = "the status",
-             .heading = "Valid status choices:",
-             .blankAfterHeading = true,
-             .columns = {.perRow = 2, .labelWidth = 14},
-             .writtenLines = {},
-             .oldValueText = "Old status: ",
-             .prompt = "New status: ",
-             .firstCode = 1,
-             .messageRow = 7,
-             .rePrompt = "New Status:       "},
-    .row = fieldNamed("status")};
-constexpr PilotChoiceEditor INSIGNIA_EDITOR{
-    .list = {.helpTitle = "the squadron insignia",
-             .heading = "Valid squadron insignias:",
-             .blankAfterHeading = true,
-             .columns = {.perRow = 2, .numberWidth = 2, .labelWidth = 30},
-             .writtenLines = {},
-             .oldValueText = "Old squadron insignia: ",
-             .prompt = "New squadron insignia: ",
-             .firstCode = 0,
-             .messageRow = 14,
-             .rePrompt = "New Squadron insignia:       "},
-    .row = fieldNamed("insignia")};
+constexpr PilotChoiceEditor STATUS_EDITOR{.list = {.helpTitle = "the status",
+                                                   .heading = "Valid status choices:",
+                                                   .blankAfterHeading = true,
+                                                   .columns = {.perRow = 2, .labelWidth = 14},
+                                                   .writtenLines = {},
+                                                   .oldValueText = "Old status: ",
+                                                   .prompt = "New status: ",
+                                                   .firstCode = 1,
+                                                   .messageRow = 7,
+                                                   .rePrompt = "New Status:       "},
+                                          .row = fieldNamed("status")};
+constexpr PilotChoiceEditor INSIGNIA_EDITOR{.list = {.helpTitle = "the squadron insignia",
+                                                     .heading = "Valid squadron insignias:",
+                                                     .blankAfterHeading = true,
+                                                     .columns = {.perRow = 2, .numberWidth = 2, .labelWidth = 30},
+                                                     .writtenLines = {},
+                                                     .oldValueText = "Old squadron insignia: ",
+                                                     .prompt = "New squadron insignia: ",
+                                                     .firstCode = 0,
+                                                     .messageRow = 14,
+                                                     .rePrompt = "New Squadron insignia:       "},
+                                            .row = fieldNamed("insignia")};
 // The rank list is one line shorter: its message stands over the old rank.
 constexpr PilotChoiceEditor RANK_EDITOR{.list = RANK_LIST, .row = fieldNamed("rank")};
-constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{
-    .list = {.helpTitle = "the flight configuration",
-             .heading = "Valid flight configuration choices:",
-             .blankAfterHeading = true,
-             .columns = {},
-             .writtenLines = FLIGHT_CONFIG_LINES,
-             .oldValueText = "Old flight configuration: ",
-             .prompt = "New flight configuration: ",
-             .firstCode = 0,
-             .messageRow = 8,
-             .rePrompt = "New flight configuration:       "},
-    .row = fieldNamed("flightConfig")};
-constexpr PilotChoiceEditor AREA_EDITOR{
-    .list = {.helpTitle = "the area of operations",
-             .heading = "Valid area of operation choices:",
-             .blankAfterHeading = true,
-             .columns = {.perRow = 2, .labelWidth = 22},
-             .writtenLines = {},
-             .oldValueText = "Old area of operation: ",
-             .prompt = "New area of operation: ",
-             .firstCode = 0,
-             .messageRow = 7,
-             .rePrompt = "New area of operation:       "},
-    .row = fieldNamed("area")};
+constexpr PilotChoiceEditor FLIGHT_CONFIG_EDITOR{.list = {.helpTitle = "the flight configuration",
+                                                          .heading = "Valid flight configuration choices:",
+                                                          .blankAfterHeading = true,
+                                                          .columns = {},
+                                                          .writtenLines = FLIGHT_CONFIG_LINES,
+                                                          .oldValueText = "Old flight configuration: ",
+                                                          .prompt = "New flight configuration: ",
+                                                          .firstCode = 0,
+                                                          .messageRow = 8,
+                                                          .rePrompt = "New flight configuration:       "},
+                                                 .row = fieldNamed("flightConfig")};
+constexpr PilotChoiceEditor AREA_EDITOR{.list = {.helpTitle = "the area of operations",
+                                                 .heading = "Valid area of operation choices:",
+                                                 .blankAfterHeading = true,
+                                                 .columns = {.perRow = 2, .labelWidth = 22},
+                                                 .writtenLines = {},
+                                                 .oldValueText = "Old area of operation: ",
+                                                 .prompt = "New area of operation: ",
+                                                 .firstCode = 0,
+                                                 .messageRow = 7,
+                                                 .rePrompt = "New area of operation:       "},
+                                        .row = fieldNamed("area")};
 
 void editPilotChoice(Console& console, const PilotChoiceEditor& editor, PilotRecord& pilot) {
     chooseFieldLabel(console, editor.list, editor.row, pilot);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> choiceLines(CodeTable labels, int firstCode, const ChoiceColumns& columns,
                                      std::span<const std::string_view> writtenLines) {
@@ -146,11 +142,10 @@ std::string_view chooseLabel(Console& console, const ChoiceList& list, CodeTable
     return labels[static_cast<std::size_t>(*choice - 1 + list.firstCode)];
 }
 
-
 void editStatus(Console& console, PilotRecord& pilot) { editPilotChoice(console, STATUS_EDITOR, pilot); }
 void editInsignia(Console& console, PilotRecord& pilot) { editPilotChoice(console, INSIGNIA_EDITOR, pilot); }
 void editRank(Console& console, PilotRecord& pilot) { editPilotChoice(console, RANK_EDITOR, pilot); }
 void editFlightConfig(Console& console, PilotRecord& pilot) { editPilotChoice(console, FLIGHT_CONFIG_EDITOR, pilot); }
 void editArea(Console& console, PilotRecord& pilot) { editPilotChoice(console, AREA_EDITOR, pilot); }
 
-} // namespace varnok
+}  // namespace varnok

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tui/terminal.h"
 #include "roster/code_tables.h"
 #include "roster/pilot_fields.h"
 #include "roster/records.h"
+#include "tui/terminal.h"
 
 namespace varnok {
 
@@ -78,4 +78,4 @@ void editRank(Console& console, PilotRecord& pilot);
 void editFlightConfig(Console& console, PilotRecord& pilot);
 void editArea(Console& console, PilotRecord& pilot);
 
-} // namespace varnok
+}  // namespace varnok

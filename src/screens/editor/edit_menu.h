@@ -78,4 +78,4 @@ inline constexpr std::array<MenuEntry<EditAction>, 19> EDIT_MENU = {{
 }};
 static_assert(isSoundMenu(EDIT_MENU));
 
-} // namespace varnok
+}  // namespace varnok

@@ -27,7 +27,7 @@ const MenuEntry<EditAction>& askEditMenu(PilotEditing& editing) {
     return *findMenuEntry(EDIT_MENU, asciiUpper(readEditChoice(editing.session.console)));
 }
 
-} // namespace
+}  // namespace
 
 MenuNext editPilotWingmen(PilotEditing& editing) {
     editWingmen(editing.session.console, editing.loaded.wingmen);
@@ -61,4 +61,4 @@ void editPilots(Session& session) {
     runEditingLoop(session, loaded);
 }
 
-} // namespace varnok
+}  // namespace varnok

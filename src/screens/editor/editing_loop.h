@@ -11,4 +11,4 @@ PilotOutcome runEditingLoop(Session& session, LoadedPilot& loaded);
 // Asks the edit-menu question under the pilot screen until a menu letter is typed; returns it as typed.
 char readEditChoice(Console& console);
 
-} // namespace varnok
+}  // namespace varnok

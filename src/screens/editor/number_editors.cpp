@@ -108,11 +108,11 @@ void editMedalsOf(Console& console, std::size_t owner, Record& record) {
     }
     writeLineEnd(screen);
     writeLine(screen, "Type in a new value for each of the medals.");
-    const HelpWhileAsking help(
-        console, promptHelp(console, "the medal counts",
-                            "A count from " + std::to_string(medalRange.low) + " to " +
-                                std::to_string(medalRange.high) + " for each of the eight medals, one after another.",
-                            "all eight old counts"));
+    const HelpWhileAsking help(console, promptHelp(console, "the medal counts",
+                                                   "A count from " + std::to_string(medalRange.low) + " to " +
+                                                       std::to_string(medalRange.high) +
+                                                       " for each of the eight medals, one after another.",
+                                                   "all eight old counts"));
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {
         const FieldRow& row = medalField(owner, i);
         storeNumberIn(row, record,
@@ -121,7 +121,7 @@ void editMedalsOf(Console& console, std::size_t owner, Record& record) {
     }
 }
 
-} // namespace
+}  // namespace
 
 HelpPage nameHelp(const Console& console, const NameEditor& editor, std::size_t most) {
     return promptHelp(console, editor.helpTitle,
@@ -149,4 +149,4 @@ void editCampaigns(Console& console, PilotRecord& pilot) { editPilotNumber(conso
 void editPhoenixes(Console& console, PilotRecord& pilot) { editPilotNumber(console, PHOENIXES_EDITOR, pilot); }
 void editMedals(Console& console, PilotRecord& pilot) { editMedalsOf(console, PILOT_ITSELF, pilot); }
 
-} // namespace varnok
+}  // namespace varnok

@@ -2,10 +2,10 @@
 // The free-form editors: names, numbers and medal counts, all shown in the label colour.
 #include <string_view>
 
-#include "tui/answers.h"
-#include "tui/terminal.h"
 #include "roster/pilot_fields.h"
 #include "roster/records.h"
+#include "tui/answers.h"
+#include "tui/terminal.h"
 
 namespace varnok {
 
@@ -49,4 +49,4 @@ void editCampaigns(Console& console, PilotRecord& pilot);
 void editPhoenixes(Console& console, PilotRecord& pilot);
 void editMedals(Console& console, PilotRecord& pilot);
 
-} // namespace varnok
+}  // namespace varnok

@@ -77,7 +77,7 @@ void drawLowerEntries(Screen& screen, const PilotRecord& pilot) {
     writeEditHotkey<'E'>(screen);
 }
 
-} // namespace
+}  // namespace
 
 void drawPilotScreen(Screen& screen, bool showsPhoenixes, const PilotRecord& pilot) {
     startScreen(screen);
@@ -89,4 +89,4 @@ void drawPilotScreen(Screen& screen, bool showsPhoenixes, const PilotRecord& pil
     drawLowerEntries(screen, pilot);
 }
 
-} // namespace varnok
+}  // namespace varnok

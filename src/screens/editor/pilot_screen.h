@@ -9,4 +9,4 @@ namespace varnok {
 // returns with the label colour current.
 void drawPilotScreen(Screen& screen, bool showsPhoenixes, const PilotRecord& pilot);
 
-} // namespace varnok
+}  // namespace varnok

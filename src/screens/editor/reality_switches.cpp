@@ -57,7 +57,7 @@ constexpr LabelSwitch CPG_SWITCH{.helpTitle = "the CP/G controls",
                                  .prompt = "New CP/G controls: ",
                                  .row = fieldNamed("cpgControls")};
 constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.helpTitle = "the enemy quality",
-                                 .oldValueText = "Old enemy quality: ",
+                                           .oldValueText = "Old enemy quality: ",
                                            .heading = "Valid enemy qualities:",
                                            .writtenLines = {},
                                            .prompt = "New enemy quality: ",
@@ -66,32 +66,32 @@ constexpr LabelSwitch ENEMY_QUALITY_SWITCH{.helpTitle = "the enemy quality",
 // Four settings lines keep their old spelling "Realisitic", so they are written by hand; the
 // old-value line says "Realistic", as the switch's words do.
 constexpr TwoValuedSwitch FLIGHT_CONTROL_SWITCH{.helpTitle = "the flight control switch",
-                                 .oldValueText = "Old flight control: ",
+                                                .oldValueText = "Old flight control: ",
                                                 .heading = "Valid flight control settings:",
                                                 .writtenSettingsLine = "1 Easy       2 Realisitic",
                                                 .prompt = "New flight control: ",
                                                 .row = fieldNamed("flightControl")};
 constexpr TwoValuedSwitch LANDINGS_SWITCH{.helpTitle = "the landings switch",
-                                 .oldValueText = "Old landing difficulty: ",
+                                          .oldValueText = "Old landing difficulty: ",
                                           .heading = "Valid landing difficulty settings:",
                                           .writtenSettingsLine = "1 No crashes       2 Realisitic",
                                           .prompt = "New landing difficulty: ",
                                           .row = fieldNamed("landings")};
 // Avoidance is the one switch whose 0 means on.
 constexpr TwoValuedSwitch AVOIDANCE_SWITCH{.helpTitle = "the avoidance switch",
-                                 .oldValueText = "Old avoidance setting: ",
+                                           .oldValueText = "Old avoidance setting: ",
                                            .heading = "Valid avoidance settings:",
                                            .writtenSettingsLine = {},
                                            .prompt = "New avoidance setting: ",
                                            .row = fieldNamed("avoidance")};
 constexpr TwoValuedSwitch WIND_SWITCH{.helpTitle = "the wind switch",
-                                 .oldValueText = "Old wind setting: ",
+                                      .oldValueText = "Old wind setting: ",
                                       .heading = "Valid wind settings:",
                                       .writtenSettingsLine = "1 None       2 Realisitic",
                                       .prompt = "New wind setting: ",
                                       .row = fieldNamed("wind")};
 constexpr TwoValuedSwitch VISIBILITY_SWITCH{.helpTitle = "the visibility switch",
-                                 .oldValueText = "Old visibility setting: ",
+                                            .oldValueText = "Old visibility setting: ",
                                             .heading = "Valid visibility settings:",
                                             .writtenSettingsLine = "1 Clear       2 Realisitic",
                                             .prompt = "New visibility setting: ",
@@ -177,8 +177,7 @@ using SwitchAction = MenuNext (*)(SwitchEditing&);
 // Runs the editor of one switch, which Esc leaves with the pilot as it was; the menu goes on.
 template <void (*edit)(Console&, PilotRecord&)>
 MenuNext editSwitch(SwitchEditing& editing) {
-    editLeavably(editing.console, editing.pilot, "the reality switches",
-                 [&] { edit(editing.console, editing.pilot); });
+    editLeavably(editing.console, editing.pilot, "the reality switches", [&] { edit(editing.console, editing.pilot); });
     return MenuNext::askAgain;
 }
 
@@ -211,11 +210,11 @@ const MenuEntry<SwitchAction>& askSwitchMenu(SwitchEditing& editing) {
                         {.title = "the reality switches", .goBack = "Q goes back to the pilot screen."});
 }
 
-} // namespace
+}  // namespace
 
 void editRealitySwitches(Console& console, PilotRecord& pilot) {
     SwitchEditing editing{.console = console, .pilot = pilot};
     runMenu(editing, drawSwitchMenu, askSwitchMenu);
 }
 
-} // namespace varnok
+}  // namespace varnok

@@ -8,4 +8,4 @@ namespace varnok {
 // Runs the switch menu until Q.
 void editRealitySwitches(Console& console, PilotRecord& pilot);
 
-} // namespace varnok
+}  // namespace varnok

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "roster/pilot_fields.h"
-#include "tui/answers.h"
 #include "screens/editor/choice_lists.h"
 #include "screens/editor/number_editors.h"
 #include "screens/wingman_choices.h"
+#include "tui/answers.h"
 #include "tui/menu.h"
 
 namespace varnok {
@@ -39,7 +39,6 @@ constexpr FixedRowReprompt WINGMAN_MENU_REPROMPT{.column = 1,
                                                  .paddedArrow = PADDED_LONG_ARROW,
                                                  .answerColumn = 6,
                                                  .messageColour = LABEL_COLOUR};
-
 
 WingmanRecord& wingmanAt(WingmanTable& table, int w) { return table.at(static_cast<std::size_t>(w)); }
 
@@ -75,13 +74,11 @@ void editWingmanFace(Console& console, WingmanTable& table, int w) {
     chooseFieldLabel(console, WINGMAN_FACE_LIST, wingmanField(w, "face"), wingmanAt(table, w));
 }
 
-void editWingmanMedals(Console& console, WingmanTable& table, int w) {
-    editMedalCounts(console, table, w);
-}
+void editWingmanMedals(Console& console, WingmanTable& table, int w) { editMedalCounts(console, table, w); }
 
 // Which wingman a wingmen-list letter opens; E opens none: it goes back to the pilot screen.
-constexpr auto WINGMEN_LIST = wingmanChoices(2, "Edit the wingman of this letter.", 'E', "Exit Wingmen editing.",
-                                             "Go back to the pilot screen.");
+constexpr auto WINGMEN_LIST =
+    wingmanChoices(2, "Edit the wingman of this letter.", 'E', "Exit Wingmen editing.", "Go back to the pilot screen.");
 static_assert(isSoundMenu(WINGMEN_LIST));
 
 // One wingman (0 to 3) of a table, on which the wingman menu's actions run.
@@ -150,9 +147,7 @@ std::optional<int> chooseWingmanToEdit(Console& console, const WingmanTable& tab
         .action;
 }
 
-void drawEditedWingman(WingmanEditing& editing) {
-    drawWingmanScreen(editing.console.screen, editing.table, editing.w);
-}
+void drawEditedWingman(WingmanEditing& editing) { drawWingmanScreen(editing.console.screen, editing.table, editing.w); }
 
 // Asks the wingman menu question under the wingman screen; returns the entry of the accepted letter.
 const MenuEntry<WingmanAction>& askWingmanMenu(WingmanEditing& editing) {
@@ -166,11 +161,11 @@ void editWingman(Console& console, WingmanTable& table, int w) {
     runMenu(editing, drawEditedWingman, askWingmanMenu);
 }
 
-} // namespace
+}  // namespace
 
 void editWingmen(Console& console, WingmanTable& table) {
     while (std::optional<int> w = chooseWingmanToEdit(console, table))
         editWingman(console, table, *w);
 }
 
-} // namespace varnok
+}  // namespace varnok

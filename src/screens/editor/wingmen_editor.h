@@ -8,4 +8,4 @@ namespace varnok {
 // Runs the wingmen list until E; changes the table in memory only.
 void editWingmen(Console& console, WingmanTable& table);
 
-} // namespace varnok
+}  // namespace varnok

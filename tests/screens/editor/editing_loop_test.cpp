@@ -11,13 +11,13 @@ using namespace varnok;
 namespace {
 // Loads in these tests never wait for another program.
 NoInterrupts noInterrupts;
-} // namespace
+}  // namespace
 
 namespace {
 
 const std::string WRONG_SELECTION = "Please type in a valid selection.            ";
 
-} // namespace
+}  // namespace
 
 TEST(EditMenu, AcceptsItsNineteenLettersInEitherCaseAndReturnsThemAsTyped) {
     for (char letter : std::string("ABCDEFGHILMNOPQRSTWabcdefghilmnopqrstw")) {

@@ -35,7 +35,7 @@ const std::vector<EscapeCase> ESCAPE_CASES = {
     {{"w", "a", "f", ESC}, 12, PILOT_QUESTION, {"e", "e"}},
 };
 
-} // namespace
+}  // namespace
 
 TEST(EscapeInAFieldEditor, KeepsTheOldValueAndGoesBackToTheEditorsMenu) {
     for (const EscapeCase& c : ESCAPE_CASES) {

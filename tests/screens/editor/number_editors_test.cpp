@@ -17,23 +17,41 @@ struct NumberCase {
 
 // The fixture holds 7 missions, 3 campaigns, 3 phoenixes and scores last 40000, best 65535, total 123.
 const std::vector<NumberCase> NUMBER_CASES = {
-    {"t", "Old total mission score: 123", "New total mission score: ", 32767,
+    {"t",
+     "Old total mission score: 123",
+     "New total mission score: ",
+     32767,
      {{TOTAL_SCORE_OFFSET, 0xFF}, {TOTAL_SCORE_OFFSET + 1, 0x7F}}},
-    {"B", "Old best mission score: 65535", "New best mission score: ", 32767,
+    {"B",
+     "Old best mission score: 65535",
+     "New best mission score: ",
+     32767,
      {{BEST_SCORE_OFFSET, 0xFF}, {BEST_SCORE_OFFSET + 1, 0x7F}}},
-    {"l", "Old last mission score: 40000", "New last mission score: ", 32767,
+    {"l",
+     "Old last mission score: 40000",
+     "New last mission score: ",
+     32767,
      {{LAST_SCORE_OFFSET, 0xFF}, {LAST_SCORE_OFFSET + 1, 0x7F}}},
-    {"I", "Old number of missions : 7", "What do you want the new number of missions to be : ", 99,
+    {"I",
+     "Old number of missions : 7",
+     "What do you want the new number of missions to be : ",
+     99,
      {{MISSION_WORD_OFFSET, 399 & 0xFF}, {MISSION_WORD_OFFSET + 1, 399 >> 8}}},
-    {"c", "Old number of campaigns : 3", "What do you want the new number of campaigns to be : ", 327,
+    {"c",
+     "Old number of campaigns : 3",
+     "What do you want the new number of campaigns to be : ",
+     327,
      {{MISSION_WORD_OFFSET, 32707 & 0xFF}, {MISSION_WORD_OFFSET + 1, 32707 >> 8}}},
-    {"P", "Old number of phoenix : 3", "What do you want the new number of phoenixes to be : ", 255,
+    {"P",
+     "Old number of phoenix : 3",
+     "What do you want the new number of phoenixes to be : ",
+     255,
      {{PHOENIX_OFFSET, 1}}},
 };
 
 std::string rangeMessage(int highest) { return "Please type in a number between 0 and " + std::to_string(highest); }
 
-} // namespace
+}  // namespace
 
 TEST(NumberEditors, EachReasksUnderTheAnswerUntilAValueTheRosterCanHold) {
     for (const NumberCase& c : NUMBER_CASES) {
@@ -68,8 +86,9 @@ TEST(NumberEditors, EachReasksUnderTheAnswerUntilAValueTheRosterCanHold) {
 TEST_F(EditorTest, BlanksAndEmptyLinesBeforeANumberAreSkippedAndTheRestOfItsLineDropped) {
     runEditing({"i", "", "   ", "  12 and more", "e", "y"});
     // Each empty or blank line only moves the cursor down: the editor still waits for its number.
-    EXPECT_EQ(screenRows(afterTyping(3)), (std::vector<std::string>{"Old number of missions : 7",
-                                                           "What do you want the new number of missions to be :"}));
+    EXPECT_EQ(screenRows(afterTyping(3)),
+              (std::vector<std::string>{"Old number of missions : 7",
+                                        "What do you want the new number of missions to be :"}));
     EXPECT_EQ(afterTyping(3).column, 1);
     EXPECT_EQ(afterTyping(3).row, 4);
     EXPECT_EQ(rowText(afterTyping(4), 20), "What information do you wish to change?");
@@ -80,7 +99,11 @@ TEST_F(EditorTest, BlanksAndEmptyLinesBeforeANumberAreSkippedAndTheRestOfItsLine
 TEST(NumberEditors, CampaignsAndMissionsTogetherStayWithinTheSignedWord) {
     // campaigns x 100 + missions stays within 0 to 32767: each count goes up to what the other
     // leaves, missions to 99 at most, and the range message names that bound.
-    struct Case { std::uint16_t word; std::string letter; int highest; };
+    struct Case {
+        std::uint16_t word;
+        std::string letter;
+        int highest;
+    };
     for (Case c : {Case{80 + 300, "c", 326}, Case{67 + 300, "c", 327}, Case{99 + 65400, "c", 326},
                    Case{327 * 100, "i", 67}, Case{326 * 100 + 99, "i", 99}, Case{326 * 100 + 68, "i", 99}}) {
         EditorRun test;
@@ -88,13 +111,20 @@ TEST(NumberEditors, CampaignsAndMissionsTogetherStayWithinTheSignedWord) {
         test.runEditing({c.letter, std::to_string(c.highest + 1), std::to_string(c.highest), "e", "y"});
         EXPECT_EQ(rowText(test.afterTyping(2), 3), rangeMessage(c.highest)) << c.word;
         const int word = c.letter == "c" ? c.highest * 100 + c.word % 100 : c.word / 100 * 100 + c.highest;
-        EXPECT_EQ(test.savedRoster(), test.rosterWith({{MISSION_WORD_OFFSET, word & 0xFF},
-                                                       {MISSION_WORD_OFFSET + 1, word >> 8}})) << c.word;
+        EXPECT_EQ(test.savedRoster(),
+                  test.rosterWith({{MISSION_WORD_OFFSET, word & 0xFF}, {MISSION_WORD_OFFSET + 1, word >> 8}}))
+            << c.word;
     }
 }
 
 TEST(NameEditors, KeepTheirMostCharactersAsTypedAndEndTheNameWithAZeroByteInTheFile) {
-    struct Case { std::string letter; int offset; std::string currentRow; std::string newText; std::size_t most; };
+    struct Case {
+        std::string letter;
+        int offset;
+        std::string currentRow;
+        std::string newText;
+        std::size_t most;
+    };
     const Case cases[] = {
         {"n", NAME_OFFSET, "Current name: Smith", "New name: ", 25},
         {"S", SQUADRON_NAME_OFFSET, std::string("Current squadron name: ") + SQUADRON_30, "New squadron name: ", 30},
@@ -133,17 +163,26 @@ TEST_F(EditorTest, ALongNameIsCutAndTheSquadronNameEndsBeforeTheInsignia) {
 TEST_F(EditorTest, TheMedalEditorAsksAllEightInOrderAndReasksOutOfRange) {
     runEditing({"m", "1", "2", "256", "3", "4", "5", "-5", "6", "7", "9 10", "e", "y"});
     std::vector<std::string> rows = {
-        "Medals", "CMOH : 5", "DFC  : 0", "SS   : 12", "BSV  : 255", "ACV  : 1", "ACM  : 10", "PH   : 100",
-        "NDS  : 200", "", "Type in a new value for each of the medals.", "CMOH :",
+        "Medals",
+        "CMOH : 5",
+        "DFC  : 0",
+        "SS   : 12",
+        "BSV  : 255",
+        "ACV  : 1",
+        "ACM  : 10",
+        "PH   : 100",
+        "NDS  : 200",
+        "",
+        "Type in a new value for each of the medals.",
+        "CMOH :",
     };
     EXPECT_EQ(screenRows(afterTyping(1)), rows);
     EXPECT_EQ(afterTyping(1).column, 8);
     EXPECT_EQ(afterTyping(1).row, 12);
     rows.pop_back();
-    rows.insert(rows.end(), {
-        "CMOH : 1", "DFC  : 2", "SS   : 256", "Please type in a number between 0 and 255", "SS   : 3",
-        "BSV  : 4", "ACV  : 5", "ACM  : -5", "Please type in a number between 0 and 255", "ACM  : 6",
-        "PH   : 7", "NDS  :"});
+    rows.insert(rows.end(), {"CMOH : 1", "DFC  : 2", "SS   : 256", "Please type in a number between 0 and 255",
+                             "SS   : 3", "BSV  : 4", "ACV  : 5", "ACM  : -5",
+                             "Please type in a number between 0 and 255", "ACM  : 6", "PH   : 7", "NDS  :"});
     EXPECT_EQ(screenRows(afterTyping(10)), rows);
     EXPECT_EQ(coloursAt(afterTyping(10), 1, 21, 8), "LLLLLLLL");
     EXPECT_EQ(afterTyping(10).row, 23);

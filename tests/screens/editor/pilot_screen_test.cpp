@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "roster/game_folder.h"
-#include "screens/editor/pilot_screen.h"
 #include "screens/editor/editor_fixture.h"
+#include "screens/editor/pilot_screen.h"
 
 using namespace varnok;
 
@@ -59,7 +59,7 @@ const std::vector<std::pair<int, std::string>> HOTKEY_ROW_COLOURS = {
     {18, "LLLLLLL LLLLLVLLL"},
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EditorTest, PilotScreenShowsTheFixturePilotCellByCell) {
     writeFileBytes(session.folder / "varnok.dat", std::string(PHOENIX_PROBE_SIZE + 1, 'x'));
@@ -77,7 +77,10 @@ TEST_F(EditorTest, PilotScreenShowsTheFixturePilotCellByCell) {
 }
 
 TEST_F(EditorTest, ThePhoenixLineNeedsAVarnokFileLargerThan422837Bytes) {
-    struct Case { long size; bool shown; };  // a size of -1: no file
+    struct Case {
+        long size;
+        bool shown;
+    };  // a size of -1: no file
     for (Case c : {Case{-1, false}, Case{PHOENIX_PROBE_SIZE, false}, Case{PHOENIX_PROBE_SIZE + 1, true}}) {
         EditorRun test;
         if (c.size >= 0)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "screens/editor/editor_fixture.h"
 #include "roster/code_tables.h"
+#include "screens/editor/editor_fixture.h"
 
 using namespace varnok;
 
@@ -67,8 +67,8 @@ struct WingmenTest : EditorTest {
                            static_cast<std::uint8_t>(m < 7 ? m + 1 : 255));
     }
     std::string rankOf(int w) const {
-        return std::string(RANK_LABELS.at(static_cast<std::uint8_t>(roster.at(
-            static_cast<std::size_t>(wingmanStart(EDITED_SLOT, w) + WINGMAN_RANK_OFFSET)))));
+        return std::string(RANK_LABELS.at(static_cast<std::uint8_t>(
+            roster.at(static_cast<std::size_t>(wingmanStart(EDITED_SLOT, w) + WINGMAN_RANK_OFFSET)))));
     }
     std::string rosterWithWingman(int w, int offset, std::uint8_t byte) const {
         std::string expected = roster;
@@ -77,7 +77,7 @@ struct WingmenTest : EditorTest {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WingmenTest, ListAndWingmanScreenAndEBackToTheListAndEAgainOut) {
     runEditing({"w", "a", "e", "E", "q"});
@@ -136,9 +136,12 @@ TEST_F(WingmenTest, WrongLettersAtTheWingmanMenuAreAskedAgainOnRowsTwelveAndThir
 
 TEST_F(WingmenTest, RankTwelveIsStoredAsBGWithItsBlank) {
     runEditing({"w", "a", "r", "0", "13", "none", "12", "e", "e", "e", "y"});
-    const std::vector<std::string> editor = {
-        "Valid ranks", " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
-        " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG", "", "Old rank: WO3", "New rank:"};
+    const std::vector<std::string> editor = {"Valid ranks",
+                                             " 1 WOC   2 WO1   3 WO2   4 WO3   5 WO4   6 2LT",
+                                             " 7 1LT   8 CPT   9 MAJ  10 LTC  11 COL  12 BG",
+                                             "",
+                                             "Old rank: WO3",
+                                             "New rank:"};
     EXPECT_EQ(screenRows(afterTyping(3)), editor);
     EXPECT_EQ(afterTyping(3).column, 11);
     EXPECT_EQ(afterTyping(3).row, 6);
