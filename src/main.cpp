@@ -67,8 +67,8 @@ int writeHelpText(const CommandLine& command, const Charset& charset) {
         writeStandardOutput(command.text);
         return EXIT_SUCCESS;
     } catch (const IoFailure& failure) {
-        const std::string complaint = withoutControlBytes(failureComplaint(failure), charset);
-        std::cerr << (command.command.row ? commandMessageLine(command.command, complaint) : messageLine(complaint))
+        const std::string message = withoutControlBytes(failureMessage(failure), charset);
+        std::cerr << (command.command.row ? commandMessageLine(command.command, message) : messageLine(message))
                   << std::flush;
         return FILES_REFUSED_STATUS;
     }

@@ -214,11 +214,7 @@ void replaceTailWhole(const CheckedFile& file, long position, std::string_view b
     const long before = fileSize(file);
     std::vector<std::uint8_t> formerTail(static_cast<std::size_t>(std::max(0L, before - position)));
     readAt(file, position, formerTail);
-    ssize_t put = 0;
-    do {
-        errno = 0;
-        put = ::pwrite(file.fd, bytes.data(), bytes.size(), position);
-    } while (put < 0 && errno == EINTR);
+    const ssize_t put = retryInterrupted([&] { return ::pwrite(file.fd, bytes.data(), bytes.size(), position); });
     const long end = position + static_cast<long>(bytes.size());
     const bool whole = put >= 0 && static_cast<std::size_t>(put) == bytes.size();
     if (whole && (end >= before || ::ftruncate(file.fd, end) == 0))

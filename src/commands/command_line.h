@@ -26,17 +26,17 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 
 // The name the program gives itself in its messages.
 inline constexpr const char* PROGRAM_NAME = "varnok-roster";
-// A line of complaint on standard error: the program name, then complaint.
-std::string messageLine(const std::string& complaint);
-// The lines written to standard error when the command line is refused: the complaint (after the
+// A line on standard error: the program name, then message.
+std::string messageLine(const std::string& message);
+// The lines written to standard error when the command line is refused: why (after the
 // command's name when row is one), the usage line and where to find more.
-std::string refusalText(const CommandRow* row, const std::string& complaint);
+std::string refusalText(const CommandRow* row, const std::string& message);
 // The help of a command, or of the program when row is none.
 std::string helpText(const CommandRow* row);
 // The options a command takes, as typed: "--no-backup", "-h", "--help".
 std::vector<std::string> commandOptions(const CommandRow& row);
 
-// A complaint when folder cannot be the game folder (missing, or not a folder); empty when it can.
+// Why folder cannot be the game folder (missing, or not a folder); empty when it can.
 // Whether roster.dat is there is the editor's own question, asked at its start.
 std::string gameFolderRefusal(const std::filesystem::path& folder);
 

@@ -308,7 +308,7 @@ constexpr CommandRow COMMAND_ROWS[] = {
 
 }  // namespace
 
-std::string failureComplaint(const IoFailure& failure) {
+std::string failureMessage(const IoFailure& failure) {
     std::string text = failure.what();
     if (failure.code > 0) {
         const std::string reason = std::string(" (") + std::strerror(failure.code) + ")";
@@ -344,8 +344,8 @@ const CommandRow* findCommandRow(std::string_view name) {
     return nullptr;
 }
 
-std::string commandMessageLine(const RosterCommand& command, const std::string& complaint) {
-    return messageLine(std::string(command.row->name) + ": " + complaint);
+std::string commandMessageLine(const RosterCommand& command, const std::string& message) {
+    return messageLine(std::string(command.row->name) + ": " + message);
 }
 
 int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset) {
@@ -356,7 +356,7 @@ int runRosterCommand(GameFolder folder, const RosterCommand& command, const Char
         // A refusal quotes values and names from outside: none of their bytes may act on the terminal.
         return endWith(command, refusal.status, refusalInCharset(command, refusal.what(), charset), charset);
     } catch (const IoFailure& failure) {
-        return endWith(command, FILES_REFUSED_STATUS, failureComplaint(failure), charset);
+        return endWith(command, FILES_REFUSED_STATUS, failureMessage(failure), charset);
     } catch (const std::bad_alloc&) {
         return endWith(command, FILES_REFUSED_STATUS, "out of memory", charset);
     }

@@ -16,10 +16,10 @@ namespace varnok {
 // diff(1)'s 0 the same, 1 different and 2 for any trouble.
 int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset);
 
-// A line of complaint on standard error from command: the program name, the command, complaint.
-std::string commandMessageLine(const RosterCommand& command, const std::string& complaint);
+// A line on standard error from command: the program name, the command, message.
+std::string commandMessageLine(const RosterCommand& command, const std::string& message);
 
 // A failure as a command's message says it: what failed, a colon, the system's reason.
-std::string failureComplaint(const IoFailure& failure);
+std::string failureMessage(const IoFailure& failure);
 
 }  // namespace varnok
