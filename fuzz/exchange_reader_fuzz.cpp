@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int wingman = static_cast<int>(i % 4);
         const EntryReading reading = readWingman(folder, asked[i], table, wingman, none);
         if (i >= std::min(entries.size(), ENTRIES_READ))
-            require(reading.fault ==
+            require(reading.refusal ==
                     (asked[i].place == static_cast<long>(size) ? EntryRefusal::missing : EntryRefusal::changed));
         for (int w = 0; w < 4; ++w)
             if (w != wingman || !reading.valid())
