@@ -1,5 +1,6 @@
 #include "roster/roster_file.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <vector>
@@ -58,11 +59,13 @@ SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, Wing
 }
 
 void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen) {
-    CheckedFile file = openRoster(folder);
-    lockFile(file, FileLock::exclusive);
-    SlotImage image = readSlotToWrite(file, slot);
+    NoInterrupts none;
+    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath(folder), none, LOCK_PATIENCE);
+    if (!roster)
+        failIo(EWOULDBLOCK, rosterPath(folder).string() + " is locked by another program");
+    SlotImage image = readSlotToWrite(roster->file, slot);
     encodeSlot(pilot, wingmen, image);
-    writeSlot(file, slot, image);
+    writeSlot(roster->file, slot, image);
 }
 
 WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,

@@ -36,7 +36,8 @@ SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, Wing
 // read, the records encoded into them, and the image written back in one write, then flushed to
 // the disk. A label that is no row of its table, or a number the file cannot hold, is not
 // written: the slot keeps its byte. A file too short to hold the slot is WRITE_INCOMPLETE, and
-// nothing is written.
+// nothing is written. It holds the roster as every write does (a LockedRoster); a lock another
+// program keeps past LOCK_PATIENCE is a failure (EWOULDBLOCK).
 void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen);
 
 // What a run remembers of "roster.dat" between a load and its saves: the chosen slot's bytes as
