@@ -120,6 +120,13 @@ CheckedFile openRegularFileToRead(const std::filesystem::path& path) {
     return std::move(*file);
 }
 
+long regularFileSize(const std::filesystem::path& path) {
+    CheckedFile file = openRegularFileToRead(path);
+    const long size = fileSize(file);
+    closeFile(file);
+    return size;
+}
+
 CheckedFile openRegularFileToWrite(const std::filesystem::path& path) {
     std::optional<CheckedFile> file = openRegularFile(path, O_RDWR);
     if (!file)

@@ -42,6 +42,8 @@ std::optional<CheckedFile> openRegularFile(const std::filesystem::path& path, in
 // Opens the regular file at path for reading; anything else (a pipe, a device) is the failure
 // stop, so that a command never waits on it.
 CheckedFile openRegularFileToRead(const std::filesystem::path& path);
+// The size in bytes of the regular file at path; anything else is the failure stop, as for reading.
+long regularFileSize(const std::filesystem::path& path);
 // Opens the regular file at path for reading and writing; anything else (a device, a pipe) is the
 // failure stop, before anything is written anywhere.
 CheckedFile openRegularFileToWrite(const std::filesystem::path& path);

@@ -18,4 +18,9 @@ struct CommandRefusal : std::runtime_error {
         : std::runtime_error(why), status(refusalStatus) {}
 };
 
+// A refusal of JSON: the texts it quotes are UTF-8, not the locale's characters.
+struct JsonRefusal : CommandRefusal {
+    using CommandRefusal::CommandRefusal;
+};
+
 }  // namespace varnok

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "commands/command_refusal.h"
-#include "roster/roster_slots.h"
 
 namespace varnok {
 namespace {
@@ -104,6 +103,10 @@ std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& ed
     case WriteOutcome::backupFailed: refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
     default: return written.backupNotice;
     }
+}
+
+RosterBytes editedRoster(const RosterBytes& roster, const std::vector<SlotEdit>& edits) {
+    return withSlotChanges(roster, changedSlots(slotImagesOf(roster), edits));
 }
 
 void refuseLockedRoster(const GameFolder& folder) {

@@ -87,12 +87,25 @@ void tellNotice(const RosterCommand& command, const std::string& notice, const C
         std::cerr << commandMessageLine(command, withoutControlBytes(notice, charset)) << std::flush;
 }
 
+// One byte more than apply takes, so that a longer input is seen to be one, and read no further.
+constexpr std::size_t JSON_READ_MOST = JSON_BYTES_MOST + 1;
+
+// Runs work on JSON, whose refusals quote its UTF-8 texts.
+template <typename Work>
+auto readingJson(Work work) {
+    try {
+        return work();
+    } catch (const CommandRefusal& refusal) {
+        throw JsonRefusal(refusal.what(), refusal.status);
+    }
+}
+
 int applyJson(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    // One byte more than apply takes, so that a longer input is seen to be one, and read no further.
-    constexpr std::size_t READ_MOST = JSON_BYTES_MOST + 1;
-    const std::string json = command.file.empty() || command.file == "-" ? readStandardInputUpTo(READ_MOST)
-                                                                         : readRegularFileUpTo(command.file, READ_MOST);
-    tellNotice(command, writeEdits(folder, editsFromJson(json), command.noBackup), charset);
+    const std::string json = command.file.empty() || command.file == "-"
+                                 ? readStandardInputUpTo(JSON_READ_MOST)
+                                 : readRegularFileUpTo(command.file, JSON_READ_MOST);
+    tellNotice(command, readingJson([&] { return writeEdits(folder, editsFromJson(json), command.noBackup); }),
+               charset);
     return EXIT_SUCCESS;
 }
 
@@ -118,13 +131,41 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const Char
 constexpr int DIFF_DIFFERENT_STATUS = 1;
 constexpr int DIFF_TROUBLE_STATUS = 2;
 
-int diffRosters(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    const std::filesystem::path other =
-        command.file.empty() ? rosterBackupPath(folder, command.generation) : std::filesystem::path(command.file);
-    const std::vector<std::string> lines =
-        rosterDifferences(readRosterBytes(other), readRosterBytes(rosterPath(folder)));
+// Each line shows other's value, then the roster's: what changed since other was taken.
+int printDifferences(const RosterBytes& other, const RosterBytes& roster, const Charset& charset) {
+    const std::vector<std::string> lines = rosterDifferences(other, roster);
     writeLines(lines, charset);
     return lines.empty() ? EXIT_SUCCESS : DIFF_DIFFERENT_STATUS;
+}
+
+// Whether text is to be read as JSON, as dump writes it: its first character, blanks aside, is {.
+bool beginsAsJson(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '{';
+}
+
+// JSON stands for the roster with the fields it holds as apply would write them, so that only
+// those can differ.
+int diffWithJson(const std::filesystem::path& roster, const std::string& json, const Charset& charset) {
+    const std::vector<SlotEdit> edits = readingJson([&] { return editsFromJson(json); });
+    const RosterBytes stored = readRosterBytes(roster);
+    return printDifferences(readingJson([&] { return editedRoster(stored, edits); }), stored, charset);
+}
+
+int diffRosters(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
+    const std::filesystem::path roster = rosterPath(folder);
+    if (command.file.empty())
+        return printDifferences(readRosterBytes(rosterBackupPath(folder, command.generation)), readRosterBytes(roster),
+                                charset);
+    if (const std::string json = readRegularFileUpTo(command.file, JSON_READ_MOST); beginsAsJson(json))
+        return diffWithJson(roster, json, charset);
+    const long size = regularFileSize(command.file);
+    const long rosterSize = regularFileSize(roster);
+    if (size != rosterSize)
+        throw CommandRefusal(command.file + ": is neither JSON in the form of dump, which begins with {, nor a " +
+                             "roster, which has the size of " + roster.string() + " (" + std::to_string(rosterSize) +
+                             " bytes, not " + std::to_string(size) + ")");
+    return printDifferences(readRosterBytes(command.file), readRosterBytes(roster), charset);
 }
 
 // Undoing is this command's job: it alone writes bytes that are not the editor's own fields.
@@ -235,7 +276,7 @@ void declareSet(CLI::App& app, RosterCommand& command) {
 }
 
 void declareDiff(CLI::App& app, RosterCommand& command) {
-    CLI::Option* other = app.add_option("OTHER", command.file, "the roster to compare with");
+    CLI::Option* other = app.add_option("OTHER", command.file, "a roster, or JSON in the form of dump");
     app.add_option_function<std::string>(
            "--backup", [&command](const std::string& word) { command.generation = generationOfWord(word); },
            "compare with backup N (0, the newest, to 9)")
@@ -288,7 +329,12 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {.name = "diff",
      .synopsis = "[OTHER | --backup N]",
      .description = "roster.dat against OTHER, field by field",
-     .details = "OTHER is roster.dat.bak unless it is given.\n"
+     .details = "OTHER is roster.dat.bak unless it is given. An OTHER that begins with {\n"
+                "(blanks aside) is JSON in the form of dump, of which only the slots and keys it\n"
+                "holds are compared; any other must be a roster of roster.dat's size.\n"
+                "Each line shows OTHER's value, then roster.dat's: so after\n"
+                "  varnok-roster dump > pilots.json\n"
+                "and a game, 'varnok-roster diff pilots.json' shows what the game changed.\n"
                 "Exit status: 0 the same, 1 different, 2 trouble.\n",
      .declare = declareDiff,
      .run = diffRosters},
@@ -320,13 +366,6 @@ std::string failureMessage(const IoFailure& failure) {
 
 namespace {
 
-// A refusal quotes what it was given: the words of the command line come in the locale's set
-// already, the texts of JSON in UTF-8. A character the roster cannot hold shows as its code point.
-std::string refusalInCharset(const RosterCommand& command, const std::string& refusal, const Charset& charset) {
-    return command.row->run == applyJson ? cp437ToCharset(charset, utf8ToCp437Shown(refusal))
-                                         : withCodePointsShown(refusal, charset);
-}
-
 // Says why the command ends, and gives its status; diff has one status for any trouble.
 int endWith(const RosterCommand& command, int status, const std::string& why, const Charset& charset) {
     std::cerr << commandMessageLine(command, withoutControlBytes(why, charset)) << std::flush;
@@ -352,9 +391,13 @@ int runRosterCommand(GameFolder folder, const RosterCommand& command, const Char
     try {
         findGameFiles(folder);
         return command.row->run(folder, command, charset);
-    } catch (const CommandRefusal& refusal) {
+    } catch (const JsonRefusal& refusal) {
         // A refusal quotes values and names from outside: none of their bytes may act on the terminal.
-        return endWith(command, refusal.status, refusalInCharset(command, refusal.what(), charset), charset);
+        // A character the roster cannot hold shows as its code point.
+        return endWith(command, refusal.status, cp437ToCharset(charset, utf8ToCp437Shown(refusal.what())), charset);
+    } catch (const CommandRefusal& refusal) {
+        // The words of the command line come in the locale's set already.
+        return endWith(command, refusal.status, withCodePointsShown(refusal.what(), charset), charset);
     } catch (const IoFailure& failure) {
         return endWith(command, FILES_REFUSED_STATUS, failureMessage(failure), charset);
     } catch (const std::bad_alloc&) {

@@ -28,13 +28,6 @@ SlotImage slotImageOf(const RosterBytes& roster, int slot) {
     return image;
 }
 
-SlotImages slotImagesOf(const RosterBytes& roster) {
-    SlotImages images{};
-    for (int slot = 0; slot < SLOT_COUNT; ++slot)
-        images[static_cast<std::size_t>(slot)] = slotImageOf(roster, slot);
-    return images;
-}
-
 // The replacements of the changed slots, with the bytes images holds for them.
 std::vector<Replacement> slotReplacements(const SlotImages& images, const SlotChanges& changes) {
     std::vector<Replacement> replacements;
@@ -57,6 +50,19 @@ RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::mill
     NoInterrupts none;
     roster.bytes.resize(readShared(file, 0, roster.bytes, none, lockPatience));
     closeFile(file);
+    return roster;
+}
+
+SlotImages slotImagesOf(const RosterBytes& roster) {
+    SlotImages images{};
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        images[static_cast<std::size_t>(slot)] = slotImageOf(roster, slot);
+    return images;
+}
+
+RosterBytes withSlotChanges(RosterBytes roster, const SlotChanges& changes) {
+    for (const auto& [slot, image] : changes)
+        std::copy(image.begin(), image.end(), roster.bytes.begin() + slotStart(slot));
     return roster;
 }
 

@@ -44,6 +44,11 @@ using SlotImages = std::array<SlotImage, SLOT_COUNT>;
 // New images for the slots a command changes, by slot (0 to 5).
 using SlotChanges = std::map<int, SlotImage>;
 
+// The six slot images of a roster; one too short to hold them is READ_PAST_END.
+SlotImages slotImagesOf(const RosterBytes& roster);
+// The roster with the changed slots' images in place of their bytes.
+RosterBytes withSlotChanges(RosterBytes roster, const SlotChanges& changes);
+
 // Under one exclusive lock on "roster.dat": reads the six slots and asks change for the slots it
 // changes. When there are none, nothing is written and no backup is made (unchanged). Otherwise
 // the backup replaces "roster.dat.bak" (unless skipped), the slots are read again and change asked

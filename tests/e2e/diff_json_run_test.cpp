@@ -1,0 +1,121 @@
+// diff of the real program against JSON in the form of dump, and what it makes of a file that is
+// neither that nor a roster.
+#include <gtest/gtest.h>
+
+#include "support/binary_run.h"
+#include "support/roster_builder.h"
+#include "support/scripted_session.h"
+
+using namespace varnok;
+
+namespace {
+
+// The slot the tests change (shown as 2): a major with 5 DFCs.
+constexpr int SLOT = 1;
+
+struct DiffJsonRun : ::testing::Test {
+    TempFolder folder;
+    std::string roster = noiseRoster(23);
+
+    void SetUp() override {
+        setPilotName(roster, SLOT, "Kr\x81ger");
+        setSlotByte(roster, SLOT, RANK_OFFSET, 8);
+        setSlotByte(roster, SLOT, MEDALS_OFFSET + 1, 5);
+        writeFileBytes(folder / "roster.dat", roster);
+    }
+    BinaryRun run(const std::vector<std::string>& arguments, const std::string& locale = "C.UTF-8") const {
+        return runBinary(folder.dir, "", arguments, {"LC_ALL=" + locale});
+    }
+    void writeOther(const std::string& bytes) const { writeFileBytes(folder / "other", bytes); }
+};
+
+TEST_F(DiffJsonRun, ADumpShowsWhatChangedSinceInTheOrderOfAGameSession) {
+    const BinaryRun dump = run({"dump"});
+    ASSERT_EQ(dump.status, 0);
+    writeOther(dump.output);
+    const BinaryRun same = run({"diff", "other"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+    EXPECT_EQ(same.errors, "");
+
+    ASSERT_EQ(run({"set", "2", "rank=1LT", "medals.DFC=3"}).status, 0);
+    const BinaryRun changed = run({"diff", "other"});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.errors, "");
+    EXPECT_EQ(changed.output, "slot 2 rank: \"MAJ\" -> \"1LT\"\n"
+                              "slot 2 medals.DFC: 5 -> 3\n");
+}
+
+TEST_F(DiffJsonRun, APartialJsonComparesOnlyTheFieldsItHolds) {
+    // Slot 1's rank and slot 2's missions differ from the roster, but the JSON does not hold them.
+    ASSERT_EQ(run({"set", "1", "rank=1LT"}).status, 0);
+    ASSERT_EQ(run({"set", "2", "missions=42"}).status, 0);
+    writeOther("\n  {\"pilots\": [{\"slot\": 2, \"name\": \"Kr\xc3\xbcmel\", \"rank\": \"maj\",\n"
+               "                \"medals\": {\"DFC\": 7}}]}\n");
+    const BinaryRun diff = run({"diff", "other"}, "C");
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.errors, "");
+    EXPECT_EQ(diff.output, "slot 2 name: \"Kr?mel\" -> \"Kr?ger\"\n"
+                           "slot 2 medals.DFC: 7 -> 5\n");
+
+    writeOther(R"({"pilots": [{"slot": 2, "medals": {"DFC": 5}}, {"slot": 4}]})");
+    const BinaryRun same = run({"diff", "other"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+}
+
+TEST_F(DiffJsonRun, OnlyAFileOfTheRostersSizeIsComparedAsARoster) {
+    std::string other = roster;
+    setSlotByte(other, SLOT, MEDALS_OFFSET + 1, 9);
+    struct Case {
+        std::string bytes;
+        int status;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {other, 1, "slot 2 medals.DFC: 9 -> 5\n"},
+        {other + "\n", 2, ""},
+        {other.substr(0, 1000), 2, ""},
+        {"# Notes\n\nKeep the pilots' JSON {\"pilots\": [...]} in git.\n", 2, ""},
+        {"", 2, ""},
+    };
+    for (const Case& c : cases) {
+        writeOther(c.bytes);
+        const BinaryRun diff = run({"diff", "other"});
+        EXPECT_EQ(diff.status, c.status) << c.bytes.size();
+        EXPECT_EQ(diff.output, c.output) << c.bytes.size();
+        EXPECT_EQ(diff.errors, c.status == 1 ? ""
+                                             : "varnok-roster: diff: other: is neither JSON in the form of dump, "
+                                               "which begins with {, nor a roster, which has the size of "
+                                               "./roster.dat (1740 bytes, not " +
+                                                   std::to_string(c.bytes.size()) + ")\n")
+            << c.bytes.size();
+    }
+}
+
+TEST_F(DiffJsonRun, JsonThatApplyRefusesIsTroubleWithApplysMessage) {
+    const std::vector<std::string> refused = {
+        R"({"pilots": [{"slot": 2, "rank": )",
+        R"({"pilots": [{"slot": 2, "rnak": "MAJ"}]})",
+        R"({"pilots": [{"slot": 2, "medals": {"DFC": 300}}]})",
+        R"({"pilots": [{"slot": 2, "rank": "General"}]})",
+        R"({"pilots": [{"slot": 2}, {"slot": 2}]})",
+        R"({"pilots": {"slot": 2}})",
+        "{\"pilots\": [{\"slot\": 2, \"name\": \"Kr\xc3\xbcmel \xe2\x82\xac\"}]}",
+    };
+    for (const std::string& json : refused) {
+        writeOther(json);
+        const BinaryRun apply = run({"apply", "other"}, "C");
+        const BinaryRun diff = run({"diff", "other"}, "C");
+        ASSERT_EQ(apply.status, 1) << json;
+        ASSERT_TRUE(apply.errors.starts_with("varnok-roster: apply: ")) << apply.errors;
+        EXPECT_EQ(diff.status, 2) << json;
+        EXPECT_EQ(diff.output, "") << json;
+        EXPECT_EQ(diff.errors,
+                  "varnok-roster: diff: " + apply.errors.substr(std::string("varnok-roster: apply: ").size()))
+            << json;
+    }
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+}
+
+}  // namespace
