@@ -106,7 +106,7 @@ std::string usageLine(const CommandRow& row) {
 
 std::string programHelp() {
     std::string help(HELP_HEAD);
-    for (const CommandRow& row : commandRows()) {
+    for (const CommandRow& row : listedCommandRows()) {
         std::string name(row.name);
         if (!row.synopsis.empty())
             name += " " + std::string(row.synopsis);
@@ -196,7 +196,7 @@ std::size_t editDistance(std::string_view from, std::string_view to) {
 std::string notACommand(const std::string& word, const std::string& isNeither) {
     const CommandRow* nearest = nullptr;
     std::size_t fewest = TYPO_EDITS_MOST + 1;
-    for (const CommandRow& row : commandRows())
+    for (const CommandRow& row : listedCommandRows())
         if (const std::size_t edits = editDistance(word, row.name); edits < fewest) {
             nearest = &row;
             fewest = edits;
@@ -336,18 +336,19 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
 
 std::string helpText(const CommandRow* row) { return row ? commandHelp(*row) : programHelp(); }
 
-std::vector<std::string> commandOptions(const CommandRow& row) {
+std::vector<CommandOption> commandOptions(const CommandRow& row) {
     CLI::App app{"", PROGRAM_NAME};
     ParsedWords words;
     declareProgram(app, words);
-    std::vector<std::string> names;
+    std::vector<CommandOption> options;
     for (const CLI::Option* option : app.get_subcommand(std::string(row.name))->get_options()) {
+        const bool takesValue = option->get_expected_min() > 0;
         for (const std::string& name : option->get_snames())
-            names.push_back("-" + name);
+            options.push_back({.name = "-" + name, .takesValue = takesValue});
         for (const std::string& name : option->get_lnames())
-            names.push_back("--" + name);
+            options.push_back({.name = "--" + name, .takesValue = takesValue});
     }
-    return names;
+    return options;
 }
 
 std::string messageLine(const std::string& message) { return std::string(PROGRAM_NAME) + ": " + message + "\n"; }

@@ -33,8 +33,13 @@ std::string messageLine(const std::string& message);
 std::string refusalText(const CommandRow* row, const std::string& message);
 // The help of a command, or of the program when row is none.
 std::string helpText(const CommandRow* row);
-// The options a command takes, as typed: "--no-backup", "-h", "--help".
-std::vector<std::string> commandOptions(const CommandRow& row);
+// An option of a command as typed ("--backup"), and whether a value follows it.
+struct CommandOption {
+    std::string name;
+    bool takesValue = false;
+};
+// The options a command takes: "--no-backup", "-h", "--help".
+std::vector<CommandOption> commandOptions(const CommandRow& row);
 
 // Why folder cannot be the game folder (missing, or not a folder); empty when it can.
 // Whether roster.dat is there is the editor's own question, asked at its start.

@@ -1,6 +1,7 @@
 #pragma once
 // The roster commands, one row each: the help, the parse and the completion all read their rows,
 // so that a new command is one row and the functions it names.
+#include <ranges>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,16 @@ struct RosterCommand {
     bool noBackup = false;
 };
 
+// What a word of a command is, so that the shells' completion offers words of that kind.
+enum class WordKind {
+    none,
+    slot,     // a slot number, 1 to 6
+    change,   // a slot number, or KEY=VALUE with the labels of KEY as values
+    path,     // a file, as the shell completes files
+    backup,   // a backup generation that exists in the game folder
+    command,  // the name of a command
+};
+
 // A command: what its help says of it, how its words are read, and what runs it.
 struct CommandRow {
     std::string_view name;
@@ -49,10 +60,20 @@ struct CommandRow {
     // Runs the command on the game folder (its files found) and gives the exit status; none for a
     // command the command line answers itself (help).
     int (*run)(const GameFolder& folder, const RosterCommand& command, const Charset& charset);
+    // What its arguments are, and the values of its options that take one (diff's --backup N).
+    WordKind arguments = WordKind::none;
+    WordKind optionValues = WordKind::none;
+    // A command for the program's own use (the completion's): the help, the manual page and the
+    // completion of command names leave it out.
+    bool hidden = false;
 };
 
 // Every command, in the order the help lists them.
 std::span<const CommandRow> commandRows();
+// The commands a player is told of, in the same order: every row but the hidden ones.
+inline auto listedCommandRows() {
+    return commandRows() | std::views::filter([](const CommandRow& row) { return !row.hidden; });
+}
 // The row of the command named name, or none.
 const CommandRow* findCommandRow(std::string_view name);
 

@@ -25,7 +25,8 @@ constexpr int JSON_INDENT = 2;
 Json fieldJson(const FieldRow& row, const SlotRecords& records) {
     if (std::optional<long> number = fieldNumber(row, records.pilot, records.wingmen))
         return *number;
-    return cp437ToUtf8(fieldText(row, records.pilot, records.wingmen));
+    const std::string text = fieldText(row, records.pilot, records.wingmen);
+    return row.kind == FieldKind::label ? labelJson(text) : cp437ToUtf8(text);
 }
 
 // A key "wingmen.A.medals.DFC" is the path of nested objects it names.
@@ -387,6 +388,8 @@ private:
 };
 
 }  // namespace
+
+std::string labelJson(std::string_view label) { return cp437ToUtf8(label); }
 
 std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots) {
     Json pilots = Json::array();

@@ -21,6 +21,7 @@
 #include "commands/pilot_json.h"
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
+#include "roster/roster_backup.h"
 #include "roster/roster_file.h"
 #include "roster/roster_layout.h"
 #include "roster/roster_slots.h"
@@ -200,6 +201,15 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     return EXIT_SUCCESS;
 }
 
+// The backups that exist, a generation number a line: what the shells' completion offers.
+int listBackups(const GameFolder& folder, const RosterCommand&, const Charset&) {
+    std::string lines;
+    for (int generation : existingBackups(rosterPath(folder)))
+        lines += std::to_string(generation) + "\n";
+    writeStandardOutput(lines);
+    return EXIT_SUCCESS;
+}
+
 constexpr int FIRST_SLOT_NUMBER = 1;
 constexpr int LAST_SLOT_NUMBER = FIRST_SLOT_NUMBER + SLOT_COUNT - 1;
 
@@ -306,26 +316,30 @@ constexpr CommandRow COMMAND_ROWS[] = {
      .description = "a pilot's record, as the report writes it",
      .details = "",
      .declare = declareShow,
-     .run = showSlot},
+     .run = showSlot,
+     .arguments = WordKind::slot},
     {.name = "dump",
      .synopsis = "[SLOT]...",
      .description = "the pilots as JSON (all six by default)",
      .details = "",
      .declare = declareDump,
-     .run = dumpSlots},
+     .run = dumpSlots,
+     .arguments = WordKind::slot},
     {.name = "apply",
      .synopsis = "[--no-backup] [FILE|-]",
      .description = "JSON in the form of dump back into the roster",
      .details = "Nothing is written unless all of the JSON is taken.\n",
      .declare = declareApply,
-     .run = applyJson},
+     .run = applyJson,
+     .arguments = WordKind::path},
     {.name = "set",
      .synopsis = "[--no-backup] SLOT... KEY=VALUE...",
      .description = "change fields of one or more pilots",
      .details = "Each slot named gets the same changes; nothing is written unless all are taken.\n"
                 "The keys and their values are listed in man varnok-roster, KEYS.\n",
      .declare = declareSet,
-     .run = setFields},
+     .run = setFields,
+     .arguments = WordKind::change},
     {.name = "diff",
      .synopsis = "[OTHER | --backup N]",
      .description = "roster.dat against OTHER, field by field",
@@ -337,19 +351,30 @@ constexpr CommandRow COMMAND_ROWS[] = {
                 "and a game, 'varnok-roster diff pilots.json' shows what the game changed.\n"
                 "Exit status: 0 the same, 1 different, 2 trouble.\n",
      .declare = declareDiff,
-     .run = diffRosters},
+     .run = diffRosters,
+     .arguments = WordKind::path,
+     .optionValues = WordKind::backup},
     {.name = "restore",
      .synopsis = "[N]",
      .description = "put backup N (0, the newest) back into roster.dat",
      .details = "The roster it replaces becomes backup 0, so a second restore undoes the first.\n",
      .declare = declareRestore,
-     .run = restoreBackup},
+     .run = restoreBackup,
+     .arguments = WordKind::backup},
     {.name = "help",
      .synopsis = "[COMMAND]",
      .description = "this help, or the help of COMMAND",
      .details = "",
      .declare = declareHelp,
-     .run = nullptr},
+     .run = nullptr,
+     .arguments = WordKind::command},
+    {.name = "__backups",
+     .synopsis = "",
+     .description = "the backup generations that exist, one a line",
+     .details = "",
+     .declare = declareNothing,
+     .run = listBackups,
+     .hidden = true},
 };
 
 }  // namespace

@@ -287,4 +287,12 @@ WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem:
         .outcome = WriteOutcome::written, .backupFault = {}, .backupNotice = made.notice.value_or(""), .standing = {}};
 }
 
+std::vector<int> existingBackups(const std::filesystem::path& rosterPath) {
+    std::vector<int> generations;
+    for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
+        if (isRegularFileAt(rosterBackupPath(rosterPath, generation)))
+            generations.push_back(generation);
+    return generations;
+}
+
 }  // namespace varnok

@@ -3,6 +3,7 @@
 // gone wrong can be undone: "roster.dat.bak", then "roster.dat.bak.1" ... "roster.dat.bak.9".
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/checked_file.h"
 #include "roster/game_folder.h"
@@ -61,5 +62,9 @@ BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoi
 // A backup that cannot be read is a failure.
 WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
                                 std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+
+// The generations (0, the newest, to BACKUP_GENERATIONS - 1) whose backup stands beside the roster
+// at rosterPath as a regular file: those that restore and diff can take.
+std::vector<int> existingBackups(const std::filesystem::path& rosterPath);
 
 }  // namespace varnok

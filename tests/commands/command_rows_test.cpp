@@ -24,7 +24,7 @@ std::string manPageCommands() {
 
 TEST(CommandRows, TheManualPageListsEveryCommandAndEachHasItsHelp) {
     const std::string commands = manPageCommands();
-    for (const CommandRow& row : commandRows()) {
+    for (const CommandRow& row : listedCommandRows()) {
         SCOPED_TRACE(row.name);
         const std::string name(row.name);
         EXPECT_TRUE(commands.find("\n.B " + name + "\n") != std::string::npos ||
@@ -34,4 +34,18 @@ TEST(CommandRows, TheManualPageListsEveryCommandAndEachHasItsHelp) {
         EXPECT_TRUE(helpText(&row).starts_with("Usage: varnok-roster " + name));
         EXPECT_NE(helpText(nullptr).find("\n  " + name), std::string::npos);
     }
+}
+
+TEST(CommandRows, TheCompletionsOwnCommandIsInNeitherTheHelpNorTheManualPageNorATypoHint) {
+    const CommandRow* backups = findCommandRow("__backups");
+    ASSERT_NE(backups, nullptr);
+    EXPECT_TRUE(backups->hidden);
+    EXPECT_EQ(helpText(nullptr).find("__backups"), std::string::npos);
+    EXPECT_EQ(manPageCommands().find("__backups"), std::string::npos);
+    char program[] = "varnok-roster";
+    char typo[] = "__backup";
+    char* argv[] = {program, typo, nullptr};
+    const CommandLine line = parseCommandLine(2, argv);
+    EXPECT_EQ(line.action, CommandLine::Action::refuse);
+    EXPECT_EQ(line.text.find("did you mean"), std::string::npos) << line.text;
 }

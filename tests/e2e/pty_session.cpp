@@ -45,10 +45,17 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
 // pseudo-terminal's size or the UTF-8 locale taken out; built before fork.
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
     std::vector<std::string> environment;
+    const auto givenAnew = [&options](std::string_view inherited) {
+        for (const std::string& entry : options.environment)
+            if (inherited.starts_with(entry.substr(0, entry.find('=') + 1)))
+                return true;
+        return false;
+    };
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text(*entry);
         if (!text.starts_with("TERM=") && !text.starts_with("LINES=") && !text.starts_with("COLUMNS=") &&
-            !text.starts_with("LC_ALL=") && !text.starts_with("TERMINFO") && !text.starts_with("NO_COLOR="))
+            !text.starts_with("LC_ALL=") && !text.starts_with("TERMINFO") && !text.starts_with("NO_COLOR=") &&
+            !givenAnew(text))
             environment.emplace_back(text);
     }
     environment.push_back("TERM=" + options.terminalType);
@@ -73,7 +80,11 @@ PtySession::PtySession(const std::filesystem::path& folder, const PtyOptions& op
     envp.push_back(nullptr);
     std::string program = options.binary;
     std::string directory = folder.string();
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words = options.arguments;
+    std::vector<char*> argv{program.data()};
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -84,7 +95,7 @@ PtySession::PtySession(const std::filesystem::path& folder, const PtyOptions& op
     if (pid == 0) {
         if (::chdir(directory.c_str()) != 0)
             ::_exit(126);
-        ::execve(program.c_str(), argv, envp.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
 

@@ -59,8 +59,11 @@ struct PtyOptions {
     std::string terminalType = "xterm-256color";
     std::string locale = "C.UTF-8";  // set as LC_ALL
     std::string binary = VARNOK_BINARY;
-    // Further NAME=value entries; NO_COLOR and TERMINFO are otherwise taken out of the environment.
+    // Further NAME=value entries, each in place of the inherited one of its name; NO_COLOR and
+    // TERMINFO are otherwise taken out of the environment.
     std::vector<std::string> environment = {};
+    // The words after the binary's name.
+    std::vector<std::string> arguments = {};
 };
 
 // One run of a binary in a pseudo-terminal of a given size, with a terminal emulator behind it.
