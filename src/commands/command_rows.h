@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/charset.h"
+#include "roster/dosbox_folders.h"
 #include "roster/game_folder.h"
 
 namespace CLI {
@@ -32,6 +33,8 @@ struct RosterCommand {
     int generation = 0;
     // Writing commands: go on when the backup cannot be made.
     bool noBackup = false;
+    // Where the player's configuration is, from the environment: folders reads DOSBox's there.
+    PlayerHome player{};
 };
 
 // A command: what its help says of it, how its words are read, and what runs it.
@@ -49,6 +52,8 @@ struct CommandRow {
     // Runs the command on the game folder (its files found) and gives the exit status; none for a
     // command the command line answers itself (help).
     int (*run)(const GameFolder& folder, const RosterCommand& command, const Charset& charset);
+    // Whether the command works in a game folder; one that looks for game folders takes no -C.
+    bool inGameFolder = true;
 };
 
 // Every command, in the order the help lists them.
