@@ -35,15 +35,34 @@ int stopWith(const IoFailure& failure, const Charset& charset) {
     return failure.code;
 }
 
+// Where the player's configuration files are, as the environment says.
+PlayerHome playerHome() {
+    const char* home = std::getenv("HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    return {.home = home ? home : "", .configHome = configHome ? configHome : ""};
+}
+
+// Says in the shell why the roster could not be opened, and which game folders DOSBox mounts.
+void tellUnopenedRoster(const Session& session, const PlayerHome& player, const Charset& charset) {
+    if (session.rosterRefusal.empty())
+        return;
+    std::fflush(stdout);
+    for (const std::string& line : unopenedRosterLines(session.folder.dir, session.rosterRefusal, player))
+        std::cerr << withoutControlBytes(line, charset) << '\n';
+    std::cerr << std::flush;
+}
+
 // Runs the editor on terminal; restoreTerminal gives the real terminal back before anything is
 // printed outside the screen.
 template <typename Restore>
-int runEditor(Terminal& terminal, const GameFolder& folder, const Charset& charset, Restore restoreTerminal) {
+int runEditor(Terminal& terminal, const GameFolder& folder, const PlayerHome& player, const Charset& charset,
+              Restore restoreTerminal) {
     Console console{Screen{}, terminal};
     Session session{console, folder};
     try {
         int status = runProgram(session);
         restoreTerminal();
+        tellUnopenedRoster(session, player, charset);
         return status;
     } catch (const IoFailure& failure) {
         restoreTerminal();
@@ -105,13 +124,16 @@ int main(int argc, char* argv[]) {
     if (std::string why = gameFolderRefusal(command.gameFolder); !why.empty())
         return refuse(messageLine(withoutControlBytes(why, charset)));
     GameFolder folder{command.gameFolder};
+    const PlayerHome player = playerHome();
     // Only here is the choice made between a command and the full screen.
-    if (command.action == CommandLine::Action::command)
+    if (command.action == CommandLine::Action::command) {
+        command.command.player = player;
         return runRosterCommand(folder, command.command, charset);
+    }
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
-            return runEditor(*curses, folder, charset, [&] { curses->restore(); });
+            return runEditor(*curses, folder, player, charset, [&] { curses->restore(); });
     }
     LineTerminal terminal(stdin, stdout, charset);
-    return runEditor(terminal, folder, charset, [] {});
+    return runEditor(terminal, folder, player, charset, [] {});
 }

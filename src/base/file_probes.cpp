@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/ascii_case.h"
+#include "base/system_calls.h"
 
 namespace varnok {
 
@@ -75,6 +76,41 @@ std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, std
     return names;
 }
 
+std::vector<std::string> subfolderNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code kindError;
+        if (entry->symlink_status(kindError).type() == std::filesystem::file_type::directory && !kindError)
+            names.push_back(entry->path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+std::optional<std::string> smallFileText(const std::filesystem::path& path, std::size_t mostBytes) {
+    const int fd = retryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> text;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) <= mostBytes) {
+        // One byte more than is taken shows a file that grew past the bound meanwhile.
+        std::string bytes(mostBytes + 1, '\0');
+        std::size_t got = 0;
+        ssize_t read = 0;
+        while (got < bytes.size() &&
+               (read = retryInterrupted([&] { return ::read(fd, bytes.data() + got, bytes.size() - got); })) > 0)
+            got += static_cast<std::size_t>(read);
+        if (read >= 0 && got <= mostBytes) {
+            bytes.resize(got);
+            text = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
 bool sameIgnoringCase(std::string_view one, std::string_view other) {
     return std::ranges::equal(one, other, [](char a, char b) { return asciiLower(a) == asciiLower(b); });
 }
@@ -89,8 +125,6 @@ std::vector<std::string> namesIgnoringCase(const std::filesystem::path& dir, std
     }
     return names;
 }
-
-bool opensWith(const std::filesystem::path& path, int flags) { return sizeWhenOpened(path, flags).has_value(); }
 
 std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);

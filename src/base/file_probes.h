@@ -30,6 +30,13 @@ bool isLoneRegularFileAt(const std::filesystem::path& path);
 // folder cannot be read.
 std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, std::string_view prefix);
 
+// The names in the folder dir of the folders that stand there themselves (a symbolic link to a
+// folder is none), in byte order; none when the folder cannot be read.
+std::vector<std::string> subfolderNames(const std::filesystem::path& dir);
+// The bytes of the regular file at path when it holds at most mostBytes; nothing when it cannot be
+// read, is no regular file (a pipe is never waited on) or is larger: a probe, its failure forgotten.
+std::optional<std::string> smallFileText(const std::filesystem::path& path, std::size_t mostBytes);
+
 // Whether two file names are the same but for the case of their ASCII letters, as DOS, which
 // keeps its names in capitals, takes them.
 bool sameIgnoringCase(std::string_view one, std::string_view other);
@@ -37,8 +44,6 @@ bool sameIgnoringCase(std::string_view one, std::string_view other);
 // there), in the folder's order; none when the folder cannot be read.
 std::vector<std::string> namesIgnoringCase(const std::filesystem::path& dir, std::string_view name);
 
-// Whether path can be opened with the open(2) flags: a probe, its failure forgotten.
-bool opensWith(const std::filesystem::path& path, int flags);
 // The size of the file at path opened with the open(2) flags; nothing when it cannot be opened
 // (a probe, its failure forgotten).
 std::optional<long> sizeWhenOpened(const std::filesystem::path& path, int flags);

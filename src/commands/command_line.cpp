@@ -259,6 +259,8 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
         return refusal(nullptr, strayWord(stray));
     if (!chosen.empty() && !words.folderArgument.empty())
         return refusal(nullptr, strayWord(words.folderArgument) + " (a command takes its game folder from -C)");
+    if (!chosen.empty() && !words.command.row->inGameFolder && !words.folderOption.empty())
+        return refusal(words.command.row, "-C is not taken: this command looks for game folders itself");
     // A word with no / in it is meant as a command rather than a folder, unless there is such a folder.
     // A command's own name after -- is meant as a folder, which the editor's start then looks for.
     if (const std::string& word = words.folderArgument;

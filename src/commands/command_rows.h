@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/charset.h"
+#include "roster/dosbox_folders.h"
 #include "roster/game_folder.h"
 
 namespace CLI {
@@ -33,6 +34,8 @@ struct RosterCommand {
     int generation = 0;
     // Writing commands: go on when the backup cannot be made.
     bool noBackup = false;
+    // Where the player's configuration is, from the environment: folders reads DOSBox's there.
+    PlayerHome player{};
 };
 
 // What a word of a command is, so that the shells' completion offers words of that kind.
@@ -66,6 +69,8 @@ struct CommandRow {
     // A command for the program's own use (the completion's): the help, the manual page and the
     // completion of command names leave it out.
     bool hidden = false;
+    // Whether the command works in a game folder; one that looks for game folders takes no -C.
+    bool inGameFolder = true;
 };
 
 // Every command, in the order the help lists them.

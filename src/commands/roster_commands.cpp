@@ -15,12 +15,14 @@
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "base/file_probes.h"
+#include "base/shell_words.h"
 #include "base/standard_streams.h"
 #include "commands/command_refusal.h"
 #include "commands/field_changes.h"
 #include "commands/pilot_json.h"
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
+#include "roster/dosbox_folders.h"
 #include "roster/roster_backup.h"
 #include "roster/roster_file.h"
 #include "roster/roster_layout.h"
@@ -210,6 +212,15 @@ int listBackups(const GameFolder& folder, const RosterCommand&, const Charset&) 
     return EXIT_SUCCESS;
 }
 
+// Folder names are bytes the locale may not decode: they go out as they are, as ls writes them to a pipe.
+int listGameFolders(const GameFolder&, const RosterCommand& command, const Charset&) {
+    std::string lines;
+    for (const std::filesystem::path& folder : dosboxGameFolders(command.player))
+        lines += folder.string() + "\n";
+    writeStandardOutput(lines);
+    return EXIT_SUCCESS;
+}
+
 constexpr int FIRST_SLOT_NUMBER = 1;
 constexpr int LAST_SLOT_NUMBER = FIRST_SLOT_NUMBER + SLOT_COUNT - 1;
 
@@ -361,6 +372,15 @@ constexpr CommandRow COMMAND_ROWS[] = {
      .declare = declareRestore,
      .run = restoreBackup,
      .arguments = WordKind::backup},
+    {.name = "folders",
+     .synopsis = "",
+     .description = "the game folders found through DOSBox, one a line",
+     .details = "The folders mounted in the [autoexec] sections of DOSBox's configuration files\n"
+                "(DOSBox 0.74, DOSBox Staging, DOSBox-X) and those two levels below them that\n"
+                "hold a roster.dat. Exit status 0 whether or not any is found.\n",
+     .declare = declareNothing,
+     .run = listGameFolders,
+     .inGameFolder = false},
     {.name = "help",
      .synopsis = "[COMMAND]",
      .description = "this help, or the help of COMMAND",
@@ -406,6 +426,23 @@ const CommandRow* findCommandRow(std::string_view name) {
         if (row.name == name)
             return &row;
     return nullptr;
+}
+
+std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
+                                             const PlayerHome& player) {
+    std::filesystem::path shown = std::filesystem::absolute(folder).lexically_normal();
+    if (shown.has_relative_path() && shown.filename().empty())
+        shown = shown.parent_path();
+    std::vector<std::string> lines{std::string(PROGRAM_NAME) + ": " + shown.string() + ": " + refusal +
+                                   "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR"};
+    const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);
+    for (const std::filesystem::path& found : dosboxGameFolders(player)) {
+        if (lines.size() > FOLDERS_NAMED_MOST)
+            break;
+        if (!refused || identityAt(found, Links::follow) != refused)
+            lines.push_back(std::string(PROGRAM_NAME) + " " + shellQuoted(found.string()));
+    }
+    return lines;
 }
 
 std::string commandMessageLine(const RosterCommand& command, const std::string& message) {

@@ -2,6 +2,7 @@
 // The roster commands: each runs once on the game folder, writes its text to standard output and
 // says what went wrong on standard error.
 #include <string>
+#include <vector>
 
 #include "base/charset.h"
 #include "base/failure.h"
@@ -15,6 +16,14 @@ namespace varnok {
 // failure to read or write included), each but 0 with one line on standard error; diff gives
 // diff(1)'s 0 the same, 1 different and 2 for any trouble.
 int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset);
+
+// How many game folders found through DOSBox the start-up names when there is no roster to edit.
+constexpr std::size_t FOLDERS_NAMED_MOST = 3;
+// The lines the editor leaves in the shell when the roster of folder could not be opened: why
+// (refusal), how to name the game folder, and up to FOLDERS_NAMED_MOST other game folders that the
+// player's DOSBox mounts, each a command to copy.
+std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
+                                             const PlayerHome& player);
 
 // A line on standard error from command: the program name, the command, message.
 std::string commandMessageLine(const RosterCommand& command, const std::string& message);

@@ -171,8 +171,6 @@ bool isGameFileName(std::string_view name) {
            sameIgnoringCase(name.substr(0, temporaryPrefix.size()), temporaryPrefix);
 }
 
-bool opensForReadWrite(const std::filesystem::path& path) { return opensWith(path, O_RDWR); }
-
 bool phoenixLineShown(const GameFolder& folder) {
     const std::optional<long> size = sizeWhenOpened(simulationPath(folder), O_RDWR);
     return size && *size > PHOENIX_PROBE_SIZE;

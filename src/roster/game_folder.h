@@ -65,10 +65,6 @@ std::string backupTemporaryPrefix(const std::filesystem::path& roster);
 // (".roster.dat.bak." and six characters).
 bool isGameFileName(std::string_view name);
 
-// Whether path can be opened for reading and writing: a probe of a game file's presence, whose
-// failure is forgotten.
-bool opensForReadWrite(const std::filesystem::path& path);
-
 // The simulation file must be larger than this for the phoenix count to be shown.
 constexpr long PHOENIX_PROBE_SIZE = 422837;
 

@@ -1,16 +1,18 @@
 #include "screens/program.h"
 
 #include "roster/game_folder.h"
+#include "roster/roster_access.h"
 #include "screens/main_menu.h"
 #include "tui/answers.h"
 
 namespace varnok {
 namespace {
 
-// Tests that fileName can be opened for reading and writing; otherwise says so and waits for Enter.
-// Returns whether it can.
+// Tests that the roster can be opened for reading and writing; otherwise says so, keeps why for the
+// shell, and waits for Enter. Returns whether it can.
 bool requireFile(Session& session, const char* fileName, const char* secondLine) {
-    if (opensForReadWrite(gameFilePath(session.folder, fileName)))
+    session.rosterRefusal = whyRosterWillNotOpen(session.folder);
+    if (session.rosterRefusal.empty())
         return true;
     Screen& screen = session.console.screen;
     writeLineEnd(screen);

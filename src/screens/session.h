@@ -8,13 +8,15 @@
 
 namespace varnok {
 
-// What the whole run shares: its console, the game folder, how to print, and whether this run has
-// backed "roster.dat" up (only its first save does).
+// What the whole run shares: its console, the game folder, how to print, whether this run has
+// backed "roster.dat" up (only its first save does), and why the roster could not be opened at the
+// start (empty when it could), said in the shell once the screen is given back.
 struct Session {
     Console& console;
     GameFolder folder;
     PrinterSettings printer{};
     bool backupMade = false;
+    std::string rosterRefusal{};
 };
 
 // A pilot as choosing it loaded it: its slot and records, the slot's bytes as loaded (what a save

@@ -41,6 +41,7 @@ const std::string HELP = "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
                          "  diff [OTHER | --backup N]\n"
                          "                        roster.dat against OTHER, field by field\n"
                          "  restore [N]           put backup N (0, the newest) back into roster.dat\n"
+                         "  folders               the game folders found through DOSBox, one a line\n"
                          "  help [COMMAND]        this help, or the help of COMMAND\n"
                          "A command that writes backs roster.dat up to roster.dat.bak first (the older\n"
                          "backups move on to roster.dat.bak.1 ... roster.dat.bak.9), and refuses when it\n"
@@ -241,7 +242,7 @@ TEST(CommandLineRun, HelpAndVersionThatCannotBeWrittenEndWithTheFilesStatus) {
 
 TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheSame) {
     TempFolder folder;
-    for (const char* command : {"list", "show", "dump", "apply", "set", "diff", "restore", "help"}) {
+    for (const char* command : {"list", "show", "dump", "apply", "set", "diff", "restore", "folders", "help"}) {
         SCOPED_TRACE(command);
         BinaryRun run = runBinary(folder.dir, "", {command, "--help"});
         EXPECT_EQ(run.status, 0);

@@ -41,21 +41,25 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
     nullptr, nullptr, nullptr, onTermProp, onBell, nullptr, nullptr, nullptr,
 };
 
-// The parent's environment with the terminal type set and anything that would override the
-// pseudo-terminal's size or the UTF-8 locale taken out; built before fork.
+// Whether the entry NAME=value of the environment sets a name that one of entries sets.
+bool setByOneOf(std::string_view entry, const std::vector<std::string>& entries) {
+    const std::string_view name = entry.substr(0, entry.find('=') + 1);
+    for (const std::string& other : entries)
+        if (std::string_view(other).starts_with(name))
+            return true;
+    return false;
+}
+
+// The parent's environment with the terminal type set, anything that would override the
+// pseudo-terminal's size or the UTF-8 locale taken out, and the options' own entries in place of
+// the parent's; built before fork.
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
     std::vector<std::string> environment;
-    const auto givenAnew = [&options](std::string_view inherited) {
-        for (const std::string& entry : options.environment)
-            if (inherited.starts_with(entry.substr(0, entry.find('=') + 1)))
-                return true;
-        return false;
-    };
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text(*entry);
         if (!text.starts_with("TERM=") && !text.starts_with("LINES=") && !text.starts_with("COLUMNS=") &&
             !text.starts_with("LC_ALL=") && !text.starts_with("TERMINFO") && !text.starts_with("NO_COLOR=") &&
-            !givenAnew(text))
+            !setByOneOf(text, options.environment))
             environment.emplace_back(text);
     }
     environment.push_back("TERM=" + options.terminalType);

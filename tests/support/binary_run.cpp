@@ -1,6 +1,7 @@
 #include "support/binary_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "tui/line_terminal.h"
@@ -46,9 +48,10 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
-// Runs argv (its first word found on PATH) in folder, as runBinary does.
+// Runs argv (its first word found on PATH) in folder, as runBinary does; as the user and group user
+// when one is given.
 BinaryRun runProgram(const std::filesystem::path& folder, const std::string& input, std::vector<std::string> argv,
-                     const std::vector<std::string>& environment) {
+                     const std::vector<std::string>& environment, std::optional<unsigned> user = std::nullopt) {
     int toChild[2];
     int fromChild[2];
     int errFromChild[2];
@@ -70,6 +73,8 @@ BinaryRun runProgram(const std::filesystem::path& folder, const std::string& inp
         ::dup2(errFromChild[1], STDERR_FILENO);
         for (std::string& setting : settings)
             ::putenv(setting.data());
+        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0))
+            ::_exit(126);
         if (::chdir(folder.c_str()) == 0)
             ::execvp(pointers[0], pointers.data());
         ::_exit(127);
@@ -102,6 +107,13 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
     std::vector<std::string> argv{VARNOK_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runProgram(folder, input, std::move(argv), environment);
+}
+
+BinaryRun runBinaryAs(unsigned user, const std::filesystem::path& folder, const std::string& input,
+                      const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<std::string> argv{VARNOK_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProgram(folder, input, std::move(argv), environment, user);
 }
 
 BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,

@@ -26,6 +26,11 @@ inline constexpr const char* HANG_LIMIT = "timeout 120 ";
 BinaryRun runBinary(const std::filesystem::path& folder, const std::string& input,
                     const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {});
 
+// Runs the built program as runBinary does, as the user (and group) numbered user: for what root
+// alone may do anyway, such as writing a read-only file. The test process must be root.
+BinaryRun runBinaryAs(unsigned user, const std::filesystem::path& folder, const std::string& input,
+                      const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {});
+
 // Runs the built program in folder with arguments, as runBinary does with no input, started by the
 // command wrapper (such as strace and its options), which is found on PATH.
 BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,

@@ -1,0 +1,49 @@
+#pragma once
+// The game folders found through DOSBox: the folders the mount lines of the player's DOSBox
+// configuration files mount, and those below them, down to two levels, that hold a roster.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnok {
+
+// Where the player's own files are, as the environment gives them (HOME, XDG_CONFIG_HOME); an
+// empty value is one that is not set.
+struct PlayerHome {
+    std::string home;
+    std::string configHome;
+};
+
+// How far below a mounted folder game folders are looked for.
+constexpr int MOUNT_SEARCH_DEPTH = 2;
+// Configuration files are a few kilobytes; a larger file is no DOSBox configuration.
+constexpr std::size_t DOSBOX_CONFIG_BYTES_MOST = 1 << 20;
+
+// The folder words of the mount lines of a DOSBox configuration text, in order, as written: the
+// lines of its [autoexec] section whose first word, less a leading @, is MOUNT; their options
+// dropped, the folder is the second word after MOUNT. A -u line unmounts and mounts nothing.
+std::vector<std::string> mountedFolderWords(std::string_view configText);
+
+// Finds the home folder of a user by login name.
+using UserHomeLookup = std::optional<std::filesystem::path> (*)(const std::string& name);
+
+// The folders a mount's folder word may name: a leading ~ or ~user is that home folder; a relative
+// path is tried against the configuration file's folder and against home, since DOSBox takes it
+// from the folder it was started in, which no file tells.
+std::vector<std::filesystem::path> mountedFolderPaths(const std::string& word,
+                                                      const std::filesystem::path& configFolder,
+                                                      const std::filesystem::path& home, UserHomeLookup userHome);
+
+// The configuration files DOSBox 0.74, DOSBox Staging (its Flatpak too) and DOSBox-X read for the
+// player, in the order they are searched; those that are not there among them.
+std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player);
+
+// The game folders that the player's DOSBox mounts, each once, in the order the configuration
+// files and their mount lines name them. Reads only those files, the mounted folders and two
+// levels below them, follows no symbolic link out of a mounted folder, and passes over what it
+// cannot read.
+std::vector<std::filesystem::path> dosboxGameFolders(const PlayerHome& player);
+
+}  // namespace varnok
