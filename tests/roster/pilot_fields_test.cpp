@@ -175,17 +175,24 @@ TEST(PilotFields, RefusedValuesSayWhyAndChangeNothing) {
     EXPECT_EQ(p.set("medals.DFC", "300"), "must be 0 to 255");
     EXPECT_EQ(p.set("lastScore", "x"), "must be 0 to 65535");
     EXPECT_EQ(p.set("name", std::string(26, 'N')), "must be at most 25 characters");
-    EXPECT_EQ(p.set("enemyQuality", "Rookie"), R"(must be one of: "Poor", "Average", "Crack", "Elite")");
+    // The labels follow on lines of their own, as JSON gives them, never split between lines.
+    EXPECT_EQ(p.set("enemyQuality", "Rookie"), "must be one of:\n"
+                                               R"("Poor", "Average", "Crack", "Elite")");
     EXPECT_EQ(p.set("wingmen.A.rank", "X"),
-              R"(must be one of: "WOC", "WO1", "WO2", "WO3", "WO4", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "BG ")");
-    EXPECT_EQ(p.set("avoidance", "maybe"), R"(must be one of: "On", "Off")");
+              "must be one of:\n"
+              R"("WOC", "WO1", "WO2", "WO3", "WO4", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL",)"
+              "\n"
+              R"("BG")");
+    EXPECT_EQ(p.set("avoidance", "maybe"), "must be one of:\n"
+                                           R"("On", "Off")");
     EXPECT_EQ(setFieldNumber(*findField("rank"), 3, p.pilot, p.wingmen), std::string(*p.set("rank", "3")));
 }
 
 TEST(PilotFields, FaceLabelsSharedByManyCodesAreListedOnce) {
     const Refusal refusal = Pilot().set("wingmen.A.face", "sideways");
     ASSERT_TRUE(refusal);
-    const std::string once = "\"forward  in cockpit\"";
+    const std::string once = "\"forward in cockpit\"";
+    EXPECT_NE(refusal->find(once), std::string::npos) << *refusal;
     EXPECT_EQ(refusal->find(once), refusal->rfind(once));
 }
 
