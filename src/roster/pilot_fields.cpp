@@ -117,12 +117,13 @@ const FieldRow* findFieldIgnoringCase(std::string_view key) {
 
 std::vector<std::string_view> nearestKeys(std::string_view typed) {
     constexpr std::size_t SHOWN_MOST = 4;
-    // A typo is a couple of edits, a few more in a long key.
+    // A typo is a couple of edits, a few more in a long key; a key cut short is as near as one.
     std::size_t fewest = 2 + typed.size() / 8;
     std::vector<std::string_view> nearest;
     const std::string lowered = asciiLowered(typed);
     for (const FieldRow& row : PILOT_FIELDS_TABLE) {
-        const std::size_t edits = editDistance(lowered, asciiLowered(row.name()));
+        const std::string key = asciiLowered(row.name());
+        const std::size_t edits = key.starts_with(lowered) ? 1 : editDistance(lowered, key);
         if (edits < fewest)
             nearest.clear();
         if (edits <= fewest && nearest.size() < SHOWN_MOST) {

@@ -286,3 +286,56 @@ TEST(MissionWord, IsCheckedOnTheRecordAsItWillBeSaved) {
     pilot.missions = 67;
     EXPECT_EQ(refusalOfMissionWord(pilot, stored), std::nullopt);
 }
+
+TEST(JsonLabel, TrimsTheLabelAndMakesEachRunOfBlanksOne) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"BG ", "BG"},
+        {"forward  in cockpit     moustache", "forward in cockpit moustache"},
+        {"right    in cockpit     monocle, glasses", "right in cockpit monocle, glasses"},
+        {" \t left \t in  cockpit ", "left in cockpit"},
+        {"unknown code 200", "unknown code 200"},
+    };
+    for (const auto& [label, json] : cases)
+        EXPECT_EQ(jsonLabel(label), json) << label;
+}
+
+TEST(JsonLabel, TellsApartEveryTwoLabelsTheirTableTellsApart) {
+    // Two labels of one table made one by their JSON form would turn a dump of one into the other's
+    // code when applied.
+    for (const FieldRow& row : PILOT_FIELDS_TABLE) {
+        if (row.kind != FieldKind::label)
+            continue;
+        for (std::string_view label : row.labels) {
+            SCOPED_TRACE(std::string(row.name()) + " " + std::string(label));
+            EXPECT_EQ(matchLabel(row.labels, jsonLabel(label)), matchLabel(row.labels, label));
+            EXPECT_EQ(*matchLabel(row.labels, jsonLabel(label)), label);
+        }
+    }
+}
+
+TEST(PilotFields, KeysAreFoundInAnyCaseAndAMistypedKeyByItsNearestKeys) {
+    EXPECT_EQ(findFieldIgnoringCase("medals.dfc"), findField("medals.DFC"));
+    EXPECT_EQ(findFieldIgnoringCase("WINGMEN.b.Medals.NdS"), findField("wingmen.B.medals.NDS"));
+    EXPECT_EQ(findFieldIgnoringCase("medals.dfcc"), nullptr);
+    const std::pair<std::string_view, std::vector<std::string_view>> cases[] = {
+        {"nmae", {"name"}},
+        {"medal.dfc", {"medals.DFC"}},
+        {"squadron", {"squadronName"}},
+        {"medals", {"medals.CMOH", "medals.DFC", "medals.SS", "medals.BSV"}},
+        {"wingmen.E.rank", {"wingmen.A.rank", "wingmen.B.rank", "wingmen.C.rank", "wingmen.D.rank"}},
+        {"callsign", {}},
+        {"x", {}},
+    };
+    for (const auto& [typed, nearest] : cases)
+        EXPECT_EQ(nearestKeys(typed), nearest) << typed;
+}
+
+TEST(PilotFields, StoredRangesAreWhatTheBytesHoldPastWhatANewValueMayBe) {
+    EXPECT_EQ(storedRange(fieldNamed("campaigns")), (NumberRange{0, 655}));
+    EXPECT_EQ(fieldNamed("campaigns").fileRange, (NumberRange{0, 327}));
+    EXPECT_EQ(storedRange(fieldNamed("missions")), (NumberRange{0, 99}));
+    EXPECT_EQ(storedRange(fieldNamed("phoenixes")), (NumberRange{0, 255}));
+    EXPECT_EQ(storedRange(fieldNamed("totalScore")), (NumberRange{0, 65535}));
+    EXPECT_EQ(storedRange(fieldNamed("wingmen.C.face")), (NumberRange{0, 255}));
+    EXPECT_EQ(storedRange(fieldNamed("avoidance")), (NumberRange{0, 255}));
+}
