@@ -10,9 +10,8 @@
 using namespace varnok;
 
 TEST(FieldDescriptions, ANumbersPatternMatchesItsRangeAndNothingElse) {
-    const std::pair<long, long> ranges[] = {{0, 0},    {2, 255}, {12, 255}, {18, 255}, {30, 255},
-                                            {7, 7},    {10, 99}, {0, 999},  {99, 100}, {101, 109},
-                                            {199, 201}};
+    const std::pair<long, long> ranges[] = {{0, 0},   {2, 255}, {12, 255}, {18, 255},  {30, 255}, {7, 7},
+                                            {10, 99}, {0, 999}, {99, 100}, {101, 109}, {199, 201}};
     for (const auto& [low, high] : ranges) {
         const std::string pattern = numbersPattern(low, high);
         SCOPED_TRACE(pattern);
