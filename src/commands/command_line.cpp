@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/word_lists.h"
 #include "roster/game_folder.h"
 
 #ifndef VARNOK_VERSION
@@ -175,23 +176,6 @@ std::string commandHelp(const CommandRow& row) {
     return help;
 }
 
-// The edits that turn one word into the other: insertions, deletions and replacements.
-std::size_t editDistance(std::string_view from, std::string_view to) {
-    std::vector<std::size_t> row(to.size() + 1);
-    for (std::size_t j = 0; j <= to.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= from.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= to.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[to.size()];
-}
-
 // What a word that is no command is said to be, with the command it is nearest, if one is near.
 std::string notACommand(const std::string& word, const std::string& isNeither) {
     const CommandRow* nearest = nullptr;
@@ -260,7 +244,7 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
     if (!chosen.empty() && !words.folderArgument.empty())
         return refusal(nullptr, strayWord(words.folderArgument) + " (a command takes its game folder from -C)");
     if (!chosen.empty() && !words.command.row->inGameFolder && !words.folderOption.empty())
-        return refusal(words.command.row, "-C is not taken: this command looks for game folders itself");
+        return refusal(words.command.row, "-C is not taken: this command works in no game folder");
     // A word with no / in it is meant as a command rather than a folder, unless there is such a folder.
     // A command's own name after -- is meant as a folder, which the editor's start then looks for.
     if (const std::string& word = words.folderArgument;

@@ -1,7 +1,10 @@
 #pragma once
-// Why a command refuses its input or cannot go on: one line on standard error and its status.
+// Why a command refuses its input or cannot go on: a line on standard error (and lines of detail
+// under it) and its status.
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varnok {
 
@@ -14,13 +17,22 @@ constexpr int FILES_REFUSED_STATUS = 3;
 // A refusal: what names the culprit (the KEY=VALUE, the JSON key, the file) and why it is refused.
 struct CommandRefusal : std::runtime_error {
     int status;
-    explicit CommandRefusal(const std::string& why, int refusalStatus = REFUSED_STATUS)
-        : std::runtime_error(why), status(refusalStatus) {}
+    // Lines that follow the first, each shown indented by two blanks: what the field takes, what
+    // was meant, where to look. They hold the program's own words, never what it was given.
+    std::vector<std::string> details;
+    explicit CommandRefusal(const std::string& why, int refusalStatus = REFUSED_STATUS,
+                            std::vector<std::string> detailLines = {})
+        : std::runtime_error(why), status(refusalStatus), details(std::move(detailLines)) {}
 };
 
 // A refusal of JSON: the texts it quotes are UTF-8, not the locale's characters.
 struct JsonRefusal : CommandRefusal {
     using CommandRefusal::CommandRefusal;
 };
+
+// The same refusal with its first line led by lead ("slot 2 ").
+inline CommandRefusal ledBy(const std::string& lead, const CommandRefusal& refusal) {
+    return CommandRefusal(lead + refusal.what(), refusal.status, refusal.details);
+}
 
 }  // namespace varnok

@@ -69,7 +69,8 @@ struct CommandRow {
     // A command for the program's own use (the completion's): the help, the manual page and the
     // completion of command names leave it out.
     bool hidden = false;
-    // Whether the command works in a game folder; one that looks for game folders takes no -C.
+    // Whether the command works in a game folder: one that does not (folders looks for game folders,
+    // keys and schema describe any roster) takes no -C, and no roster is looked for.
     bool inGameFolder = true;
 };
 

@@ -2,21 +2,30 @@
 
 #include <set>
 
+#include "base/word_lists.h"
 #include "commands/command_refusal.h"
 
 namespace varnok {
 namespace {
 
-std::string keyList() {
-    std::string list;
-    for (std::string_view key : fieldKeys())
-        list += (list.empty() ? "" : ", ") + std::string(key);
-    return list;
-}
-
 void refuseIf(const Refusal& refusal, const std::string& shown) {
     if (refusal)
-        throw CommandRefusal(shown + ": " + *refusal);
+        throw refusalFor(shown, *refusal);
+}
+
+// What a key in no row was meant to be, and where the keys are listed.
+[[noreturn]] void refuseUnknownKey(std::string_view key, std::string_view shown) {
+    std::vector<std::string> nearest;
+    for (std::string_view near : nearestKeys(key))
+        nearest.emplace_back(near);
+    std::vector<std::string> details;
+    if (!nearest.empty()) {
+        nearest.front().insert(0, nearest.size() == 1 ? "did you mean " : "did you mean one of ");
+        nearest.back() += '?';
+        details = packedLines(nearest, REFUSAL_DETAIL_WIDTH);
+    }
+    details.emplace_back("'varnok-roster keys' lists every key");
+    throw CommandRefusal(std::string(shown) + ": unknown key", REFUSED_STATUS, std::move(details));
 }
 
 // The records of edit's slot as they will be written: stored with every change, each checked
@@ -53,10 +62,27 @@ SlotChanges changedSlots(const SlotImages& images, const std::vector<SlotEdit>& 
 
 }  // namespace
 
+CommandRefusal refusalFor(const std::string& shown, const std::string& reason) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = reason.find('\n', start);
+        lines.push_back(reason.substr(start, end == std::string::npos ? end : end - start));
+    }
+    const std::string first = lines.front();
+    lines.erase(lines.begin());
+    return CommandRefusal(shown + ": " + first, REFUSED_STATUS, std::move(lines));
+}
+
 const FieldRow& fieldOfKey(std::string_view key, std::string_view shown) {
     if (const FieldRow* row = findField(key))
         return *row;
-    throw CommandRefusal(std::string(shown) + ": unknown key; the keys are " + keyList());
+    refuseUnknownKey(key, shown);
+}
+
+const FieldRow& fieldOfKeyIgnoringCase(std::string_view key, std::string_view shown) {
+    if (const FieldRow* row = findFieldIgnoringCase(key))
+        return *row;
+    refuseUnknownKey(key, shown);
 }
 
 FieldChange textChange(const FieldRow& row, const std::optional<std::string>& text, std::string shown) {
@@ -73,7 +99,7 @@ FieldChange assignmentChange(std::string_view assignment, const Charset& charset
     const std::size_t equals = assignment.find('=');
     const std::string_view key = assignment.substr(0, equals);
     const std::string_view value = assignment.substr(equals + 1);
-    const FieldRow& row = fieldOfKey(key, assignment);
+    const FieldRow& row = fieldOfKeyIgnoringCase(key, assignment);
     // Bytes the locale cannot read are no characters at all: code page 437 is not to blame.
     if (!decodesIn(charset, value))
         throw CommandRefusal(std::string(assignment) + ": is no text in the locale's character set, " + charset.name);

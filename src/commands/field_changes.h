@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/charset.h"
+#include "commands/command_refusal.h"
 #include "roster/game_folder.h"
 #include "roster/pilot_fields.h"
 #include "roster/roster_slots.h"
@@ -33,8 +34,12 @@ struct SlotEdit {
 // How a refusal names the slot: "slot 2".
 std::string slotShown(int slot);
 
-// The row of key; an unknown key is refused with the list of the keys.
+// A refusal of the change shown for reason, the lines of reason after its first its details.
+CommandRefusal refusalFor(const std::string& shown, const std::string& reason);
+// The row of key, matched exactly (apply) or whatever its case (set); an unknown key is refused
+// with the keys nearest it.
 const FieldRow& fieldOfKey(std::string_view key, std::string_view shown);
+const FieldRow& fieldOfKeyIgnoringCase(std::string_view key, std::string_view shown);
 // A text change from its code page 437 bytes, nothing when the given text had a character without
 // a code page 437 form: refused then, or for a name too long or holding a character that ends a name.
 FieldChange textChange(const FieldRow& row, const std::optional<std::string>& cp437, std::string shown);

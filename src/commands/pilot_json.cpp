@@ -182,8 +182,8 @@ struct Frame {
 // first that is refused.
 struct PilotRead {
     std::optional<ReadValue> slot;
-    std::vector<FieldChange> changes;  // each shown without the slot
-    std::optional<std::string> fault;  // the first change refused, without the slot
+    std::vector<FieldChange> changes;     // each shown without the slot
+    std::optional<CommandRefusal> fault;  // the first change refused, without the slot
 };
 
 // Reads the input as the library hands over its parts, in one pass and without recursion: it
@@ -234,7 +234,7 @@ public:
         if (!*pilotsIsArray)
             throw CommandRefusal("\"pilots\": must be an array of pilots");
         if (pilotFault)
-            throw CommandRefusal(*pilotFault);
+            throw *pilotFault;
         refuseRepeats(slotEdits);
         return std::move(slotEdits);
     }
@@ -243,11 +243,11 @@ private:
     std::string_view input;
     std::vector<Frame> frames;
     bool inputIsObject = false;
-    std::optional<bool> pilotsIsArray;      // nothing without a "pilots" key
-    std::optional<std::string> unknownKey;  // the first key of the input object other than "pilots"
-    PilotRead pilot;                        // the pilot being read
-    std::vector<SlotEdit> slotEdits;        // the pilots read without a fault
-    std::optional<std::string> pilotFault;  // the first pilot refused: the pilots after it are not read
+    std::optional<bool> pilotsIsArray;         // nothing without a "pilots" key
+    std::optional<std::string> unknownKey;     // the first key of the input object other than "pilots"
+    PilotRead pilot;                           // the pilot being read
+    std::vector<SlotEdit> slotEdits;           // the pilots read without a fault
+    std::optional<CommandRefusal> pilotFault;  // the first pilot refused: the pilots after it are not read
 
     bool take(const ReadValue& value) {
         roleOf(value);
@@ -307,7 +307,7 @@ private:
         if (pilotFault)
             return Role::ignored;
         if (value.kind != ReadValue::Kind::object) {
-            pilotFault = PILOT_WITHOUT_SLOT;
+            pilotFault = CommandRefusal(PILOT_WITHOUT_SLOT);
             return Role::ignored;
         }
         pilot = {};
@@ -323,7 +323,7 @@ private:
         try {
             pilot.changes.push_back(leafChange(keyHere(), value));
         } catch (const CommandRefusal& refusal) {
-            pilot.fault = refusal.what();
+            pilot.fault = refusal;
         }
         return Role::ignored;
     }
@@ -343,16 +343,16 @@ private:
     void endPilot() {
         PilotRead read = std::exchange(pilot, {});
         if (!read.slot) {
-            pilotFault = PILOT_WITHOUT_SLOT;
+            pilotFault = CommandRefusal(PILOT_WITHOUT_SLOT);
             return;
         }
         const std::optional<int> slot = slotNamed(*read.slot);
         if (!slot) {
-            pilotFault = slotRefusal(*read.slot);
+            pilotFault = CommandRefusal(slotRefusal(*read.slot));
             return;
         }
         if (read.fault) {
-            pilotFault = slotShown(*slot) + " " + *read.fault;
+            pilotFault = ledBy(slotShown(*slot) + " ", *read.fault);
             return;
         }
         for (FieldChange& change : read.changes)
@@ -376,20 +376,18 @@ private:
                 throw CommandRefusal(slotRefusal(*pilot.slot));
             where = slotShown(*slot) + " ";
         }
-        std::string refusal;
         try {
             const FieldChange change = leafChange(keyHere(), value);
-            refusal = change.shown + ": " + *refusalOfNumber(*change.row, value.number, PilotRecord{}, WingmanTable{});
+            throw refusalFor(change.shown, *refusalOfNumber(*change.row, value.number, PilotRecord{}, WingmanTable{}));
         } catch (const CommandRefusal& leaf) {
-            refusal = leaf.what();
+            throw ledBy(where, leaf);
         }
-        throw CommandRefusal(where + refusal);
     }
 };
 
 }  // namespace
 
-std::string labelJson(std::string_view label) { return cp437ToUtf8(label); }
+std::string labelJson(std::string_view label) { return cp437ToUtf8(jsonLabel(label)); }
 
 std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots) {
     Json pilots = Json::array();

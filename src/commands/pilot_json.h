@@ -14,7 +14,7 @@ namespace varnok {
 // The JSON of the slots (0 to 5) of roster, in the order given, ended by a line feed.
 std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots);
 
-// A label (code page 437) as the JSON of pilotsJson writes it, UTF-8.
+// A label (code page 437) as the JSON of pilotsJson writes it: trimmed, runs of blanks made one, UTF-8.
 std::string labelJson(std::string_view label);
 
 // The most bytes of JSON that apply takes: a dump of the six pilots is about 13 KB.

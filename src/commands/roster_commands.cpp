@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "base/standard_streams.h"
 #include "commands/command_refusal.h"
 #include "commands/field_changes.h"
+#include "commands/field_descriptions.h"
 #include "commands/pilot_json.h"
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
@@ -99,7 +101,7 @@ auto readingJson(Work work) {
     try {
         return work();
     } catch (const CommandRefusal& refusal) {
-        throw JsonRefusal(refusal.what(), refusal.status);
+        throw JsonRefusal(refusal.what(), refusal.status, refusal.details);
     }
 }
 
@@ -127,6 +129,19 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const Char
     }
     refuseRepeats(edits);
     tellNotice(command, writeEdits(folder, edits, command.noBackup), charset);
+    return EXIT_SUCCESS;
+}
+
+int listKeys(const GameFolder&, const RosterCommand&, const Charset&) {
+    std::string text;
+    for (const std::string& line : keyLines())
+        text += line + "\n";
+    writeStandardOutput(text);
+    return EXIT_SUCCESS;
+}
+
+int printSchema(const GameFolder&, const RosterCommand&, const Charset&) {
+    writeStandardOutput(pilotsSchema());
     return EXIT_SUCCESS;
 }
 
@@ -347,7 +362,7 @@ constexpr CommandRow COMMAND_ROWS[] = {
      .synopsis = "[--no-backup] SLOT... KEY=VALUE...",
      .description = "change fields of one or more pilots",
      .details = "Each slot named gets the same changes; nothing is written unless all are taken.\n"
-                "The keys and their values are listed in man varnok-roster, KEYS.\n",
+                "The keys and the values they take are listed by 'varnok-roster keys'.\n",
      .declare = declareSet,
      .run = setFields,
      .arguments = WordKind::change},
@@ -381,6 +396,20 @@ constexpr CommandRow COMMAND_ROWS[] = {
      .declare = declareNothing,
      .run = listGameFolders,
      .inGameFolder = false},
+    {.name = "keys",
+     .synopsis = "",
+     .description = "every key of set and apply, with the values it takes",
+     .details = "A label is quoted as dump writes it; set and apply take it in any case and padding.\n",
+     .declare = declareNothing,
+     .run = listKeys,
+     .inGameFolder = false},
+    {.name = "schema",
+     .synopsis = "",
+     .description = "a JSON Schema of what dump writes",
+     .details = "The schema is of draft 2020-12; its description says what apply checks besides.\n",
+     .declare = declareNothing,
+     .run = printSchema,
+     .inGameFolder = false},
     {.name = "help",
      .synopsis = "[COMMAND]",
      .description = "this help, or the help of COMMAND",
@@ -411,10 +440,56 @@ std::string failureMessage(const IoFailure& failure) {
 
 namespace {
 
-// Says why the command ends, and gives its status; diff has one status for any trouble.
-int endWith(const RosterCommand& command, int status, const std::string& why, const Charset& charset) {
-    std::cerr << commandMessageLine(command, withoutControlBytes(why, charset)) << std::flush;
+// The width a refusal keeps its lines within, where what it quotes allows, and the indent of the
+// lines after its first.
+constexpr std::size_t TERMINAL_COLUMNS = 80;
+constexpr std::string_view DETAIL_INDENT = "  ";
+
+std::size_t columnsOf(std::string_view text, const Charset& charset) {
+    if (charset.name != "UTF-8")
+        return text.size();
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The message after lead as the first line and the line after it: split after the last colon at
+// which both fit the terminal, so that the reason goes on a line of its own; whole when it fits
+// as it is, or when what it quotes is too long for any split to make it fit.
+std::vector<std::string> fittedLines(const std::string& lead, const std::string& message, const Charset& charset) {
+    if (columnsOf(lead + message, charset) <= TERMINAL_COLUMNS)
+        return {message};
+    for (std::size_t at = message.rfind(": "); at != std::string::npos && at > 0; at = message.rfind(": ", at - 1)) {
+        const std::string head = message.substr(0, at + 1);
+        const std::string tail = std::string(DETAIL_INDENT) + message.substr(at + 2);
+        if (columnsOf(lead + head, charset) <= TERMINAL_COLUMNS && columnsOf(tail, charset) <= TERMINAL_COLUMNS)
+            return {head, tail};
+    }
+    return {message};
+}
+
+// Says why the command ends, and what the details add on lines of their own, and gives its status;
+// diff has one status for any trouble. A refused input is told within the terminal's width, what
+// the files said in one line.
+int endWith(const RosterCommand& command, int status, const std::string& why, const Charset& charset,
+            const std::vector<std::string>& details = {}) {
+    const std::string lead = std::string(PROGRAM_NAME) + ": " + std::string(command.row->name) + ": ";
+    const std::string message = withoutControlBytes(why, charset);
+    std::string lines;
+    for (const std::string& line :
+         status == REFUSED_STATUS ? fittedLines(lead, message, charset) : std::vector<std::string>{message})
+        lines += (lines.empty() ? lead : "") + line + "\n";
+    for (const std::string& detail : details)
+        lines += std::string(DETAIL_INDENT) + withoutControlBytes(detail, charset) + "\n";
+    std::cerr << lines << std::flush;
     return command.row->run == diffRosters ? DIFF_TROUBLE_STATUS : status;
+}
+
+// Ends with a refusal, its message and details shown in the locale's set by shown.
+template <typename Shown>
+int endWithRefusal(const RosterCommand& command, const CommandRefusal& refusal, const Charset& charset, Shown shown) {
+    std::vector<std::string> details;
+    std::transform(refusal.details.begin(), refusal.details.end(), std::back_inserter(details), shown);
+    return endWith(command, refusal.status, shown(refusal.what()), charset, details);
 }
 
 }  // namespace
@@ -451,15 +526,19 @@ std::string commandMessageLine(const RosterCommand& command, const std::string& 
 
 int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset) {
     try {
-        findGameFiles(folder);
+        if (command.row->inGameFolder)
+            findGameFiles(folder);
         return command.row->run(folder, command, charset);
     } catch (const JsonRefusal& refusal) {
         // A refusal quotes values and names from outside: none of their bytes may act on the terminal.
         // A character the roster cannot hold shows as its code point.
-        return endWith(command, refusal.status, cp437ToCharset(charset, utf8ToCp437Shown(refusal.what())), charset);
+        return endWithRefusal(command, refusal, charset, [&charset](const std::string& text) {
+            return cp437ToCharset(charset, utf8ToCp437Shown(text));
+        });
     } catch (const CommandRefusal& refusal) {
         // The words of the command line come in the locale's set already.
-        return endWith(command, refusal.status, withCodePointsShown(refusal.what(), charset), charset);
+        return endWithRefusal(command, refusal, charset,
+                              [&charset](const std::string& text) { return withCodePointsShown(text, charset); });
     } catch (const IoFailure& failure) {
         return endWith(command, FILES_REFUSED_STATUS, failureMessage(failure), charset);
     } catch (const std::bad_alloc&) {

@@ -34,7 +34,9 @@ std::set<int> differingOffsets(const SlotPair& pair) {
 
 std::string shownValue(const FieldRow& row, const SlotRecords& records) {
     const std::string text = fieldText(row, records.pilot, records.wingmen);
-    return row.kind == FieldKind::number ? text : "\"" + text + "\"";
+    if (row.kind == FieldKind::number)
+        return text;
+    return "\"" + (row.kind == FieldKind::label ? jsonLabel(text) : text) + "\"";
 }
 
 // A code is shown beside its label where the labels alone would not tell the two apart.

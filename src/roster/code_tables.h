@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnok {
 
@@ -104,6 +105,12 @@ inline constexpr CodeTable VISIBILITY_TABLE{VISIBILITY_LABELS};
 
 // The label of a code; a code outside the table gives "unknown code N", which is no label of any table.
 std::string decodeLabel(CodeTable table, long code);
+// A label as JSON, the commands and their messages give it: without the blanks around it and with
+// each run of blanks inside it made one ("BG", "forward in cockpit moustache"). The screens keep
+// the padded labels, which line their words up in columns.
+std::string jsonLabel(std::string_view label);
+// The table's labels as jsonLabel gives them, each once, in the order of their first codes.
+std::vector<std::string> jsonLabels(CodeTable table);
 // The code of a label: the last row whose label matches exactly; none when no row matches.
 std::optional<std::uint8_t> encodeLabel(CodeTable table, std::string_view label);
 

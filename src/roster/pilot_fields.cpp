@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/ascii_case.h"
+#include "base/word_lists.h"
 
 namespace varnok {
 
@@ -17,22 +18,8 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
-// A label as it is matched: lower case, no blanks around it, one blank for each run inside it.
-std::string labelShape(std::string_view text) {
-    std::string shape;
-    bool blankRun = false;
-    for (char c : trimBlanks(text)) {
-        if (BLANKS.find(c) != std::string_view::npos) {
-            blankRun = true;
-            continue;
-        }
-        if (blankRun)
-            shape += ' ';
-        blankRun = false;
-        shape += asciiLower(c);
-    }
-    return shape;
-}
+// A label as it is matched: its JSON form in lower case.
+std::string labelShape(std::string_view text) { return asciiLowered(jsonLabel(text)); }
 
 std::optional<long> parseNumber(std::string_view text) {
     text = trimBlanks(text);
@@ -49,16 +36,14 @@ std::string rangeReason(NumberRange range) {
     return "must be " + std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
-// The table's labels in order, each once, quoted so that their blanks show.
+// The table's labels as JSON gives them, on lines of their own after the reason.
 std::string labelsReason(CodeTable table) {
+    std::vector<std::string> quoted;
+    for (const std::string& label : jsonLabels(table))
+        quoted.push_back('"' + label + '"');
     std::string reason = "must be one of:";
-    std::vector<std::string_view> listed;
-    for (std::string_view label : table) {
-        if (std::find(listed.begin(), listed.end(), label) != listed.end())
-            continue;
-        reason += (listed.empty() ? " \"" : ", \"") + std::string(label) + '"';
-        listed.push_back(label);
-    }
+    for (const std::string& line : packedLines(quoted, REFUSAL_DETAIL_WIDTH))
+        reason += "\n" + line;
     return reason;
 }
 
@@ -111,11 +96,62 @@ const FieldRow* findField(std::string_view key) {
     return nullptr;
 }
 
+// Keys that differ only in case would make a key typed in either case ambiguous.
+constexpr bool keysDifferIgnoringCase() {
+    for (std::size_t i = 0; i < PILOT_FIELDS_TABLE.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (std::ranges::equal(PILOT_FIELDS_TABLE[i].name(), PILOT_FIELDS_TABLE[j].name(), {}, asciiLower,
+                                   asciiLower))
+                return false;
+    return true;
+}
+static_assert(keysDifferIgnoringCase());
+
+const FieldRow* findFieldIgnoringCase(std::string_view key) {
+    const std::string lowered = asciiLowered(key);
+    for (const FieldRow& row : PILOT_FIELDS_TABLE)
+        if (asciiLowered(row.name()) == lowered)
+            return &row;
+    return nullptr;
+}
+
+std::vector<std::string_view> nearestKeys(std::string_view typed) {
+    constexpr std::size_t SHOWN_MOST = 4;
+    // A typo is a couple of edits, a few more in a long key; a key cut short is as near as one.
+    std::size_t fewest = 2 + typed.size() / 8;
+    std::vector<std::string_view> nearest;
+    const std::string lowered = asciiLowered(typed);
+    for (const FieldRow& row : PILOT_FIELDS_TABLE) {
+        const std::string key = asciiLowered(row.name());
+        const std::size_t edits = key.starts_with(lowered) ? 1 : editDistance(lowered, key);
+        if (edits < fewest)
+            nearest.clear();
+        if (edits <= fewest && nearest.size() < SHOWN_MOST) {
+            fewest = edits;
+            nearest.push_back(row.name());
+        }
+    }
+    return nearest;
+}
+
 std::vector<std::string_view> fieldKeys() {
     std::vector<std::string_view> keys;
     for (const FieldRow& row : PILOT_FIELDS_TABLE)
         keys.push_back(row.name());
     return keys;
+}
+
+NumberRange storedRange(const FieldRow& row) {
+    switch (row.bytes.coding) {
+    case FieldCoding::name: break;
+    case FieldCoding::word: return {0, WORD_MAX};
+    case FieldCoding::byte:
+    case FieldCoding::code:
+    case FieldCoding::phoenixCount: return {0, BYTE_MAX};
+    case FieldCoding::missionCount: return {0, MISSIONS_PER_CAMPAIGN_WORD - 1};
+    case FieldCoding::campaignCount: return {0, WORD_MAX / MISSIONS_PER_CAMPAIGN_WORD};
+    }
+    return {};
 }
 
 std::string fieldText(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen) {

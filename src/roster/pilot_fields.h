@@ -373,8 +373,17 @@ using Refusal = std::optional<std::string>;
 
 // The row of a key, matched exactly; none for a key in no row.
 const FieldRow* findField(std::string_view key);
+// The row of a key whatever the case of its letters ("medals.dfc"); none for a key in no row.
+const FieldRow* findFieldIgnoringCase(std::string_view key);
+// The keys nearest a key that is none, ignoring case, at most four of them; none when even the
+// nearest is too far off to be taken for a typo of it.
+std::vector<std::string_view> nearestKeys(std::string_view typed);
 // Every key, in table order.
 std::vector<std::string_view> fieldKeys();
+
+// What a field's bytes can hold as the file is read: a number field's values (campaigns up to
+// 655, past what a new value may take), a label field's codes; nothing for a text field.
+NumberRange storedRange(const FieldRow& row);
 
 // A field's value as text: the characters of a name, the decimal number, or the label.
 std::string fieldText(const FieldRow& row, const PilotRecord& pilot, const WingmanTable& wingmen);
@@ -385,8 +394,12 @@ std::optional<long> fieldNumber(const FieldRow& row, const PilotRecord& pilot, c
 // width of runs of blanks inside it; none when it names no label.
 std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typed);
 
+// The width of the lines a refusal gives after its first (which are indented by two blanks).
+constexpr std::size_t REFUSAL_DETAIL_WIDTH = 78;
+
 // Why typed text cannot become the field's value (a number outside the file's range, a text too
-// long or holding a byte that ends a name, a word that is no label). A text equal to the field's
+// long or holding a byte that ends a name, a word that is no label, followed by the labels in
+// lines of REFUSAL_DETAIL_WIDTH). A text equal to the field's
 // present value (a label matched as matchLabel does) is always taken, so a loaded value the range
 // refuses, or a code in no table, can be given back unchanged.
 Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRecord& pilot,

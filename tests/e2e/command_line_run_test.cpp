@@ -42,6 +42,8 @@ const std::string HELP = "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
                          "                        roster.dat against OTHER, field by field\n"
                          "  restore [N]           put backup N (0, the newest) back into roster.dat\n"
                          "  folders               the game folders found through DOSBox, one a line\n"
+                         "  keys                  every key of set and apply, with the values it takes\n"
+                         "  schema                a JSON Schema of what dump writes\n"
                          "  help [COMMAND]        this help, or the help of COMMAND\n"
                          "A command that writes backs roster.dat up to roster.dat.bak first (the older\n"
                          "backups move on to roster.dat.bak.1 ... roster.dat.bak.9), and refuses when it\n"
@@ -269,7 +271,7 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
               "  -h, --help            show this help and exit\n"
               "\n"
               "Each slot named gets the same changes; nothing is written unless all are taken.\n"
-              "The keys and their values are listed in man varnok-roster, KEYS.\n");
+              "The keys and the values they take are listed by 'varnok-roster keys'.\n");
 }
 
 TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {

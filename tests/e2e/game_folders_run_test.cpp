@@ -79,7 +79,7 @@ TEST(GameFoldersRun, NoneFoundPrintsNothingAndAnyArgumentOrGameFolderIsAUsageErr
          "Try 'varnok-roster folders --help' for more information.\n"},
         {{"-C", start.dir.string(), "folders"},
          2,
-         "varnok-roster: folders: -C is not taken: this command looks for game folders itself\n"
+         "varnok-roster: folders: -C is not taken: this command works in no game folder\n"
          "Usage: varnok-roster folders\nTry 'varnok-roster folders --help' for more information.\n"},
     };
     for (const Case& c : cases) {

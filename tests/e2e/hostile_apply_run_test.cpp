@@ -1,6 +1,6 @@
 // apply given what no dump writes: numbers no field or double holds, nesting thousands deep, an
 // endless or oversized input, a 0 byte, values too long or without a code page 437 form. Each ends
-// in one refusal line that quotes the value short, with status 1 and nothing written; none crashes.
+// in one refusal that quotes the value short, with status 1 and nothing written; none crashes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -69,7 +69,7 @@ TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
         {"400 digits", pilotWith("medals", "{\"DFC\": " + nines + "}"),
          "slot 2 medals.DFC=" + nines.substr(0, 64) + "...: must be 0 to 255\n"},
         {"30 digits below zero", pilotWith("missions", "-" + repeated("1", 30)),
-         "slot 2 missions=-" + repeated("1", 30) + ": must be 0 to 99\n"},
+         "slot 2 missions=-" + repeated("1", 30) + ":\n  must be 0 to 99\n"},
         {"a slot of 400 digits", "{\"pilots\": [{\"slot\": " + nines + "}]}",
          "slot " + nines.substr(0, 64) + "...: must be a slot number, 1 to 6\n"},
         {"objects 20,000 deep in a pilot", pilotWith("x", nested("{\"a\": ", "1", "}", 20000)), TOO_DEEP},
@@ -88,7 +88,7 @@ TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
         {"a character without a code page 437 form",
          pilotWith("name", "\"\xe2\x82\xac"
                            "5\""),
-         "slot 2 name=\"<U+20AC>5\": holds a character that code page 437 has no form for\n"},
+         "slot 2 name=\"<U+20AC>5\":\n  holds a character that code page 437 has no form for\n"},
     };
     for (const Hostile& hostile : cases) {
         SCOPED_TRACE(hostile.what);
@@ -97,7 +97,8 @@ TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.errors.starts_with(REFUSED + hostile.refusal)) << result.errors.substr(0, 400);
         EXPECT_LE(result.errors.size(), 400u);
-        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
+        // The reason goes on a line of its own where the line would run past 80 columns.
+        EXPECT_LE(std::count(result.errors.begin(), result.errors.end(), '\n'), 2);
         EXPECT_EQ(onDisk(), roster);
     }
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <random>
+#include <sstream>
 
 #include "e2e/pty_session.h"
 #include "report/pilot_report.h"
@@ -116,8 +117,8 @@ TEST_F(RosterCommandRun, TextsAreShownAndTypedInTheLocalesCharacterSetAndJsonSta
     // A typed name in a set that cannot spell it is refused; in UTF-8 it is taken.
     BinaryRun refused = runInLocale("C", {"set", "2", "name=Kr\xc3\xbcmel"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.errors,
-              "varnok-roster: set: name=Kr\xc3\xbcmel: is no text in the locale's character set, ANSI_X3.4-1968\n");
+    EXPECT_EQ(refused.errors, "varnok-roster: set: name=Kr\xc3\xbcmel:\n"
+                              "  is no text in the locale's character set, ANSI_X3.4-1968\n");
     EXPECT_EQ(onDisk(), roster);
     ASSERT_EQ(runInLocale("C.UTF-8", {"set", "2", "name=Kr\xc3\xbcmel"}).status, 0);
     EXPECT_EQ(onDisk().substr(SLOT * SLOT_SIZE + NAME_OFFSET, 6), "Kr\x81mel");
@@ -152,7 +153,8 @@ TEST_F(RosterCommandRun, DumpIsOneObjectPerPilotWithNestedMedalsAndWingmen) {
     for (const auto& [key, value] : pilot["wingmen"].items())
         letters.push_back(key);
     EXPECT_EQ(letters, (std::vector<std::string>{"A", "B", "C", "D"}));
-    EXPECT_EQ(pilot["wingmen"]["B"]["face"], "forward  in cockpit");
+    // Labels are trimmed, their runs of blanks made one; the screens keep the padded form.
+    EXPECT_EQ(pilot["wingmen"]["B"]["face"], "forward in cockpit");
     EXPECT_EQ(pilot["wingmen"]["B"]["medals"]["DFC"], 77);
     EXPECT_EQ(pilot["wingmen"]["B"]["name"], "WingB");
 }
@@ -234,23 +236,41 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         {{"set", "2", "medals.DFC=300"}, "", "varnok-roster: set: medals.DFC=300: must be 0 to 255"},
         {{"set", "2", "rank=General"},
          "",
-         "varnok-roster: set: rank=General: must be one of: \"WOC\", \"WO1\", \"WO2\", \"WO3\", \"WO4\", \"2LT\", "
-         "\"1LT\", \"CPT\", \"MAJ\", \"LTC\", \"COL\", \"BG \""},
-        {{"set", "2", "nmae=Rook"}, "", "varnok-roster: set: nmae=Rook: unknown key; the keys are name, squadronName,"},
+         "varnok-roster: set: rank=General: must be one of:\n"
+         "  \"WOC\", \"WO1\", \"WO2\", \"WO3\", \"WO4\", \"2LT\", \"1LT\", \"CPT\", \"MAJ\", \"LTC\", \"COL\",\n"
+         "  \"BG\"\n"},
+        // The face labels hold blanks and commas: each reads whole on its line.
+        {{"set", "2", "wingmen.D.face=sideways"},
+         "",
+         "varnok-roster: set: wingmen.D.face=sideways: must be one of:\n"
+         "  \"This is your picture\", \"left in cockpit Big mouthpiece\", \"left in cockpit\",\n"},
+        {{"set", "2", "nmae=Rook"},
+         "",
+         "varnok-roster: set: nmae=Rook: unknown key\n"
+         "  did you mean name?\n"
+         "  'varnok-roster keys' lists every key\n"},
+        {{"set", "2", "wingmen.E.medals.CMOH=1"},
+         "",
+         "varnok-roster: set: wingmen.E.medals.CMOH=1: unknown key\n"
+         "  did you mean one of wingmen.A.medals.CMOH, wingmen.B.medals.CMOH,\n"
+         "  wingmen.C.medals.CMOH, wingmen.D.medals.CMOH?\n"
+         "  'varnok-roster keys' lists every key\n"},
+        {{"set", "2", "callsign=Rook"}, "", "varnok-roster: set: callsign=Rook: unknown key\n  'varnok-roster keys'"},
         {{"set", "2", "wingmen.A.name=Twelve chars"},
          "",
          "varnok-roster: set: wingmen.A.name=Twelve chars: must be at most 11 characters"},
-        {{"set", "2", "name=A\xe2\x98\xbb"}, "", "varnok-roster: set: name=A\xe2\x98\xbb: must hold no character"},
+        {{"set", "2", "name=A\xe2\x98\xbb"}, "", "varnok-roster: set: name=A\xe2\x98\xbb:\n  must hold no character"},
         {{"set", "2", "name=\xe2\x82\xac"},
          "",
-         "varnok-roster: set: name=<U+20AC>: holds a character that code page 437"},
+         "varnok-roster: set: name=<U+20AC>:\n  holds a character that code page 437"},
         {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be 0 to 99"},
         {{"set", "2", "rank=CPT", "rank=MAJ"}, "", "varnok-roster: set: rank=MAJ: rank is given twice"},
         {{"set", "2", "2", "rank=CPT"}, "", "varnok-roster: set: slot 2 is given twice"},
         // Slot 2 could take the campaigns, slot 3 (99 missions) cannot: neither is written.
         {{"set", "2", "3", "campaigns=327"},
          "",
-         "varnok-roster: set: slot 3 missions and campaigns: campaigns x 100 + missions must be at most 32767"},
+         "varnok-roster: set: slot 3 missions and campaigns:\n"
+         "  campaigns x 100 + missions must be at most 32767\n"},
         {{"apply"},
          "{\"pilots\": [{\"slot\": 2, \"medals\": {\"DFC\": \"3\"}}]}",
          apply + "slot 2 medals.DFC=\"3\": must be a whole number"},
@@ -263,15 +283,15 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         {{"apply"}, "{\"pilots\": [{\"name\": \"Rook\"}]}", apply + "each pilot: must be an object with \"slot\""},
         {{"apply"},
          "{\"pilots\": [{\"slot\": 2, \"name\": \"A\\u0000B\"}]}",
-         apply + "slot 2 name=\"A\\u0000B\": must hold no character that ends a name"},
+         apply + "slot 2 name=\"A\\u0000B\":\n  must hold no character that ends a name"},
         {{"apply"},
          "{\"pilots\": [{\"slot\": 2, \"wingmen\": {\"E\": {\"name\": \"X\"}}}]}",
-         apply + "slot 2 wingmen.E.name=\"X\": unknown key"},
+         apply + "slot 2 wingmen.E.name=\"X\": unknown key\n  did you mean one of wingmen.A.name,"},
         {{"apply"}, "{\"pilots\": [], \"extra\": 1}", apply + "\"extra\": unknown key"},
         {{"apply"},
          "{\"pilots\": [{\"slot\": 2, \"name\": \"Rook\"}, {\"slot\": 3, \"medals\": {\"DFC\": 256}}]}",
          apply + "slot 3 medals.DFC=256: must be 0 to 255"},
-        {{"apply"}, "{\"pilots\": [", apply + "the input is no JSON: "},
+        {{"apply"}, "{\"pilots\": [", apply + "the input is no JSON: line 1, column "},
     };
     for (const Refused& refused : cases) {
         SCOPED_TRACE(refused.arguments.back() + refused.input);
@@ -279,8 +299,11 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output, "");
         EXPECT_TRUE(result.errors.starts_with(refused.error)) << result.errors;
-        EXPECT_TRUE(result.errors.ends_with("\n") && std::count(result.errors.begin(), result.errors.end(), '\n') == 1)
-            << result.errors;
+        EXPECT_TRUE(result.errors.ends_with("\n")) << result.errors;
+        // No line runs past the 80 columns of a terminal.
+        std::istringstream lines(result.errors);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 80) << line;
         EXPECT_EQ(onDisk(), roster);
         EXPECT_FALSE(backupMade());
     }
@@ -292,7 +315,7 @@ TEST_F(RosterCommandRun, ControlBytesInAQuotedValueOrPathReachTheTerminalAsGlyph
     const std::string shown = "\xe2\x86\x90]0;x\xe2\x80\xa2" + std::string(30, 'R');
     const BinaryRun set = run({"set", "2", "name=" + hostile});
     EXPECT_EQ(set.status, 1);
-    EXPECT_EQ(set.errors, "varnok-roster: set: name=" + shown + ": must be at most 25 characters\n");
+    EXPECT_EQ(set.errors, "varnok-roster: set: name=" + shown + ":\n  must be at most 25 characters\n");
     const BinaryRun diff = run({"diff", "missing\x1b[2J"});
     EXPECT_EQ(diff.status, 2);
     EXPECT_TRUE(diff.errors.starts_with("varnok-roster: diff: ")) << diff.errors;
@@ -349,7 +372,7 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
               "slot 2 rank: \"MAJ\" -> \"1LT\"\n"
               "slot 2 missions: 7 -> 99\n"
               "slot 2 wingmen.B.name: \"WingB\" -> \"Rook\"\n"
-              "slot 5 wingmen.A.face: \"forward  in cockpit\" (code 4) -> \"forward  in cockpit\" (code 27)\n"
+              "slot 5 wingmen.A.face: \"forward in cockpit\" (code 4) -> \"forward in cockpit\" (code 27)\n"
               "slot 6: bytes outside the known fields differ\n");
 
     BinaryRun missing = run({"diff", "nowhere.dat"});

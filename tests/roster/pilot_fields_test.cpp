@@ -175,17 +175,24 @@ TEST(PilotFields, RefusedValuesSayWhyAndChangeNothing) {
     EXPECT_EQ(p.set("medals.DFC", "300"), "must be 0 to 255");
     EXPECT_EQ(p.set("lastScore", "x"), "must be 0 to 65535");
     EXPECT_EQ(p.set("name", std::string(26, 'N')), "must be at most 25 characters");
-    EXPECT_EQ(p.set("enemyQuality", "Rookie"), R"(must be one of: "Poor", "Average", "Crack", "Elite")");
+    // The labels follow on lines of their own, as JSON gives them, never split between lines.
+    EXPECT_EQ(p.set("enemyQuality", "Rookie"), "must be one of:\n"
+                                               R"("Poor", "Average", "Crack", "Elite")");
     EXPECT_EQ(p.set("wingmen.A.rank", "X"),
-              R"(must be one of: "WOC", "WO1", "WO2", "WO3", "WO4", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "BG ")");
-    EXPECT_EQ(p.set("avoidance", "maybe"), R"(must be one of: "On", "Off")");
+              "must be one of:\n"
+              R"("WOC", "WO1", "WO2", "WO3", "WO4", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL",)"
+              "\n"
+              R"("BG")");
+    EXPECT_EQ(p.set("avoidance", "maybe"), "must be one of:\n"
+                                           R"("On", "Off")");
     EXPECT_EQ(setFieldNumber(*findField("rank"), 3, p.pilot, p.wingmen), std::string(*p.set("rank", "3")));
 }
 
 TEST(PilotFields, FaceLabelsSharedByManyCodesAreListedOnce) {
     const Refusal refusal = Pilot().set("wingmen.A.face", "sideways");
     ASSERT_TRUE(refusal);
-    const std::string once = "\"forward  in cockpit\"";
+    const std::string once = "\"forward in cockpit\"";
+    EXPECT_NE(refusal->find(once), std::string::npos) << *refusal;
     EXPECT_EQ(refusal->find(once), refusal->rfind(once));
 }
 
@@ -278,4 +285,57 @@ TEST(MissionWord, IsCheckedOnTheRecordAsItWillBeSaved) {
     EXPECT_EQ(refusalOfMissionWord(pilot, stored), "campaigns x 100 + missions must be at most 32767");
     pilot.missions = 67;
     EXPECT_EQ(refusalOfMissionWord(pilot, stored), std::nullopt);
+}
+
+TEST(JsonLabel, TrimsTheLabelAndMakesEachRunOfBlanksOne) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"BG ", "BG"},
+        {"forward  in cockpit     moustache", "forward in cockpit moustache"},
+        {"right    in cockpit     monocle, glasses", "right in cockpit monocle, glasses"},
+        {" \t left \t in  cockpit ", "left in cockpit"},
+        {"unknown code 200", "unknown code 200"},
+    };
+    for (const auto& [label, json] : cases)
+        EXPECT_EQ(jsonLabel(label), json) << label;
+}
+
+TEST(JsonLabel, TellsApartEveryTwoLabelsTheirTableTellsApart) {
+    // Two labels of one table made one by their JSON form would turn a dump of one into the other's
+    // code when applied.
+    for (const FieldRow& row : PILOT_FIELDS_TABLE) {
+        if (row.kind != FieldKind::label)
+            continue;
+        for (std::string_view label : row.labels) {
+            SCOPED_TRACE(std::string(row.name()) + " " + std::string(label));
+            EXPECT_EQ(matchLabel(row.labels, jsonLabel(label)), matchLabel(row.labels, label));
+            EXPECT_EQ(*matchLabel(row.labels, jsonLabel(label)), label);
+        }
+    }
+}
+
+TEST(PilotFields, KeysAreFoundInAnyCaseAndAMistypedKeyByItsNearestKeys) {
+    EXPECT_EQ(findFieldIgnoringCase("medals.dfc"), findField("medals.DFC"));
+    EXPECT_EQ(findFieldIgnoringCase("WINGMEN.b.Medals.NdS"), findField("wingmen.B.medals.NDS"));
+    EXPECT_EQ(findFieldIgnoringCase("medals.dfcc"), nullptr);
+    const std::pair<std::string_view, std::vector<std::string_view>> cases[] = {
+        {"nmae", {"name"}},
+        {"medal.dfc", {"medals.DFC"}},
+        {"squadron", {"squadronName"}},
+        {"medals", {"medals.CMOH", "medals.DFC", "medals.SS", "medals.BSV"}},
+        {"wingmen.E.rank", {"wingmen.A.rank", "wingmen.B.rank", "wingmen.C.rank", "wingmen.D.rank"}},
+        {"callsign", {}},
+        {"x", {}},
+    };
+    for (const auto& [typed, nearest] : cases)
+        EXPECT_EQ(nearestKeys(typed), nearest) << typed;
+}
+
+TEST(PilotFields, StoredRangesAreWhatTheBytesHoldPastWhatANewValueMayBe) {
+    EXPECT_EQ(storedRange(fieldNamed("campaigns")), (NumberRange{0, 655}));
+    EXPECT_EQ(fieldNamed("campaigns").fileRange, (NumberRange{0, 327}));
+    EXPECT_EQ(storedRange(fieldNamed("missions")), (NumberRange{0, 99}));
+    EXPECT_EQ(storedRange(fieldNamed("phoenixes")), (NumberRange{0, 255}));
+    EXPECT_EQ(storedRange(fieldNamed("totalScore")), (NumberRange{0, 65535}));
+    EXPECT_EQ(storedRange(fieldNamed("wingmen.C.face")), (NumberRange{0, 255}));
+    EXPECT_EQ(storedRange(fieldNamed("avoidance")), (NumberRange{0, 255}));
 }
