@@ -13,6 +13,7 @@
 #include "base/charset.h"
 #include "base/checked_file.h"
 #include "base/cp437.h"
+#include "base/end_signals.h"
 #include "base/failure.h"
 #include "base/file_probes.h"
 #include "base/standard_streams.h"
@@ -349,6 +350,9 @@ std::string commandMessageLine(const RosterCommand& command, const std::string& 
 }
 
 int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset) {
+    // A command has no terminal to give back: SIGINT and SIGTERM end it where it stands, but for a
+    // write of the roster, which the locked roster finishes (or puts back) first.
+    endOnStopSignals(commandMessageLine(command, "interrupted"), commandMessageLine(command, "terminated"));
     try {
         findGameFiles(folder);
         return command.row->run(folder, command, charset);
