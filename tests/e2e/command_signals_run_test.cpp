@@ -150,8 +150,10 @@ TEST(CommandSignalsRun, ASignalAtAnyStepOfAWriteActsOnceTheBackupAndTheWriteAreW
     ASSERT_EQ(runBinary(uninterrupted.dir, "", {"set", "1", "missions=7"}).status, 0);
     const std::string written = readFileBytes(uninterrupted / "roster.dat");
     ASSERT_NE(written, before);
-    // The calls of the backup and the write, each a step at which the signal comes.
-    for (const char* call : {"write", "pwrite64", "fsync", "rename"}) {
+    // The calls of the backup and the write, each a step at which the signal comes: its copies'
+    // flushes and renames, the slot's write and its flush. (Plain writes are left out: a
+    // sanitizer's start makes many of them, before any command runs.)
+    for (const char* call : {"fsync", "rename", "pwrite64"}) {
         for (const StopSignal& signal : STOP_SIGNALS) {
             for (int step = 1;; ++step) {
                 SCOPED_TRACE(std::string(call) + " " + std::to_string(step) + " " + signal.word);
