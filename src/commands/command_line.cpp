@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <regex>
 #include <system_error>
 
 #include "base/word_lists.h"
@@ -217,6 +218,18 @@ std::string firstStray(const CLI::App& parse) {
     return {};
 }
 
+// An option given without its value, or too often, said in the program's words: "--backup: no N
+// given" for the parser's "--backup: 1 required N missing".
+std::string valuesMismatched(const std::string& parsersWords) {
+    static const std::regex missing(R"(^(\S+): \d+ required (\S+) missing$)");
+    static const std::regex tooMany(R"(^(\S+): At Most \d+ required but received \d+$)");
+    if (std::smatch found; std::regex_match(parsersWords, found, missing))
+        return found.str(1) + ": no " + found.str(2) + " given";
+    if (std::smatch found; std::regex_match(parsersWords, found, tooMany))
+        return found.str(1) + ": given more than once";
+    return parsersWords;
+}
+
 bool isFolder(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
@@ -312,6 +325,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         return showing(row, row ? commandHelp(*row) : programHelp());
     } catch (const CLI::CallForVersion& version) {
         return showing(nullptr, std::string(version.what()) + "\n");
+    } catch (const CLI::ArgumentMismatch& error) {
+        return refusal(chosenRow(app), valuesMismatched(error.what()));
     } catch (const CLI::ParseError& error) {
         return refusal(chosenRow(app), error.what());
     } catch (const CommandUsage& usage) {

@@ -14,6 +14,7 @@
 #include "base/charset.h"
 #include "base/checked_file.h"
 #include "base/cp437.h"
+#include "base/end_signals.h"
 #include "base/failure.h"
 #include "base/file_probes.h"
 #include "base/shell_words.h"
@@ -266,9 +267,11 @@ void declareNothing(CLI::App&, RosterCommand&) {}
 
 void declareShow(CLI::App& app, RosterCommand& command) {
     app.add_option_function<std::string>(
-           "SLOT", [&command](const std::string& word) { command.slots = {slotOfWord(word)}; },
-           "the slot number, 1 to 6")
-        ->required();
+        "SLOT", [&command](const std::string& word) { command.slots = {slotOfWord(word)}; }, "the slot number, 1 to 6");
+    app.final_callback([&command] {
+        if (command.slots.empty())
+            throw CommandUsage("no SLOT given");
+    });
 }
 
 void declareDump(CLI::App& app, RosterCommand& command) {
@@ -306,18 +309,25 @@ void splitSetWords(const std::vector<std::string>& words, RosterCommand& command
 void declareSet(CLI::App& app, RosterCommand& command) {
     addNoBackup(app, command);
     app.add_option_function<std::vector<std::string>>(
-           "SLOT... KEY=VALUE...", [&command](const std::vector<std::string>& words) { splitSetWords(words, command); },
-           "the slots, 1 to 6, then the changes, such as rank=CPT")
-        ->required();
+        "SLOT... KEY=VALUE...", [&command](const std::vector<std::string>& words) { splitSetWords(words, command); },
+        "the slots, 1 to 6, then the changes, such as rank=CPT");
+    app.final_callback([&command] {
+        if (command.slots.empty())
+            throw CommandUsage("no SLOT and no KEY=VALUE given");
+    });
 }
 
 void declareDiff(CLI::App& app, RosterCommand& command) {
-    CLI::Option* other = app.add_option("OTHER", command.file, "a roster, or JSON in the form of dump");
-    app.add_option_function<std::string>(
-           "--backup", [&command](const std::string& word) { command.generation = generationOfWord(word); },
-           "compare with backup N (0, the newest, to 9)")
-        ->type_name("N")
-        ->excludes(other);
+    const CLI::Option* other = app.add_option("OTHER", command.file, "a roster, or JSON in the form of dump");
+    const CLI::Option* backup =
+        app.add_option_function<std::string>(
+               "--backup", [&command](const std::string& word) { command.generation = generationOfWord(word); },
+               "compare with backup N (0, the newest, to 9)")
+            ->type_name("N");
+    app.final_callback([other, backup] {
+        if (other->count() > 0 && backup->count() > 0)
+            throw CommandUsage("OTHER and --backup both given: compare with one of them");
+    });
 }
 
 void declareRestore(CLI::App& app, RosterCommand& command) {
@@ -525,6 +535,9 @@ std::string commandMessageLine(const RosterCommand& command, const std::string& 
 }
 
 int runRosterCommand(GameFolder folder, const RosterCommand& command, const Charset& charset) {
+    // A command has no terminal to give back: SIGINT and SIGTERM end it where it stands, but for a
+    // write of the roster, which the locked roster finishes (or puts back) first.
+    endOnStopSignals(commandMessageLine(command, "interrupted"), commandMessageLine(command, "terminated"));
     try {
         if (command.row->inGameFolder)
             findGameFiles(folder);

@@ -47,10 +47,11 @@ std::string afterFailedWrite(const LockedRoster& roster, const std::vector<const
 
 std::optional<LockedRoster> lockRosterToWrite(const std::filesystem::path& path, InterruptSource& interrupts,
                                               std::chrono::milliseconds patience) {
-    LockedRoster roster{.file = openRegularFileToWrite(path)};
-    if (!tryLockFile(roster.file, FileLock::exclusive, interrupts, patience))
+    CheckedFile file = openRegularFileToWrite(path);
+    // Not held while the lock is waited for: a signal then ends a write that has done nothing yet.
+    if (!tryLockFile(file, FileLock::exclusive, interrupts, patience))
         return std::nullopt;
-    return roster;
+    return LockedRoster{.endSignalsHeld = {}, .file = std::move(file)};
 }
 
 void writeOrPutBack(const LockedRoster& roster, const std::vector<Replacement>& replacements) {

@@ -11,13 +11,18 @@
 #include <vector>
 
 #include "base/checked_file.h"
+#include "base/end_signals.h"
 #include "base/interruption.h"
 
 namespace varnok {
 
 // The roster opened for reading and writing under its exclusive lock, which holds until it is
-// closed; backupHeld says, for a write that fails, where the roster as it was can be found.
+// closed; backupHeld says, for a write that fails, where the roster as it was can be found. From
+// the lock on, the signals that would end the program wait until the roster has gone, so that a
+// backup and the write after it are made whole (or put back) before one acts.
 struct LockedRoster {
+    // The first, so that it goes last, after the roster is closed.
+    EndSignalsHeld endSignalsHeld;
     CheckedFile file;
     std::string backupHeld = "no backup was made for this write";
 };

@@ -29,6 +29,8 @@ NamedKey namedKeyOf(int key) {
 }  // namespace
 
 int readKey() {
+    // A termination request that comes after actOnEndRequest looked stays pending until the wait
+    // for input, which lets it through by waiting with the mask held.before and is cut short by it.
     EndSignalsHeld held;
     for (;;) {
         actOnEndRequest();

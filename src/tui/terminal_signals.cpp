@@ -17,22 +17,6 @@ volatile std::sig_atomic_t endRequest = 0;
 
 void noteEndRequest(int signalNumber) { endRequest = signalNumber; }
 
-std::vector<int> endSignals() {
-    std::vector<int> signalNumbers = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2,
-                                      SIGPOLL, SIGPROF, SIGVTALRM, SIGSTKFLT, SIGPWR,  SIGXCPU};
-    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime)
-        signalNumbers.push_back(realTime);
-    return signalNumbers;
-}
-
-sigset_t signalSet(const std::vector<int>& signalNumbers) {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signalNumber : signalNumbers)
-        sigaddset(&set, signalNumber);
-    return set;
-}
-
 }  // namespace
 
 void noteEndRequests() {
@@ -57,13 +41,6 @@ void actOnEndRequest() {
         failIo(READ_PAST_END, "the terminal hung up");
     throw Interrupted{};
 }
-
-EndSignalsHeld::EndSignalsHeld() {
-    sigset_t held = signalSet(endSignals());
-    pthread_sigmask(SIG_BLOCK, &held, &before);
-}
-
-EndSignalsHeld::~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
 
 void holdCursesSignals() {
     sigset_t held = signalSet({SIGINT, SIGTSTP, SIGWINCH});

@@ -3,6 +3,8 @@
 // where a key is read, and passed on once the terminal is given back.
 #include <csignal>
 
+#include "base/end_signals.h"
+
 namespace varnok {
 
 // Termination requests (every signal whose default action ends the program, but for those that
@@ -15,17 +17,6 @@ void obeyEndRequests();
 // Throws for a termination request noted so far: a hang-up ends the program as lost input does
 // (IoFailure(READ_PAST_END)); SIGINT, and every other signal, as Ctrl-C (Interrupted).
 void actOnEndRequest();
-
-// Holds the termination signals back while a key is read: one that comes after actOnEndRequest
-// looked stays pending until the wait for input, which lets it through by waiting with the mask
-// `before` and is cut short by it.
-struct EndSignalsHeld {
-    sigset_t before{};
-    EndSignalsHeld();
-    ~EndSignalsHeld();
-    EndSignalsHeld(const EndSignalsHeld&) = delete;
-    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-};
 
 // Curses' own handlers for SIGINT, SIGTSTP and SIGWINCH draw on, or end, a screen that is going
 // away: from here on they wait until the program has ended.

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "commands/command_line.h"
 #include "commands/command_rows.h"
@@ -11,13 +12,26 @@ using namespace varnok;
 
 namespace {
 
-// The manual page's COMMANDS section, up to the next section.
-std::string manPageCommands() {
+// A section of the manual page, from its heading up to the next.
+std::string manPageSection(const std::string& heading) {
     std::ifstream in(VARNOK_MAN_PAGE);
     const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::size_t start = page.find("\n.SH COMMANDS\n");
-    EXPECT_NE(start, std::string::npos);
+    const std::size_t start = page.find("\n.SH " + heading + "\n");
+    EXPECT_NE(start, std::string::npos) << heading;
     return page.substr(start, page.find("\n.SH ", start + 1) - start);
+}
+
+std::string manPageCommands() { return manPageSection("COMMANDS"); }
+
+// The tags of the .TP entries in text, in order: "0", "N".
+std::vector<std::string> entryTags(const std::string& text) {
+    std::vector<std::string> tags;
+    const std::string entry = "\n.TP\n.";
+    for (std::size_t at = text.find(entry); at != std::string::npos; at = text.find(entry, at + 1)) {
+        const std::size_t start = text.find(' ', at + entry.size()) + 1;
+        tags.push_back(text.substr(start, text.find('\n', start) - start));
+    }
+    return tags;
 }
 
 }  // namespace
@@ -48,4 +62,14 @@ TEST(CommandRows, TheCompletionsOwnCommandIsInNeitherTheHelpNorTheManualPageNorA
     const CommandLine line = parseCommandLine(2, argv);
     EXPECT_EQ(line.action, CommandLine::Action::refuse);
     EXPECT_EQ(line.text.find("did you mean"), std::string::npos) << line.text;
+}
+
+TEST(CommandRows, TheManualPageGivesTheEditorsStatusesThenTheCommandsEachInNumericOrder) {
+    const std::string statuses = manPageSection("EXIT STATUS");
+    const std::size_t commands = statuses.find("\nThe commands:\n");
+    ASSERT_NE(commands, std::string::npos);
+    EXPECT_NE(statuses.find("\nThe editor:\n"), std::string::npos);
+    EXPECT_EQ(entryTags(statuses.substr(0, commands)),
+              (std::vector<std::string>{"0", "2", "N", "76", "100", "101", "130", "143"}));
+    EXPECT_EQ(entryTags(statuses.substr(commands)), (std::vector<std::string>{"0", "1", "2", "3", "130", "143"}));
 }

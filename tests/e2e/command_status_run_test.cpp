@@ -2,6 +2,9 @@
 // first line of its message.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 #include "support/binary_run.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
@@ -17,6 +20,24 @@ struct StatusCase {
     int status;
     std::string firstLine;
 };
+
+// Redirections no shell word gives: standard output a pipe whose reader has gone before the
+// command starts (as in `list | true` when true has ended first), with SIGPIPE at its default or
+// ignored, as the shell hands it on.
+const std::string READER_GONE = "| gone";
+const std::string READER_GONE_SIGPIPE_IGNORED = "| gone, SIGPIPE ignored";
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream in(line);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+BinaryRun runCase(const std::filesystem::path& folder, const StatusCase& c) {
+    if (c.redirection == READER_GONE || c.redirection == READER_GONE_SIGPIPE_IGNORED)
+        return runBinaryWithoutReader(folder, "", wordsOf(c.words),
+                                      c.redirection == READER_GONE ? Sigpipe::byDefault : Sigpipe::ignored);
+    return runBinaryRedirected(folder, c.redirection.empty() ? "</dev/null" : c.redirection, c.words);
+}
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -36,6 +57,10 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
         {"apply nofile.json", "", 3, "varnok-roster: apply: cannot open nofile.json: No such file or directory"},
         {"list", ">/dev/full", 3, "varnok-roster: list: cannot write standard output: No space left on device"},
         {"dump", ">&-", 3, "varnok-roster: dump: cannot write standard output: Bad file descriptor"},
+        {"list", READER_GONE, 3, "varnok-roster: list: cannot write standard output: Broken pipe"},
+        {"dump", READER_GONE_SIGPIPE_IGNORED, 3, "varnok-roster: dump: cannot write standard output: Broken pipe"},
+        {"show 2", READER_GONE, 3, "varnok-roster: show: cannot write standard output: Broken pipe"},
+        {"diff other.dat", READER_GONE, 2, "varnok-roster: diff: cannot write standard output: Broken pipe"},
         {"restore 4", "", 3,
          "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written"},
         {"-C twins list", "", 3,
@@ -48,6 +73,7 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
     TempFolder folder;
     writeFileBytes(folder / "roster.dat", noiseRoster(3));
     writeFileBytes(folder / "group.json", "{\"pilots\": [{\"slot\": 2, \"medals\": 5}]}");
+    writeFileBytes(folder / "other.dat", noiseRoster(4));
     writeFileBytes(folder / "slot.json", "{\"pilots\": [{\"slot\": 9}]}");
     writeFileBytes(folder / "broken.json", "{\"pilots\": [\n  {\"slot\" 2}]}");
     std::filesystem::create_directory(folder / "empty");
@@ -56,8 +82,7 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
     writeFileBytes(folder / "twins" / "Roster.Dat", noiseRoster(3));
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.words + " " + c.redirection);
-        const BinaryRun run =
-            runBinaryRedirected(folder.dir, c.redirection.empty() ? "</dev/null" : c.redirection, c.words);
+        const BinaryRun run = runCase(folder.dir, c);
         EXPECT_EQ(run.status, c.status) << run.errors;
         EXPECT_EQ(firstLine(run.errors), c.firstLine);
         EXPECT_EQ(readFileBytes(folder / "roster.dat"), noiseRoster(3));

@@ -23,7 +23,7 @@ namespace {
 void drain(int outFd, int errFd, std::string& out, std::string& err) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
-    int open = 2;
+    int open = (outFd >= 0 ? 1 : 0) + (errFd >= 0 ? 1 : 0);
     while (open > 0) {
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
@@ -48,10 +48,14 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
-// Runs argv (its first word found on PATH) in folder, as runBinary does; as the user and group user
-// when one is given.
+// Where the program's standard output goes: a pipe the test reads, or one whose reader has gone.
+enum class Output { read, readerGone };
+
+// Runs argv (its first word found on PATH) in folder, as runBinary does, its output as output
+// says and SIGPIPE as sigpipe says; as the user and group user when one is given.
 BinaryRun runProgram(const std::filesystem::path& folder, const std::string& input, std::vector<std::string> argv,
-                     const std::vector<std::string>& environment, std::optional<unsigned> user = std::nullopt) {
+                     const std::vector<std::string>& environment, Output output = Output::read,
+                     Sigpipe sigpipe = Sigpipe::byDefault, std::optional<unsigned> user = std::nullopt) {
     int toChild[2];
     int fromChild[2];
     int errFromChild[2];
@@ -65,9 +69,13 @@ BinaryRun runProgram(const std::filesystem::path& folder, const std::string& inp
     settings.insert(settings.end(), environment.begin(), environment.end());
     // A program that ends before reading all its input must not take the test run down with it.
     std::signal(SIGPIPE, SIG_IGN);
+    if (output == Output::readerGone) {
+        ::close(fromChild[0]);
+        fromChild[0] = -1;
+    }
     pid_t pid = ::fork();
     if (pid == 0) {
-        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGPIPE, sigpipe == Sigpipe::ignored ? SIG_IGN : SIG_DFL);
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromChild[1], STDOUT_FILENO);
         ::dup2(errFromChild[1], STDERR_FILENO);
@@ -113,7 +121,14 @@ BinaryRun runBinaryAs(unsigned user, const std::filesystem::path& folder, const 
                       const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     std::vector<std::string> argv{VARNOK_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runProgram(folder, input, std::move(argv), environment, user);
+    return runProgram(folder, input, std::move(argv), environment, Output::read, Sigpipe::byDefault, user);
+}
+
+BinaryRun runBinaryWithoutReader(const std::filesystem::path& folder, const std::string& input,
+                                 const std::vector<std::string>& arguments, Sigpipe sigpipe) {
+    std::vector<std::string> argv{VARNOK_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProgram(folder, input, std::move(argv), {}, Output::readerGone, sigpipe);
 }
 
 BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,

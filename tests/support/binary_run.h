@@ -31,6 +31,14 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
 BinaryRun runBinaryAs(unsigned user, const std::filesystem::path& folder, const std::string& input,
                       const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {});
 
+// How the program starts with SIGPIPE: at its default, or ignored, as some shells hand it on.
+enum class Sigpipe { byDefault, ignored };
+
+// Runs the built program in folder as runBinary does, but with its standard output a pipe whose
+// reader has gone before it starts, so that its first write there finds none.
+BinaryRun runBinaryWithoutReader(const std::filesystem::path& folder, const std::string& input,
+                                 const std::vector<std::string>& arguments, Sigpipe sigpipe);
+
 // Runs the built program in folder with arguments, as runBinary does with no input, started by the
 // command wrapper (such as strace and its options), which is found on PATH.
 BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,
