@@ -85,6 +85,13 @@ std::string faultMessage(const EntryReading& reading) {
     return text;
 }
 
+// What the page key does on one page of a list of several: the last page turns back to the first.
+std::string pageKeyText(std::size_t page, bool last) {
+    const std::string number = std::to_string(page + 1);
+    return last ? ". Back to the first page of entries (this is page " + number + ", the last)"
+                : ". Next page of entries (this is page " + number + ")";
+}
+
 // The rows of one page of entries, the row of Q and, when the list has more than one page, the
 // page key's row. Returns the answers the page accepts.
 std::string writeEntryPage(Screen& screen, const ExchangePage& shown, std::size_t page, bool paged) {
@@ -102,14 +109,14 @@ std::string writeEntryPage(Screen& screen, const ExchangePage& shown, std::size_
     if (paged) {
         // No total: counting the pages would mean reading the whole file.
         writeHotkey(screen, NEXT_PAGE_KEY);
-        writeLine(screen, ". Next page of entries (this is page " + std::to_string(page + 1) + ")");
+        writeLine(screen, pageKeyText(page, !shown.next));
         accepted += NEXT_PAGE_KEY;
     }
     return accepted;
 }
 
 // The help of one page of the import list, whose entries are lettered from A to lastLetter.
-HelpPage entryPageHelp(char lastLetter, bool paged) {
+HelpPage entryPageHelp(char lastLetter, bool paged, bool lastPage) {
     HelpPage page{.title = "the exchange file's entries",
                   .keys = {},
                   .answer = {},
@@ -118,8 +125,8 @@ HelpPage entryPageHelp(char lastLetter, bool paged) {
                          "Put the entry of this letter in place of the wingman chosen."});
     page.keys.push_back({"Q", "Go back without importing."});
     if (paged)
-        page.keys.push_back(
-            {std::string(1, NEXT_PAGE_KEY), "Turn to the next page of entries; after the last, the first."});
+        page.keys.push_back({std::string(1, NEXT_PAGE_KEY),
+                             lastPage ? "Go back to the first page of entries." : "Turn to the next page of entries."});
     return page;
 }
 
@@ -168,8 +175,8 @@ std::optional<ListedEntry> chooseEntry(Console& console, const GameFolder& folde
         const bool paged = pages.page > 0 || pages.shown.next;
         const std::string accepted = writeEntryPage(screen, pages.shown, pages.page, paged);
         writeLineEnd(screen);
-        const HelpWhileAsking help(console,
-                                   entryPageHelp(static_cast<char>('A' + pages.shown.entries.size() - 1), paged));
+        const HelpWhileAsking help(
+            console, entryPageHelp(static_cast<char>('A' + pages.shown.entries.size() - 1), paged, !pages.shown.next));
         const char answer = readChoice(console, "--> ", accepted);
         if (answer == 'Q')
             return std::nullopt;

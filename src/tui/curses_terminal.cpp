@@ -151,6 +151,12 @@ void CursesTerminal::restore() {
         return;
     active = false;
     holdCursesSignals();
+    // A terminal without a second screen keeps what curses drew: the final screen, printed for the
+    // shell below, would then stand on it twice.
+    if (finalScreen && capability("smcup") == nullptr) {
+        erase();
+        refresh();
+    }
     endwin();
     if (finalScreen) {
         std::string text = screenForShell(*finalScreen, look, charset);
