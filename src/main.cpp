@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <new>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "base/charset.h"
 #include "base/failure.h"
@@ -35,12 +38,22 @@ int stopWith(const IoFailure& failure, const Charset& charset) {
     return failure.code;
 }
 
-// Runs the editor on terminal; restoreTerminal gives the real terminal back before anything is
-// printed outside the screen.
+// Tells the shell what the run wrote, one line a write, after the screen's last output.
+void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& charset) {
+    std::fflush(stdout);
+    for (const std::string& line : writesDone)
+        std::cerr << messageLine(withoutControlBytes(line, charset));
+    std::cerr << std::flush;
+}
+
+// Runs the editor on terminal; giveBackTerminal(tellShell) gives the real terminal back and then
+// runs tellShell, before anything else is printed outside the screen: what the run wrote is told
+// however the run ends, before a failure's line.
 template <typename Restore>
-int runEditor(Terminal& terminal, const GameFolder& folder, const Charset& charset, Restore restoreTerminal) {
+int runEditor(Terminal& terminal, const GameFolder& folder, const Charset& charset, Restore giveBackTerminal) {
     Console console{Screen{}, terminal};
     Session session{console, folder};
+    const auto restoreTerminal = [&] { giveBackTerminal([&] { tellWritesDone(session.writesDone, charset); }); };
     try {
         int status = runProgram(session);
         restoreTerminal();
@@ -110,8 +123,9 @@ int main(int argc, char* argv[]) {
         return runRosterCommand(folder, command.command, charset);
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
-            return runEditor(*curses, folder, charset, [&] { curses->restore(); });
+            return runEditor(*curses, folder, charset,
+                             [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
     }
     LineTerminal terminal(stdin, stdout, charset);
-    return runEditor(terminal, folder, charset, [] {});
+    return runEditor(terminal, folder, charset, [](const std::function<void()>& tellShell) { tellShell(); });
 }

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "screens/pilot_list.h"
 #include "tui/answers.h"
+#include "tui/menu.h"
 
 namespace varnok {
 namespace {
@@ -31,7 +33,7 @@ constexpr YesOrNoHelp OVERWRITE_HELP{.title = "a pilot changed by another progra
                                      .yes = "Write this pilot over the one the other program saved."};
 
 HelpPage yesOrNoHelpPage(const YesOrNoHelp& help) {
-    return {.title = std::string(help.title),
+    return {.title = letterHelpTitle(help.title),
             .keys = {{"Y", std::string(help.yes)}, {"N", "Do not save, and go back."}},
             .answer = {},
             .goBack = "N goes back without writing anything."};
@@ -52,12 +54,30 @@ bool askYesOrNo(Console& console, std::string_view notice, std::string_view ques
     return asciiUpper(answer) == 'Y';
 }
 
+// The shell's line for a save: the pilot's name, its slot and the backup that holds the roster
+// as it was; backupMadeNow tells the run's first backup from one an earlier save made.
+std::string savedLine(const Session& session, const LoadedPilot& loaded, const SaveResult& saved, bool backupMadeNow) {
+    const std::string line = "saved " + pilotInSlot(session.console.terminal, loaded) + "; ";
+    const std::string backup = rosterBackupPath(session.folder).filename().string();
+    if (saved.withoutBackup)
+        return line + "no backup";
+    if (backupMadeNow)
+        return line + "backup: " + backup;
+    return line + "backup: " + backup + ", made at this run's first save";
+}
+
+void noteSave(Session& session, const LoadedPilot& loaded, const SaveResult& saved, bool backupMadeNow) {
+    session.writesDone.push_back(savedLine(session, loaded, saved, backupMadeNow));
+    if (!saved.backupNotice.empty())
+        session.writesDone.push_back(saved.backupNotice);
+}
+
 }  // namespace
 
-bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
-               int slot, SaveGuard& saveGuard) {
+SaveResult savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
+                     int slot, SaveGuard& saveGuard) {
     if (!askYesOrNo(console, "", "Are you sure you want to change this pilot record?", SAVE_HELP))
-        return false;
+        return {};
     ChangedSlot changed = ChangedSlot::keep;
     BackupChoice backup = BackupChoice::required;
     // Each answer settles one reason not to write, so the save is tried at most three times.
@@ -68,16 +88,18 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
         case WriteOutcome::written:
         case WriteOutcome::unchanged:
         case WriteOutcome::noBackup:
-        case WriteOutcome::otherSize: return true;
-        case WriteOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return false;
+        case WriteOutcome::otherSize:
+            return {
+                .written = true, .withoutBackup = backup == BackupChoice::skipped, .backupNotice = result.backupNotice};
+        case WriteOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return {};
         case WriteOutcome::backupFailed:
             if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP, NO_BACKUP_HELP))
-                return false;
+                return {};
             backup = BackupChoice::skipped;
             break;
         case WriteOutcome::changedOnDisk:
             if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP))
-                return false;
+                return {};
             changed = ChangedSlot::overwrite;
             break;
         }
@@ -86,10 +108,13 @@ bool savePilot(Console& console, const GameFolder& folder, const PilotRecord& pi
 
 bool savePilot(Session& session, LoadedPilot& loaded) {
     SaveGuard guard{.slotOnDisk = loaded.slotAsLoaded, .backupMade = session.backupMade};
-    const bool saved = savePilot(session.console, session.folder, loaded.pilot, loaded.wingmen, loaded.slot, guard);
+    const SaveResult saved =
+        savePilot(session.console, session.folder, loaded.pilot, loaded.wingmen, loaded.slot, guard);
     loaded.slotAsLoaded = guard.slotOnDisk;
+    if (saved.written)
+        noteSave(session, loaded, saved, guard.backupMade && !session.backupMade);
     session.backupMade = guard.backupMade;
-    return saved;
+    return saved.written;
 }
 
 }  // namespace varnok

@@ -1,5 +1,8 @@
 #pragma once
 // The state of a run: what the whole run shares, and the pilot that choosing one loaded.
+#include <string>
+#include <vector>
+
 #include "report/printer.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
@@ -8,13 +11,16 @@
 
 namespace varnok {
 
-// What the whole run shares: its console, the game folder, how to print, and whether this run has
-// backed "roster.dat" up (only its first save does).
+// What the whole run shares: its console, the game folder, how to print, whether this run has
+// backed "roster.dat" up (only its first save does), and what it has written so far.
 struct Session {
     Console& console;
     GameFolder folder;
     PrinterSettings printer{};
     bool backupMade = false;
+    // One line for each write of the run, in the order done ("saved pilot ..."), in the
+    // terminal's character set: the shell is told them once the terminal is given back.
+    std::vector<std::string> writesDone{};
 };
 
 // A pilot as choosing it loaded it: its slot and records, the slot's bytes as loaded (what a save

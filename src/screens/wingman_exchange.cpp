@@ -117,7 +117,7 @@ std::string writeEntryPage(Screen& screen, const ExchangePage& shown, std::size_
 
 // The help of one page of the import list, whose entries are lettered from A to lastLetter.
 HelpPage entryPageHelp(char lastLetter, bool paged, bool lastPage) {
-    HelpPage page{.title = "the exchange file's entries",
+    HelpPage page{.title = letterHelpTitle("the exchange file's entries"),
                   .keys = {},
                   .answer = {},
                   .goBack = "Q goes back to the choice of the wingman to replace."};
@@ -264,13 +264,25 @@ bool entryMovedOn(const EntryReading& reading) {
     return reading.refusal == EntryRefusal::changed || reading.refusal == EntryRefusal::missing;
 }
 
+// The shell's line for an export: the wingman, the pilot it came from and the file it went to.
+std::string exportedLine(const Session& session, const LoadedPilot& loaded, int wingman) {
+    const Terminal& terminal = session.console.terminal;
+    return "exported wingman " + std::string(1, static_cast<char>('A' + wingman)) + " \"" +
+           terminal.inTerminalCharset(nameText(loaded.wingmen.at(static_cast<std::size_t>(wingman)).name)) + "\" of " +
+           pilotInSlot(terminal, loaded) + " to " + exchangePath(session.folder).filename().string();
+}
+
 // Appends wingmen chosen by letter to the exchange file, one a pass, until Q.
-void exportWingmen(Console& console, const GameFolder& folder, const WingmanTable& wingmen) {
+void exportWingmen(Session& session, const LoadedPilot& loaded) {
+    Console& console = session.console;
+    const GameFolder& folder = session.folder;
     if (refusedExchangeFile(console, folder))
         return;
-    while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
+    while (std::optional<int> wingman = chooseWingman(console, loaded.wingmen, EXPORT_QUESTION)) {
         setColour(console.screen, LABEL_COLOUR);
-        const ExportRefusal fault = appendWingman(folder, wingmen, *wingman, console.terminal);
+        const ExportRefusal fault = appendWingman(folder, loaded.wingmen, *wingman, console.terminal);
+        if (fault == ExportRefusal::none)
+            session.writesDone.push_back(exportedLine(session, loaded, *wingman));
         tellAndWait(console, exportMessage(fault));
         if (fault == ExportRefusal::notRegularFile)
             return;
@@ -316,9 +328,7 @@ namespace {
 using ExchangeAction = void (*)(Session&, LoadedPilot&);
 
 void importInto(Session& session, LoadedPilot& loaded) { importWingmen(session, loaded); }
-void exportFrom(Session& session, LoadedPilot& loaded) {
-    exportWingmen(session.console, session.folder, loaded.wingmen);
-}
+void exportFrom(Session& session, LoadedPilot& loaded) { exportWingmen(session, loaded); }
 
 // Both hotkeys stand in one sentence, in lower case.
 constexpr std::array<MenuEntry<ExchangeAction>, 2> EXCHANGE_MENU = {{
@@ -332,7 +342,10 @@ static_assert(isSoundMenu(EXCHANGE_MENU));
 }  // namespace
 
 void runWingmanExchange(Session& session) {
-    LoadedPilot loaded = choosePilot(session);
+    std::optional<LoadedPilot> chosen = choosePilot(session);
+    if (!chosen)
+        return;
+    LoadedPilot& loaded = *chosen;
     Screen& screen = session.console.screen;
     startScreen(screen);
     writeMenuPlaces(screen, EXCHANGE_MENU);

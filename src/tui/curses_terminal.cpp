@@ -146,7 +146,7 @@ void CursesTerminal::showFinal(const Screen& screen) {
 
 std::string CursesTerminal::inTerminalCharset(std::string_view cp437) const { return cp437ToCharset(charset, cp437); }
 
-void CursesTerminal::restore() {
+void CursesTerminal::restore(const std::function<void()>& tellShell) {
     if (!active)
         return;
     active = false;
@@ -164,6 +164,8 @@ void CursesTerminal::restore() {
     }
     std::fflush(stdout);
     delscreen(cursesScreen);
+    if (tellShell)
+        tellShell();
     passOnEndRequest();
     releaseTerminalBeforeLeakCheck();
 }

@@ -79,3 +79,28 @@ TEST(EditorTerminalRun, EscLeavesANumberEditorWithTheOldValueAndDoesNothingAtAMe
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
 }
+
+TEST(EditorTerminalRun, EscAtWhichPilotAndAtTheReportPathGoesBackToTheMainMenu) {
+    TempFolder folder;
+    const std::string roster = editorRoster();
+    writeFileBytes(folder / "roster.dat", roster);
+
+    PtySession session(folder.dir);
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    for (const char* letter : {"a", "b", "c"}) {
+        answer(session, letter, "Which pilot do you want to edit?");
+        session.send("9\x1b");
+        ASSERT_TRUE(session.waitForText("Q. quit.")) << letter << session.screenText();
+        session.settle();
+        EXPECT_EQ(session.rowText(11), "-->") << letter;
+    }
+    answer(session, "c", "Which pilot do you want to edit?");
+    answer(session, "2", "or to printer?");
+    answer(session, "d", "Please type in a path and name for the output file.");
+    session.send("record.txt\x1b");
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.send(std::string("q") + keys::ENTER);
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"roster.dat", "vnokwing.dat"}));
+}

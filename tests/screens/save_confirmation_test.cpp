@@ -39,14 +39,14 @@ struct Confirmation : SavedSlot {
         if (meanwhile)
             meanwhile();
         pilot.rank = "MAJ";
-        editDone = savePilot(console, game, pilot, wingmen, 1, guard);
+        editDone = savePilot(console, game, pilot, wingmen, 1, guard).written;
     }
     // A save by the copy of the editor whose records and guard are given.
     bool saveAs(const PilotRecord& other, const WingmanTable& otherWingmen, SaveGuard& otherGuard,
                 std::initializer_list<std::string> lines) {
         terminal.lines.assign(lines.begin(), lines.end());
         terminal.snapshots.clear();
-        return savePilot(console, game, other, otherWingmen, 1, otherGuard);
+        return savePilot(console, game, other, otherWingmen, 1, otherGuard).written;
     }
     std::string backup() const { return readFileBytes(folder / "roster.dat.bak"); }
     // Starts from a roster whose slot 1 holds rank WO2, so that a save of MAJ changes it.
@@ -249,7 +249,7 @@ TEST_F(Confirmation, ARosterLockedByAnotherProgramIsToldAndTheEditsStay) {
     // Once the other program lets go, the same edits save.
     terminal.snapshots.clear();
     terminal.lines.assign({"y"});
-    EXPECT_TRUE(savePilot(console, game, pilot, wingmen, 1, guard));
+    EXPECT_TRUE(savePilot(console, game, pilot, wingmen, 1, guard).written);
     EXPECT_EQ(slotByte(roster(), 1, RANK_OFFSET), 8);
 }
 
