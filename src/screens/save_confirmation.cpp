@@ -1,6 +1,9 @@
 #include "screens/save_confirmation.h"
 
 #include <string_view>
+#include <vector>
+
+#include "roster/field_differences.h"
 
 #include "screens/pilot_list.h"
 #include "tui/answers.h"
@@ -39,15 +42,57 @@ HelpPage yesOrNoHelpPage(const YesOrNoHelp& help) {
             .goBack = "N goes back without writing anything."};
 }
 
-// A yes-or-no question on row 15 with its arrow under it, and the notice, if any, above it.
-bool askYesOrNo(Console& console, std::string_view notice, std::string_view question, const YesOrNoHelp& help) {
+// The text column of the questions, and the rows under a question's answer and its re-prompt
+// where the overwrite question lists what the other program changed.
+constexpr int QUESTION_COLUMN = 5;
+constexpr int FIRST_CHANGE_ROW = 18;
+// Seven lines of changes, and on the last row how many more there are; none of them is written on
+// the last column of the last row, which would scroll the screen.
+constexpr std::size_t CHANGE_LINES_MOST = SCREEN_ROWS - FIRST_CHANGE_ROW;
+static_assert(CONFIRMATION_REPROMPT.messageRow + 1 < FIRST_CHANGE_ROW, "the list stays clear of the re-prompt");
+
+// Text cut to what fits from column to the screen's edge; "..." ends a text cut short.
+std::string cutToScreen(std::string text, int column) {
+    constexpr std::string_view CUT_MARK = "...";
+    const auto room = static_cast<std::size_t>(SCREEN_COLUMNS - column + 1);
+    if (text.size() > room)
+        text = text.substr(0, room - CUT_MARK.size()) + std::string(CUT_MARK);
+    return text;
+}
+
+// What another program changed in the slot since it was loaded, one line a field as the diff
+// command shows it: at most CHANGE_LINES_MOST, and then a line that says how many more there are.
+std::vector<std::string> changeLines(const SaveGuard& guard) {
+    const SlotDifferences differences = slotDifferences(slotPairOf(guard.slotOnDisk, guard.slotFound));
+    std::vector<std::string> lines;
+    for (const FieldDifference& field : differences.fields)
+        lines.push_back(std::string(field.key) + ": " + field.before + " -> " + field.after);
+    if (differences.otherBytesDiffer)
+        lines.emplace_back(differences.fields.empty()
+                               ? "Only bytes this editor does not know were changed; a save keeps them."
+                               : "Bytes this editor does not know were changed too; a save keeps them.");
+    if (lines.size() > CHANGE_LINES_MOST) {
+        const std::size_t more = lines.size() - CHANGE_LINES_MOST;
+        lines.resize(CHANGE_LINES_MOST);
+        lines.push_back("and " + std::to_string(more) + " more");
+    }
+    return lines;
+}
+
+// A yes-or-no question on row 15 with its arrow under it, the notice, if any, above it, and the
+// details, if any, from row FIRST_CHANGE_ROW on.
+bool askYesOrNo(Console& console, std::string_view notice, std::string_view question, const YesOrNoHelp& help,
+                const std::vector<std::string>& details = {}) {
     const HelpWhileAsking shown(console, yesOrNoHelpPage(help));
     Screen& screen = console.screen;
     startScreen(screen);
     if (!notice.empty())
-        writeAt(screen, 5, 14, notice);
-    writeAt(screen, 5, 15, question);
-    writeAt(screen, 5, 16, "--> ");
+        writeAt(screen, QUESTION_COLUMN, 14, notice);
+    int row = FIRST_CHANGE_ROW;
+    for (const std::string& line : details)
+        writeAt(screen, QUESTION_COLUMN, row++, cutToScreen(line, QUESTION_COLUMN));
+    writeAt(screen, QUESTION_COLUMN, 15, question);
+    writeAt(screen, QUESTION_COLUMN, 16, "--> ");
     setColour(screen, VALUE_COLOUR);
     char answer = askAgainOnFixedRows(console, readLetterAnswer(console), "YN", CONFIRMATION_REPROMPT);
     setColour(screen, LABEL_COLOUR);
@@ -98,7 +143,7 @@ SaveResult savePilot(Console& console, const GameFolder& folder, const PilotReco
             backup = BackupChoice::skipped;
             break;
         case WriteOutcome::changedOnDisk:
-            if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP))
+            if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP, changeLines(saveGuard)))
                 return {};
             changed = ChangedSlot::overwrite;
             break;
