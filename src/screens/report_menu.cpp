@@ -216,8 +216,7 @@ void reportToPrinter(Session& session, const LoadedPilot& loaded) {
     const PrintResult result =
         printUnlessInterrupted(console, session.printer, reportText(loaded.pilot, loaded.wingmen));
     if (result.outcome == PrintOutcome::sent)
-        session.writesDone.push_back(recordLine(session, loaded, "printed") +
-                                     (result.printer.empty() ? "" : " on " + result.printer));
+        session.writesDone.push_back(recordLine(session, loaded, "printed"));
     showNotPrinted(console, result);
 }
 
