@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <new>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "base/charset.h"
 #include "base/failure.h"
@@ -52,17 +55,31 @@ void tellUnopenedRoster(const Session& session, const PlayerHome& player, const 
     std::cerr << std::flush;
 }
 
-// Runs the editor on terminal; restoreTerminal gives the real terminal back before anything is
-// printed outside the screen.
+// Tells the shell what the run wrote, one line a write, after the screen's last output.
+void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& charset) {
+    std::fflush(stdout);
+    for (const std::string& line : writesDone)
+        std::cerr << messageLine(withoutControlBytes(line, charset));
+    std::cerr << std::flush;
+}
+
+// Runs the editor on terminal; giveBackTerminal(tellShell) gives the real terminal back and then
+// runs tellShell, before anything else is printed outside the screen: what the run wrote, and why
+// the roster could not be opened, are told however the run ends, before a failure's line.
 template <typename Restore>
 int runEditor(Terminal& terminal, const GameFolder& folder, const PlayerHome& player, const Charset& charset,
-              Restore restoreTerminal) {
+              Restore giveBackTerminal) {
     Console console{Screen{}, terminal};
     Session session{console, folder};
+    const auto restoreTerminal = [&] {
+        giveBackTerminal([&] {
+            tellWritesDone(session.writesDone, charset);
+            tellUnopenedRoster(session, player, charset);
+        });
+    };
     try {
         int status = runProgram(session);
         restoreTerminal();
-        tellUnopenedRoster(session, player, charset);
         return status;
     } catch (const IoFailure& failure) {
         restoreTerminal();
@@ -132,8 +149,9 @@ int main(int argc, char* argv[]) {
     }
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
-            return runEditor(*curses, folder, player, charset, [&] { curses->restore(); });
+            return runEditor(*curses, folder, player, charset,
+                             [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
     }
     LineTerminal terminal(stdin, stdout, charset);
-    return runEditor(terminal, folder, player, charset, [] {});
+    return runEditor(terminal, folder, player, charset, [](const std::function<void()>& tellShell) { tellShell(); });
 }

@@ -89,6 +89,7 @@ WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRec
     }
     SlotImage image = readSlotToWrite(roster->file, slot);
     if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
+        guard.slotFound = image;
         closeRoster(*roster);
         return {.outcome = WriteOutcome::changedOnDisk, .backupFault = {}, .backupNotice = notice, .standing = {}};
     }

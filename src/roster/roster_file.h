@@ -41,10 +41,12 @@ SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, Wing
 void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen);
 
 // What a run remembers of "roster.dat" between a load and its saves: the chosen slot's bytes as
-// the load read them (or the last save wrote them), and whether the run has backed the file up.
+// the load read them (or the last save wrote them), and whether the run has backed the file up;
+// and, after a save that found the slot changed on disk, its bytes as that save found them.
 struct SaveGuard {
     SlotImage slotOnDisk{};
     bool backupMade = false;
+    SlotImage slotFound{};
 };
 
 // Whether a save may write over a slot whose bytes changed on disk since they were loaded.
@@ -54,7 +56,8 @@ enum class ChangedSlot { keep, overwrite };
 // replaces "roster.dat.bak" with the whole file, unless backup skips it; a backup that cannot be
 // written leaves the roster untouched (backupFailed), and a later save tries it again. Only then is the slot read and
 // compared with guard.slotOnDisk, so that nothing the backup takes its time over lies between the comparison and the
-// write: a slot whose bytes differ is left alone (changedOnDisk) unless changed says to overwrite it. A save remembers
+// write: a slot whose bytes differ is left alone (changedOnDisk, its bytes in guard.slotFound) unless changed says to
+// overwrite it. A save remembers
 // what it wrote in guard. A lock another program holds longer than lockPatience leaves the roster untouched too
 // (locked); interrupts is asked while the lock is waited for.
 WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,

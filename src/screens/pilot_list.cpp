@@ -5,7 +5,7 @@
 
 namespace varnok {
 
-int selectPilot(Console& console, const GameFolder& folder) {
+std::optional<int> selectPilot(Console& console, const GameFolder& folder) {
     const StoredNames names = listPilotNames(folder, console.terminal);
     Screen& screen = console.screen;
     startScreen(screen);
@@ -19,11 +19,13 @@ int selectPilot(Console& console, const GameFolder& folder) {
     writeLine(screen, "Which pilot do you want to edit?");
     writeText(screen, "---> ");
     setColour(screen, VALUE_COLOUR);
-    HelpPage page = promptHelp(console, "the list of pilots", "The number of a pilot, from 1 to 6.", {});
-    page.goBack = "This question has no way back; choosing a pilot changes nothing until it is saved.";
-    const HelpWhileAsking help(console, std::move(page));
-    NumberAnswer answer = readNumberAnswer(console);
-    return askAgainInRange(console, "number between 1 and 6.", 1, SLOT_COUNT, answer) - 1;
+    return askLeavably(console, "the main menu", [&] {
+        HelpPage page = promptHelp(console, "the list of pilots", "The number of a pilot, from 1 to 6.", {});
+        page.goBack = "Esc goes back to the main menu. Choosing a pilot writes nothing.";
+        const HelpWhileAsking help(console, std::move(page));
+        const NumberAnswer answer = readNumberAnswer(console);
+        return askAgainInRange(console, "number between 1 and 6.", 1, SLOT_COUNT, answer) - 1;
+    });
 }
 
 LoadedPilot loadSlot(const GameFolder& folder, int slot, InterruptSource& interrupts) {
@@ -33,8 +35,16 @@ LoadedPilot loadSlot(const GameFolder& folder, int slot, InterruptSource& interr
     return loaded;
 }
 
-LoadedPilot choosePilot(Session& session) {
-    return loadSlot(session.folder, selectPilot(session.console, session.folder), session.console.terminal);
+std::optional<LoadedPilot> choosePilot(Session& session) {
+    const std::optional<int> slot = selectPilot(session.console, session.folder);
+    if (!slot)
+        return std::nullopt;
+    return loadSlot(session.folder, *slot, session.console.terminal);
+}
+
+std::string pilotInSlot(const Terminal& terminal, const LoadedPilot& loaded) {
+    return "pilot \"" + terminal.inTerminalCharset(nameText(loaded.pilot.name)) + "\" in slot " +
+           std::to_string(loaded.slot + 1);
 }
 
 }  // namespace varnok

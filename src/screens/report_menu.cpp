@@ -73,25 +73,43 @@ constexpr std::string_view NOT_REGULAR_FILE_TEXT = "Not a regular file";
 constexpr std::string_view PATH_TOO_LONG_TEXT = "a path holds at most 255 characters.";
 static_assert(ANSWER_MAX == 255, "the too-long text names the longest answer");
 
-// Asks for the report's path until something is typed that an answer can hold; the answer echoes
-// in the label colour. A longer line (line mode takes one) is refused rather than cut, since its
-// first 255 characters would name another file.
-std::string askReportPath(Console& console) {
-    HelpPage page = promptHelp(console, "writing the record to a file",
-                               "A path and name for the file, up to 255 characters. A relative path starts in the "
-                               "folder the editor was started in; ~/ starts in your home folder.",
-                               {});
-    page.goBack = "This question has no way back: it waits for a path.";
-    const HelpWhileAsking help(console, std::move(page));
+// The path typed at the report's question: what an answer holds of the line, and whether the
+// line held more.
+struct TypedPath {
+    std::string path;
+    bool tooLong = false;
+};
+
+// Asks for the report's path once; the answer echoes in the label colour. Nothing when the player
+// goes back to the main menu with Esc.
+std::optional<TypedPath> askPathOnce(Console& console) {
+    startScreen(console.screen, REPORT_FIRST_ROW);
+    writeLine(console.screen, "Please type in a path and name for the output file.");
+    writeText(console.screen, "--> ");
+    return askLeavably(console, "the main menu", [&] {
+        HelpPage page = promptHelp(console, "writing the record to a file",
+                                   "A path and name for the file, up to 255 characters. A relative path starts in "
+                                   "the folder the editor was started in; ~/ starts in your home folder.",
+                                   {});
+        page.goBack = "Esc goes back to the main menu without writing the record.";
+        const HelpWhileAsking help(console, std::move(page));
+        const std::optional<std::string> path = readWholeTextAnswer(console);
+        return path ? TypedPath{.path = *path, .tooLong = false} : TypedPath{.path = {}, .tooLong = true};
+    });
+}
+
+// Asks for the report's path until something is typed that an answer can hold, or the player goes
+// back with Esc. A longer line (line mode takes one) is refused rather than cut, since its first
+// 255 characters would name another file.
+std::optional<std::string> askReportPath(Console& console) {
     for (;;) {
-        startScreen(console.screen, REPORT_FIRST_ROW);
-        writeLine(console.screen, "Please type in a path and name for the output file.");
-        writeText(console.screen, "--> ");
-        std::optional<std::string> path = readWholeTextAnswer(console);
-        if (!path)
+        const std::optional<TypedPath> typed = askPathOnce(console);
+        if (!typed)
+            return std::nullopt;
+        if (typed->tooLong)
             tellAndWait(console, std::string(REPORT_NOT_WRITTEN) + std::string(PATH_TOO_LONG_TEXT));
-        else if (!path->empty())
-            return *path;
+        else if (!typed->path.empty())
+            return typed->path;
     }
 }
 
@@ -129,18 +147,28 @@ std::string refusalText(const ReportOutcome& outcome, std::string_view typed) {
     return {};
 }
 
+// The start of the shell's line for a report: what was done with the record of which pilot.
+std::string recordLine(const Session& session, const LoadedPilot& loaded, std::string_view done) {
+    return std::string(done) + " the record of " + pilotInSlot(session.console.terminal, loaded);
+}
+
 // Asks for a path until one takes the report. A relative path is taken from the folder the
 // editor was started in, which need not be the game's folder. The typed code page 437 bytes go
 // back to the characters the player typed for the file name, in the terminal's character set.
 void reportToFile(Session& session, const LoadedPilot& loaded) {
     Console& console = session.console;
     for (;;) {
-        const std::string typed = askReportPath(console);
-        const ReportOutcome outcome = writeReportLines(
-            session.folder, withHomeFolder(console.terminal.inTerminalCharset(typed)), loaded.pilot, loaded.wingmen);
-        if (outcome.refusal == ReportRefusal::none)
+        const std::optional<std::string> typed = askReportPath(console);
+        if (!typed)
             return;
-        tellAndWait(console, refusalText(outcome, typed));
+        const std::filesystem::path path = withHomeFolder(console.terminal.inTerminalCharset(*typed));
+        const ReportOutcome outcome = writeReportLines(session.folder, path, loaded.pilot, loaded.wingmen);
+        if (outcome.refusal == ReportRefusal::none) {
+            session.writesDone.push_back(recordLine(session, loaded, "wrote") + " to " +
+                                         std::filesystem::absolute(path).lexically_normal().string());
+            return;
+        }
+        tellAndWait(console, refusalText(outcome, *typed));
     }
 }
 
@@ -185,7 +213,11 @@ void reportToPrinter(Session& session, const LoadedPilot& loaded) {
     startScreen(console.screen, REPORT_FIRST_ROW);
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
-    showNotPrinted(console, printUnlessInterrupted(console, session.printer, reportText(loaded.pilot, loaded.wingmen)));
+    const PrintResult result =
+        printUnlessInterrupted(console, session.printer, reportText(loaded.pilot, loaded.wingmen));
+    if (result.outcome == PrintOutcome::sent)
+        session.writesDone.push_back(recordLine(session, loaded, "printed"));
+    showNotPrinted(console, result);
 }
 
 // Where a destination letter sends the report.
@@ -212,8 +244,8 @@ const MenuEntry<ReportAction>& askDestination(Console& console) {
 }  // namespace
 
 void printPilotReport(Session& session) {
-    const LoadedPilot loaded = choosePilot(session);
-    askDestination(session.console).action(session, loaded);
+    if (const std::optional<LoadedPilot> loaded = choosePilot(session))
+        askDestination(session.console).action(session, *loaded);
 }
 
 }  // namespace varnok

@@ -1,5 +1,8 @@
 #pragma once
 // The state of a run: what the whole run shares, and the pilot that choosing one loaded.
+#include <string>
+#include <vector>
+
 #include "report/printer.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
@@ -9,14 +12,18 @@
 namespace varnok {
 
 // What the whole run shares: its console, the game folder, how to print, whether this run has
-// backed "roster.dat" up (only its first save does), and why the roster could not be opened at the
-// start (empty when it could), said in the shell once the screen is given back.
+// backed "roster.dat" up (only its first save does), what it has written so far, and why the
+// roster could not be opened at the start (empty when it could), said in the shell once the screen
+// is given back.
 struct Session {
     Console& console;
     GameFolder folder;
     PrinterSettings printer{};
     bool backupMade = false;
     std::string rosterRefusal{};
+    // One line for each write of the run, in the order done ("saved pilot ..."), in the
+    // terminal's character set: the shell is told them once the terminal is given back.
+    std::vector<std::string> writesDone{};
 };
 
 // A pilot as choosing it loaded it: its slot and records, the slot's bytes as loaded (what a save

@@ -85,6 +85,13 @@ std::string faultMessage(const EntryReading& reading) {
     return text;
 }
 
+// What the page key does on one page of a list of several: the last page turns back to the first.
+std::string pageKeyText(std::size_t page, bool last) {
+    const std::string number = std::to_string(page + 1);
+    return last ? ". Back to the first page of entries (this is page " + number + ", the last)"
+                : ". Next page of entries (this is page " + number + ")";
+}
+
 // The rows of one page of entries, the row of Q and, when the list has more than one page, the
 // page key's row. Returns the answers the page accepts.
 std::string writeEntryPage(Screen& screen, const ExchangePage& shown, std::size_t page, bool paged) {
@@ -102,15 +109,15 @@ std::string writeEntryPage(Screen& screen, const ExchangePage& shown, std::size_
     if (paged) {
         // No total: counting the pages would mean reading the whole file.
         writeHotkey(screen, NEXT_PAGE_KEY);
-        writeLine(screen, ". Next page of entries (this is page " + std::to_string(page + 1) + ")");
+        writeLine(screen, pageKeyText(page, !shown.next));
         accepted += NEXT_PAGE_KEY;
     }
     return accepted;
 }
 
 // The help of one page of the import list, whose entries are lettered from A to lastLetter.
-HelpPage entryPageHelp(char lastLetter, bool paged) {
-    HelpPage page{.title = "the exchange file's entries",
+HelpPage entryPageHelp(char lastLetter, bool paged, bool lastPage) {
+    HelpPage page{.title = letterHelpTitle("the exchange file's entries"),
                   .keys = {},
                   .answer = {},
                   .goBack = "Q goes back to the choice of the wingman to replace."};
@@ -118,8 +125,8 @@ HelpPage entryPageHelp(char lastLetter, bool paged) {
                          "Put the entry of this letter in place of the wingman chosen."});
     page.keys.push_back({"Q", "Go back without importing."});
     if (paged)
-        page.keys.push_back(
-            {std::string(1, NEXT_PAGE_KEY), "Turn to the next page of entries; after the last, the first."});
+        page.keys.push_back({std::string(1, NEXT_PAGE_KEY),
+                             lastPage ? "Go back to the first page of entries." : "Turn to the next page of entries."});
     return page;
 }
 
@@ -168,8 +175,8 @@ std::optional<ListedEntry> chooseEntry(Console& console, const GameFolder& folde
         const bool paged = pages.page > 0 || pages.shown.next;
         const std::string accepted = writeEntryPage(screen, pages.shown, pages.page, paged);
         writeLineEnd(screen);
-        const HelpWhileAsking help(console,
-                                   entryPageHelp(static_cast<char>('A' + pages.shown.entries.size() - 1), paged));
+        const HelpWhileAsking help(
+            console, entryPageHelp(static_cast<char>('A' + pages.shown.entries.size() - 1), paged, !pages.shown.next));
         const char answer = readChoice(console, "--> ", accepted);
         if (answer == 'Q')
             return std::nullopt;
@@ -257,13 +264,25 @@ bool entryMovedOn(const EntryReading& reading) {
     return reading.refusal == EntryRefusal::changed || reading.refusal == EntryRefusal::missing;
 }
 
+// The shell's line for an export: the wingman, the pilot it came from and the file it went to.
+std::string exportedLine(const Session& session, const LoadedPilot& loaded, int wingman) {
+    const Terminal& terminal = session.console.terminal;
+    return "exported wingman " + std::string(1, static_cast<char>('A' + wingman)) + " \"" +
+           terminal.inTerminalCharset(nameText(loaded.wingmen.at(static_cast<std::size_t>(wingman)).name)) + "\" of " +
+           pilotInSlot(terminal, loaded) + " to " + exchangePath(session.folder).filename().string();
+}
+
 // Appends wingmen chosen by letter to the exchange file, one a pass, until Q.
-void exportWingmen(Console& console, const GameFolder& folder, const WingmanTable& wingmen) {
+void exportWingmen(Session& session, const LoadedPilot& loaded) {
+    Console& console = session.console;
+    const GameFolder& folder = session.folder;
     if (refusedExchangeFile(console, folder))
         return;
-    while (std::optional<int> wingman = chooseWingman(console, wingmen, EXPORT_QUESTION)) {
+    while (std::optional<int> wingman = chooseWingman(console, loaded.wingmen, EXPORT_QUESTION)) {
         setColour(console.screen, LABEL_COLOUR);
-        const ExportRefusal fault = appendWingman(folder, wingmen, *wingman, console.terminal);
+        const ExportRefusal fault = appendWingman(folder, loaded.wingmen, *wingman, console.terminal);
+        if (fault == ExportRefusal::none)
+            session.writesDone.push_back(exportedLine(session, loaded, *wingman));
         tellAndWait(console, exportMessage(fault));
         if (fault == ExportRefusal::notRegularFile)
             return;
@@ -309,9 +328,7 @@ namespace {
 using ExchangeAction = void (*)(Session&, LoadedPilot&);
 
 void importInto(Session& session, LoadedPilot& loaded) { importWingmen(session, loaded); }
-void exportFrom(Session& session, LoadedPilot& loaded) {
-    exportWingmen(session.console, session.folder, loaded.wingmen);
-}
+void exportFrom(Session& session, LoadedPilot& loaded) { exportWingmen(session, loaded); }
 
 // Both hotkeys stand in one sentence, in lower case.
 constexpr std::array<MenuEntry<ExchangeAction>, 2> EXCHANGE_MENU = {{
@@ -325,7 +342,10 @@ static_assert(isSoundMenu(EXCHANGE_MENU));
 }  // namespace
 
 void runWingmanExchange(Session& session) {
-    LoadedPilot loaded = choosePilot(session);
+    std::optional<LoadedPilot> chosen = choosePilot(session);
+    if (!chosen)
+        return;
+    LoadedPilot& loaded = *chosen;
     Screen& screen = session.console.screen;
     startScreen(screen);
     writeMenuPlaces(screen, EXCHANGE_MENU);

@@ -111,6 +111,12 @@ HelpWhileAsking::HelpWhileAsking(Console& c, HelpPage shown) : console(c), befor
 
 HelpWhileAsking::~HelpWhileAsking() { console.help = before; }
 
+EscapeLeadsTo::EscapeLeadsTo(Console& c, std::string_view leadsTo) : console(c), before(c.escapeLeadsTo) {
+    console.escapeLeadsTo = leadsTo;
+}
+
+EscapeLeadsTo::~EscapeLeadsTo() { console.escapeLeadsTo = before; }
+
 HelpPage promptHelp(const Console& console, std::string_view title, std::string_view answer, std::string_view kept) {
     HelpPage page{.title = std::string(title), .keys = typingKeys(), .answer = std::string(answer), .goBack = {}};
     if (!addEscapeHelp(console, page, kept))

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/ascii_case.h"
 #include "tui/terminal.h"
@@ -99,27 +100,43 @@ HelpPage promptHelp(const Console& console, std::string_view title, std::string_
 // Thrown by a read when the player presses Esc at a question that Esc leaves.
 struct QuestionLeft {};
 
+// Makes Esc leave the questions asked while it stands, for leadsTo ("the pilot screen"); where Esc
+// led before comes back after.
+class EscapeLeadsTo {
+public:
+    EscapeLeadsTo(Console& console, std::string_view leadsTo);
+    ~EscapeLeadsTo();
+    EscapeLeadsTo(const EscapeLeadsTo&) = delete;
+    EscapeLeadsTo& operator=(const EscapeLeadsTo&) = delete;
+
+private:
+    Console& console;
+    std::string_view before;
+};
+
 // Runs edit, a field editor, with Esc leaving its questions for leadsTo ("the pilot screen").
 // When the player leaves, record is put back as it was before edit began, even where edit stored
 // some answers already.
 template <typename Record, typename Edit>
 void editLeavably(Console& console, Record& record, std::string_view leadsTo, Edit&& edit) {
-    struct LeavableWhileRunning {
-        Console& console;
-        std::string_view before;
-        LeavableWhileRunning(Console& c, std::string_view to) : console(c), before(c.escapeLeadsTo) {
-            c.escapeLeadsTo = to;
-        }
-        ~LeavableWhileRunning() { console.escapeLeadsTo = before; }
-        LeavableWhileRunning(const LeavableWhileRunning&) = delete;
-        LeavableWhileRunning& operator=(const LeavableWhileRunning&) = delete;
-    };
     const Record before = record;
-    LeavableWhileRunning leavable(console, leadsTo);
+    const EscapeLeadsTo leavable(console, leadsTo);
     try {
         edit();
     } catch (const QuestionLeft&) {
         record = before;
+    }
+}
+
+// Asks a question through ask() with Esc leaving it for leadsTo ("the main menu"); returns the
+// answer, or nothing when the player pressed Esc. The help ask() gives is built while Esc leaves.
+template <typename Ask>
+auto askLeavably(Console& console, std::string_view leadsTo, Ask&& ask) -> std::optional<std::invoke_result_t<Ask>> {
+    const EscapeLeadsTo leavable(console, leadsTo);
+    try {
+        return ask();
+    } catch (const QuestionLeft&) {
+        return std::nullopt;
     }
 }
 

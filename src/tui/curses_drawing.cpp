@@ -1,7 +1,10 @@
 #include "tui/curses_drawing.h"
 
+#include <algorithm>
 #include <ncurses.h>
 #include <string>
+
+#include "tui/wrapped_text.h"
 
 namespace varnok {
 
@@ -36,7 +39,10 @@ void showTooSmall() {
     std::string message = "The terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
                           ". Please make it at least " + std::to_string(SCREEN_COLUMNS) + " x " +
                           std::to_string(FEWEST_ROWS) + ", or press Ctrl-C to leave.";
-    mvaddstr(0, 0, message.c_str());
+    // Cut between words: a narrow window would otherwise break them at its edge.
+    int row = 0;
+    for (std::string_view line : wrapAtBlanks(message, static_cast<std::size_t>(std::max(COLS, 1))))
+        mvaddnstr(row++, 0, line.data(), static_cast<int>(line.size()));
     refresh();
 }
 

@@ -146,11 +146,17 @@ void CursesTerminal::showFinal(const Screen& screen) {
 
 std::string CursesTerminal::inTerminalCharset(std::string_view cp437) const { return cp437ToCharset(charset, cp437); }
 
-void CursesTerminal::restore() {
+void CursesTerminal::restore(const std::function<void()>& tellShell) {
     if (!active)
         return;
     active = false;
     holdCursesSignals();
+    // A terminal without a second screen keeps what curses drew: the final screen, printed for the
+    // shell below, would then stand on it twice.
+    if (finalScreen && capability("smcup") == nullptr) {
+        erase();
+        refresh();
+    }
     endwin();
     if (finalScreen) {
         std::string text = screenForShell(*finalScreen, look, charset);
@@ -158,6 +164,8 @@ void CursesTerminal::restore() {
     }
     std::fflush(stdout);
     delscreen(cursesScreen);
+    if (tellShell)
+        tellShell();
     passOnEndRequest();
     releaseTerminalBeforeLeakCheck();
 }

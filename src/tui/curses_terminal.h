@@ -1,5 +1,6 @@
 #pragma once
 // The terminal used when standard input and output are both a terminal: full screen through ncurses.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +41,10 @@ public:
     void showFinal(const Screen& screen) override;
     std::string inTerminalCharset(std::string_view cp437) const override;
     // Gives the terminal back to the shell; the final screen's non-empty rows, if there is one, are
-    // then printed in their colours so the last thing shown stays visible. Safe to call twice.
-    // From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM (or another ending
-    // signal) received earlier ends it now, as that signal.
-    void restore();
+    // then printed in their colours so the last thing shown stays visible, and tellShell runs.
+    // Safe to call twice. From here on Ctrl-C and Ctrl-Z no longer reach the program; a SIGTERM
+    // (or another ending signal) received earlier ends it now, as that signal, after tellShell.
+    void restore(const std::function<void()>& tellShell = {});
 
 private:
     screen* cursesScreen;

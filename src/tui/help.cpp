@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tui/wrapped_text.h"
+
 namespace varnok {
 
 namespace {
@@ -17,26 +19,10 @@ struct HelpWriter {
     bool full() const { return row >= HELP_CLOSE_ROW; }
 };
 
-// The text cut into lines of at most width characters, at blanks where it can be.
-std::vector<std::string_view> wrapped(std::string_view text, std::size_t width) {
-    std::vector<std::string_view> lines;
-    while (text.size() > width) {
-        std::size_t cut = text.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0)
-            cut = width;
-        lines.push_back(text.substr(0, cut));
-        text = text.substr(cut);
-        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    }
-    if (!text.empty())
-        lines.push_back(text);
-    return lines;
-}
-
 // Writes text from column on, wrapped at the screen's edge, each line further on starting at
 // the same column.
 void writeWrapped(HelpWriter& out, int column, std::string_view text) {
-    for (std::string_view line : wrapped(text, static_cast<std::size_t>(SCREEN_COLUMNS - column + 1))) {
+    for (std::string_view line : wrapAtBlanks(text, static_cast<std::size_t>(SCREEN_COLUMNS - column + 1))) {
         if (out.full())
             return;
         moveCursor(out.screen, column, out.row++);

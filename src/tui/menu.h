@@ -101,11 +101,17 @@ struct MenuHelp {
     std::string_view goBack;
 };
 
+// The title of the help of a question answered by a letter. A letter, like every answer, is only
+// taken with Enter: the title says so, where it takes no row from the longest page.
+inline std::string letterHelpTitle(std::string_view title) {
+    return std::string(title) + ". Type a letter, then press Enter.";
+}
+
 // A menu's help: each row's letter and help text, in the order of the rows. Letters in a row of
 // the alphabet with the same help share a line ("A-D").
 template <typename Menu>
 HelpPage menuHelpPage(const Menu& menu, const MenuHelp& help) {
-    HelpPage page{.title = std::string(help.title), .keys = {}, .answer = {}, .goBack = std::string(help.goBack)};
+    HelpPage page{.title = letterHelpTitle(help.title), .keys = {}, .answer = {}, .goBack = std::string(help.goBack)};
     char last = 0;
     for (const auto& entry : menu) {
         if (!page.keys.empty() && page.keys.back().does == entry.help && entry.letter == last + 1) {

@@ -309,7 +309,7 @@ TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {
 TEST_F(GameFolderRun, TheEditSavesIntoTheGameFolderNamedFromTheStartingFolder) {
     BinaryRun run = runBinary(start.dir, EDIT_RANK_AND_QUIT, {std::filesystem::relative(game.dir, start.dir).string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "varnok-roster: saved pilot \"Smith\" in slot 2; backup: roster.dat.bak\n");
     EXPECT_EQ(readFileBytes(game / "roster.dat"), rosterAfterRankEdit());
     EXPECT_EQ(readFileBytes(game / "vnokwing.dat"), "");
     EXPECT_FALSE(std::filesystem::exists(start / "vnokwing.dat"));
@@ -319,7 +319,7 @@ TEST_F(GameFolderRun, TheEditSavesIntoTheGameFolderNamedFromTheStartingFolder) {
 TEST_F(GameFolderRun, TheFullScreenEditorTakesItsGameFolderFromC) {
     BinaryRun run = runBinary(start.dir, EDIT_RANK_AND_QUIT, {"-C", game.dir.string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "varnok-roster: saved pilot \"Smith\" in slot 2; backup: roster.dat.bak\n");
     EXPECT_EQ(readFileBytes(game / "roster.dat"), rosterAfterRankEdit());
     EXPECT_FALSE(std::filesystem::exists(start / "vnokwing.dat"));
 }
@@ -329,7 +329,7 @@ TEST_F(GameFolderRun, AFolderThatLooksLikeAnOptionIsTakenAfterDoubleDash) {
     writeFileBytes(start / "-x" / "roster.dat", roster);
     BinaryRun run = runBinary(start.dir, EDIT_RANK_AND_QUIT, {"--", "-x"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "varnok-roster: saved pilot \"Smith\" in slot 2; backup: roster.dat.bak\n");
     EXPECT_EQ(readFileBytes(start / "-x" / "roster.dat"), rosterAfterRankEdit());
     EXPECT_TRUE(std::filesystem::exists(start / "-x" / "vnokwing.dat"));
     EXPECT_FALSE(std::filesystem::exists(start / "vnokwing.dat"));
@@ -350,7 +350,8 @@ TEST_F(GameFolderRun, AFolderWithoutARosterGetsTheEditorsOwnMessage) {
 TEST_F(GameFolderRun, ARelativeReportPathIsTakenFromTheStartingFolder) {
     BinaryRun run = runBinary(start.dir, "C\n2\nD\nreport.txt\nQ\n", {game.dir.string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "varnok-roster: wrote the record of pilot \"Smith\" in slot 2 to " +
+                              (start / "report.txt").string() + "\n");
     PilotRecord pilot;
     WingmanTable wingmen;
     NoInterrupts noInterrupts;

@@ -42,7 +42,10 @@ TEST(DosNamesRun, AFolderInCapitalsIsLoadedSavedBackedUpAndExportedToUnderItsOwn
     // Slot 2's rank to CPT and saved; wingman B of pilot 1 exported; quit.
     const BinaryRun run = runBinary(folder.dir, "A\n2\nR\n8\nE\nY\nB\n1\nE\nB\n\nQ\nQ\n");
     ASSERT_EQ(run.status, 0) << run.errors << run.output;
-    EXPECT_EQ(run.errors, "");
+    // The shell is told the files under their own names too.
+    EXPECT_EQ(run.errors,
+              "varnok-roster: saved pilot \"Pilot 2\" in slot 2; backup: ROSTER.DAT.bak\n"
+              "varnok-roster: exported wingman B \"Capsman\" of pilot \"Pilot 1\" in slot 1 to VNOKWING.DAT\n");
     EXPECT_NE(run.output.find("Number of phoenixes:"), std::string::npos) << "VARNOK.DAT's size was read";
     EXPECT_NE(run.output.find("Wingman exported..."), std::string::npos);
 

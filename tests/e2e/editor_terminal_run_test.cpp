@@ -79,3 +79,74 @@ TEST(EditorTerminalRun, EscLeavesANumberEditorWithTheOldValueAndDoesNothingAtAMe
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
 }
+
+TEST(EditorTerminalRun, EscAtWhichPilotAndAtTheReportPathGoesBackToTheMainMenu) {
+    TempFolder folder;
+    const std::string roster = editorRoster();
+    writeFileBytes(folder / "roster.dat", roster);
+
+    PtySession session(folder.dir);
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    for (const char* letter : {"a", "b", "c"}) {
+        answer(session, letter, "Which pilot do you want to edit?");
+        session.send("9\x1b");
+        ASSERT_TRUE(session.waitForText("Q. quit.")) << letter << session.screenText();
+        session.settle();
+        EXPECT_EQ(session.rowText(11), "-->") << letter;
+    }
+    answer(session, "c", "Which pilot do you want to edit?");
+    answer(session, "2", "or to printer?");
+    answer(session, "d", "Please type in a path and name for the output file.");
+    session.send("record.txt\x1b");
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.send(std::string("q") + keys::ENTER);
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"roster.dat", "vnokwing.dat"}));
+}
+
+TEST(EditorTerminalRun, TheOverwriteQuestionShowsWhatAnotherProgramChangedAlsoOnTwentyFourRows) {
+    for (int rows : {25, 24}) {
+        TempFolder folder;
+        const std::string roster = editorRoster();
+        writeFileBytes(folder / "roster.dat", roster);
+        PtySession session(folder.dir, {.rows = rows});
+        ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+        answer(session, "a", "Which pilot do you want to edit?");
+        answer(session, "2", "What information do you wish to change?");
+        // The other program changes the rank and all eight medals: nine lines, of which seven fit.
+        std::string changed = roster;
+        setSlotByte(changed, EDITED_SLOT, RANK_OFFSET, 8);
+        for (int medal = 0; medal < 8; ++medal)
+            setSlotByte(changed, EDITED_SLOT, MEDALS_OFFSET + medal, 3);
+        writeFileBytes(folder / "roster.dat", changed);
+        answer(session, "e", "Are you sure you want to change this pilot record?");
+        answer(session, "y", "Do you want to overwrite it with this pilot record?");
+        // A terminal of 24 rows leaves out the blank first row: the whole list stays in sight.
+        const int top = 25 - rows;
+        std::vector<std::string> shown;
+        for (int row = 14 - top; row <= rows; ++row)
+            shown.push_back(session.rowText(row));
+        const std::vector<std::string> expected = {
+            "    roster.dat was changed by another program since this pilot was loaded.",
+            "    Do you want to overwrite it with this pilot record?",
+            "    -->",
+            "",
+            "    rank: \"CPT\" -> \"MAJ\"",
+            "    medals.CMOH: 5 -> 3",
+            "    medals.DFC: 0 -> 3",
+            "    medals.SS: 12 -> 3",
+            "    medals.BSV: 255 -> 3",
+            "    medals.ACV: 1 -> 3",
+            "    medals.ACM: 10 -> 3",
+            "    and 2 more",
+        };
+        EXPECT_EQ(shown, expected) << rows << session.screenText();
+        EXPECT_EQ(session.cursorRow(), 16 - top) << rows;
+        answer(session, "n", "What information do you wish to change?");
+        answer(session, "q", "Q. quit.");
+        session.send(std::string("q") + keys::ENTER);
+        EXPECT_EQ(session.waitForExit(), 0);
+        EXPECT_EQ(readFileBytes(folder / "roster.dat"), changed);
+    }
+}

@@ -19,7 +19,7 @@ TEST(HelpKeyRun, F1ShowsTheQuestionsHelpAndAnyKeyGoesBackWithTheAnswerTypedSoFar
     session.send(keys::F1);
     ASSERT_TRUE(session.waitForText(HELP_CLOSE_TEXT)) << session.screenText();
     session.settle();
-    EXPECT_EQ(session.rowText(1), "Help: the main menu");
+    EXPECT_EQ(session.rowText(1), "Help: the main menu. Type a letter, then press Enter.");
     EXPECT_EQ(session.rowText(3), " A  Choose a pilot and edit it.");
     EXPECT_EQ(session.rowText(8), "Q leaves the editor.");
     EXPECT_EQ(session.rowText(HELP_CLOSE_ROW), HELP_CLOSE_TEXT);
@@ -63,7 +63,7 @@ TEST(HelpKeyRun, TheLongestHelpFitsATerminalOf24RowsAndTheScreenComesBackWhole) 
     session.send(keys::F1);
     ASSERT_TRUE(session.waitForText(HELP_CLOSE_TEXT)) << session.screenText();
     session.settle();
-    EXPECT_EQ(session.rowText(1), "Help: the pilot screen");
+    EXPECT_EQ(session.rowText(1), "Help: the pilot screen. Type a letter, then press Enter.");
     EXPECT_EQ(session.rowText(21), " D  Draw the pilot screen again.");
     EXPECT_EQ(session.rowText(24), HELP_CLOSE_TEXT);
     session.send("\xc3\xa9");  // one character of two bytes closes it as one key

@@ -63,7 +63,8 @@ TEST(ReportPathRun, APathThatCannotTakeTheReportIsToldAndAskedForAgainAndTildeIs
 
     BinaryRun run = runBinary(folder.dir, input);
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "varnok-roster: wrote the record of pilot \"Pilot 2\" in slot 2 to " +
+                              (home.folder / "report.txt").string() + "\n");
     for (const auto& c : cases)
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.message;
     // The question after the destination, after each refusal, and once more for the home folder.

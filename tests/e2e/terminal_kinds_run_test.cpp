@@ -126,15 +126,20 @@ TEST_F(TerminalKinds, AtEightyByTwentyFourTheMenuWorksAndTheFarewellStaysInTheSh
     EXPECT_EQ(session.rowText(row), FAREWELL);
 }
 
-TEST_F(TerminalKinds, ASmallerTerminalIsAskedToGrowAndToldHowToLeave) {
-    for (auto [columns, rows] : {std::pair{79, 24}, std::pair{80, 23}}) {
+TEST_F(TerminalKinds, ASmallerTerminalIsAskedToGrowAndToldHowToLeaveInWholeWords) {
+    for (auto [columns, rows] : {std::pair{79, 24}, std::pair{80, 23}, std::pair{40, 10}, std::pair{20, 10}}) {
         PtySession session(folder.dir, {.columns = columns, .rows = rows});
-        std::string expected = "The terminal is " + std::to_string(columns) + " x " + std::to_string(rows) +
-                               ". Please make it at least 80 x 24, or press Ctrl-C to leave.";
+        const std::string expected = "The terminal is " + std::to_string(columns) + " x " + std::to_string(rows) +
+                                     ". Please make it at least 80 x 24, or press Ctrl-C to leave.";
+        // The rows joined by one blank give the message: no word is cut at the window's edge.
         ASSERT_TRUE(session.waitUntil([&] {
-            std::string shown = session.textAt(1, 1, columns) + session.textAt(1, 2, columns);
-            return shown.substr(0, shown.find_last_not_of(' ') + 1) == expected;
-        })) << session.screenText();
+            std::string shown = session.rowText(1);
+            for (int row = 2; !session.rowText(row).empty(); ++row)
+                shown += " " + session.rowText(row);
+            return shown == expected;
+        })) << columns
+            << " x " << rows << "\n"
+            << session.screenText();
         session.send(keys::CTRL_C);
         EXPECT_EQ(session.waitForExit(), 130);
         EXPECT_FALSE(session.altScreen());
@@ -193,10 +198,11 @@ TEST_F(TerminalKinds, WithoutColourTheValueColourIsUnderlinedOrBold) {
         }
         session.send(std::string(keys::BACKSPACE) + "q\r");
         EXPECT_EQ(session.waitForExit(), 0) << c.name;
-        // The farewell the shell is left with stands right above its cursor (a vt100 also keeps the
-        // one curses drew, having no second screen).
+        // The farewell the shell is left with stands right above its cursor, once, also on a vt100,
+        // which has no second screen to take away what curses drew.
         int row = session.cursorRow() - 1;
         EXPECT_EQ(session.rowText(row), FAREWELL) << c.name << session.screenText();
+        EXPECT_EQ(countOf(session.screenText(), FAREWELL), 1u) << c.name << session.screenText();
         EXPECT_EQ(session.colourAt(5, row), (CellColour{DEFAULT_COLOUR, false})) << c.name;
         EXPECT_FALSE(sendsColourCodes(session.output())) << c.name;
     }

@@ -15,7 +15,8 @@ TEST(EditorLineModeInput, CrLfLinesAnswerLikeLfLinesAndAUtf8NameIsStoredAsCodePa
     BinaryRun run =
         runBinary(folder.dir, "A\r\n2\r\nn\r\nJos\xC3\xA9 \xE2\x96\x91\xF0\x9F\x98\x80!\r\nE\r\nY\r\nQ\r\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors,
+              "varnok-roster: saved pilot \"Jos\xC3\xA9 \xE2\x96\x91!\" in slot 2; backup: roster.dat.bak\n");
     const std::vector<std::string> dumps = screenDumps(run.output);
     ASSERT_EQ(dumps.size(), 8u);
     // Main menu, pilot list, pilot screen, name editor, pilot screen, confirmation, main menu, farewell.

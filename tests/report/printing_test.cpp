@@ -143,6 +143,11 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentGetsTheReportInsteadOfTheDefau
         ::unsetenv("PRINTER");
         const std::filesystem::path printed = c.toOther ? otherPrinted() : scheduler.printedPath();
         EXPECT_EQ(waitForFile(printed), readFileBytes(run.session.folder / "disk.txt")) << scheduler.errorLog();
+        // The shell is told of the print as of any write.
+        EXPECT_EQ(run.session.program.writesDone,
+                  (std::vector<std::string>{"printed the record of pilot \"Pilot 1\" in slot 1",
+                                            "wrote the record of pilot \"Pilot 1\" in slot 1 to " +
+                                                (run.session.folder / "disk.txt").string()}));
         EXPECT_FALSE(std::filesystem::exists(c.toOther ? scheduler.printedPath() : otherPrinted()));
         std::filesystem::remove(printed);
     }

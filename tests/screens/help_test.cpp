@@ -32,7 +32,7 @@ const std::vector<HelpCase> EDITOR_CASES = {
     {"pilot screen",
      {},
      {"q"},
-     "Help: the pilot screen",
+     "Help: the pilot screen. Type a letter, then press Enter.",
      "",
      "Q goes back to the main menu without saving; E saves first."},
     // 3 campaigns leave the missions word room for up to 99 missions.
@@ -46,7 +46,8 @@ const std::vector<HelpCase> EDITOR_CASES = {
      {"m", "1", "2"},
      {"3", "4", "5", "6", "7", "8", "q"},
      "Help: the medal counts",
-     "A count from 0 to 255 for each of the eight medals, one after another.",
+     "A count from 0 to 255 for each of the eight medals, one after another. Enter alone keeps no count: the "
+     "cursor moves to the next line, where the count is still awaited. To keep a count, type it again.",
      "Esc keeps all eight old counts and goes back to the pilot screen."},
     {"name",
      {"n"},
@@ -66,16 +67,36 @@ const std::vector<HelpCase> EDITOR_CASES = {
      "Help: the landings switch",
      "The number of a setting, from 1 to 2, as listed. Any other answer keeps the old setting.",
      "Esc keeps the old setting and goes back to the reality switches."},
-    {"switch menu", {"h"}, {"q", "q"}, "Help: the reality switches", "", "Q goes back to the pilot screen."},
+    {"switch menu",
+     {"h"},
+     {"q", "q"},
+     "Help: the reality switches. Type a letter, then press Enter.",
+     "",
+     "Q goes back to the pilot screen."},
     {"wingman face",
      {"w", "b", "f"},
      {"3", "e", "e", "q"},
      "Help: the wingman's face",
      "The number of a choice, from 1 to 30, as listed.",
      "Esc keeps the old choice and goes back to the wingman's screen."},
-    {"wingman menu", {"w", "b"}, {"e", "e", "q"}, "Help: a wingman", "", "E goes back to the list of wingmen."},
-    {"wingmen list", {"w"}, {"e", "q"}, "Help: the wingmen", "", "E goes back to the pilot screen."},
-    {"save", {"e"}, {"n", "q"}, "Help: saving the pilot", "", "N goes back without writing anything."},
+    {"wingman menu",
+     {"w", "b"},
+     {"e", "e", "q"},
+     "Help: a wingman. Type a letter, then press Enter.",
+     "",
+     "E goes back to the list of wingmen."},
+    {"wingmen list",
+     {"w"},
+     {"e", "q"},
+     "Help: the wingmen. Type a letter, then press Enter.",
+     "",
+     "E goes back to the pilot screen."},
+    {"save",
+     {"e"},
+     {"n", "q"},
+     "Help: saving the pilot. Type a letter, then press Enter.",
+     "",
+     "N goes back without writing anything."},
 };
 
 // Whether the rows hold the text as one row or, wrapped at a blank, as the rows that follow.
@@ -98,7 +119,7 @@ TEST(HelpKey, TheMainMenuShowsItsLettersTheirHelpAndHowToLeave) {
     session.type({F1, "q"});
     ASSERT_EQ(session.run(), 0);
     Rows expected = {
-        "Help: the main menu",
+        "Help: the main menu. Type a letter, then press Enter.",
         "",
         " A  Choose a pilot and edit it.",
         " B  Choose a pilot and copy one of its wingmen to or from vnokwing.dat.",
@@ -149,7 +170,7 @@ TEST(HelpKey, APromptsHelpListsTheTypingKeysAndTheMenusHelpComesBackAfterIt) {
     EXPECT_EQ(Rows(prompt.begin() + 2, prompt.begin() + 9), typing);
     // The pilot screen's own help, all nineteen letters of it, once the missions are answered.
     const Rows menu = helpRows(test.session, 1);
-    EXPECT_EQ(menu.front(), "Help: the pilot screen");
+    EXPECT_EQ(menu.front(), "Help: the pilot screen. Type a letter, then press Enter.");
     EXPECT_EQ(menu[2], " N  Change the pilot's name.");
     EXPECT_EQ(menu[20], " D  Draw the pilot screen again.");
     EXPECT_EQ(test.savedRoster(), test.roster);
@@ -200,19 +221,42 @@ TEST(HelpKey, TheExchangeAndReportQuestionsShowTheirHelp) {
     }
 }
 
-TEST(HelpKey, ThePilotListAndTheReportPathSayWhatTheyTakeAndThatTheyHaveNoWayBack) {
+TEST(HelpKey, ThePilotListAndTheReportPathSayWhatTheyTakeAndThatEscGoesBackToTheMainMenu) {
     ScriptedSession session;
     writeFileBytes(session.folder / "roster.dat", editorRoster());
     session.type({"c", F1, "1", "d", F1, (session.folder / "report.txt").string(), "q"});
     ASSERT_EQ(session.run(), 0);
     const Rows list = helpRows(session, 0);
     EXPECT_EQ(list.front(), "Help: the list of pilots");
+    EXPECT_EQ(list[3], " Esc                     Go back without changing anything.");
     EXPECT_TRUE(holdsText(list, "The number of a pilot, from 1 to 6."));
-    EXPECT_TRUE(holdsText(list, "This question has no way back; choosing a pilot changes nothing until it is saved."));
+    EXPECT_TRUE(holdsText(list, "Esc goes back to the main menu. Choosing a pilot writes nothing."));
     const Rows path = helpRows(session, 1);
     EXPECT_EQ(path.front(), "Help: writing the record to a file");
+    EXPECT_EQ(path[3], " Esc                     Go back without changing anything.");
     EXPECT_TRUE(holdsText(path, "A path and name for the file, up to 255 characters. A relative path starts in the "
                                 "folder the editor was started in; ~/ starts in your home folder."));
-    EXPECT_TRUE(holdsText(path, "This question has no way back: it waits for a path."));
+    EXPECT_TRUE(holdsText(path, "Esc goes back to the main menu without writing the record."));
     EXPECT_TRUE(std::filesystem::exists(session.folder / "report.txt"));
+}
+
+TEST(HelpKey, EveryLetterQuestionSaysThatALetterIsTakenWithEnter) {
+    const std::vector<std::string> entryLines = {"Imported",           "MAJ", "E", "@", "A", "`", "h", "{", "\xFF", "Z",
+                                                 "forward  in cockpit"};
+    const std::vector<std::vector<std::string>> runs = {
+        {"b", "1", F1, "x", "q"},                 // import or export
+        {"b", "1", "i", "a", F1, "q", "q", "q"},  // the exchange file's entries
+        {"c", "1", F1, "d", "<report>", "q"},     // disk or printer
+    };
+    for (const std::vector<std::string>& keys : runs) {
+        SCOPED_TRACE(testing::PrintToString(keys));
+        ScriptedSession session;
+        writeFileBytes(session.folder / "roster.dat", editorRoster());
+        writeFileBytes(session.folder / "vnokwing.dat", entry(entryLines));
+        for (const std::string& key : keys)
+            session.terminal.lines.push_back(key == "<report>" ? (session.folder / "report.txt").string() : key);
+        ASSERT_EQ(session.run(), 0);
+        EXPECT_TRUE(helpRows(session, 0).front().ends_with(". Type a letter, then press Enter."))
+            << helpRows(session, 0).front();
+    }
 }

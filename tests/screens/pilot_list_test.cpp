@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "screens/pilot_list.h"
 #include "support/failure_code.h"
+#include "support/main_menu_rows.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 
@@ -23,7 +24,7 @@ struct PilotList : ::testing::Test {
             setPilotName(roster, slot, names[slot]);
         writeFileBytes(folder / "roster.dat", roster);
     }
-    int choose(std::initializer_list<std::string> lines) {
+    std::optional<int> choose(std::initializer_list<std::string> lines) {
         terminal.lines.assign(lines.begin(), lines.end());
         return selectPilot(console, gameFolderAt(folder.dir));
     }
@@ -103,4 +104,25 @@ TEST_F(PilotList, ANameWithoutZeroByteStopsAtTheEndOfItsRoom) {
 TEST_F(PilotList, ARosterEndingBeforeTheSixthSlotIsTheEndOfFileFailure) {
     writeFileBytes(folder / "roster.dat", roster.substr(0, 5 * SLOT_SIZE));
     EXPECT_EQ(failureCode([&] { choose({"1"}); }), READ_PAST_END);
+}
+
+TEST(PilotListEscape, EscAtWhichPilotOrAtTheReportPathGoesBackToTheMainMenuWritingNothing) {
+    const std::string esc(ESCAPE_LINE);
+    const std::vector<std::vector<std::string>> runs = {
+        {"a", esc},           {"b", esc}, {"c", esc}, {"a", "9", "x", esc},  // after wrong answers too
+        {"c", "2", "d", esc},                                                // the report's path
+    };
+    for (const std::vector<std::string>& keys : runs) {
+        SCOPED_TRACE(testing::PrintToString(keys));
+        ScriptedSession session;
+        const std::string roster = noiseRoster(31);
+        writeFileBytes(session.folder / "roster.dat", roster);
+        session.terminal.lines.assign(keys.begin(), keys.end());
+        session.type({"q"});
+        ASSERT_EQ(session.run(), 0);
+        EXPECT_EQ(screenRows(session.afterTyping(keys.size())), MAIN_MENU_ROWS);
+        EXPECT_EQ(readFileBytes(session.folder / "roster.dat"), roster);
+        EXPECT_EQ(namesIn(session.folder.dir), (std::set<std::string>{"roster.dat", "vnokwing.dat"}));
+        EXPECT_TRUE(session.program.writesDone.empty());
+    }
 }

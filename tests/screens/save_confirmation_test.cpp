@@ -39,14 +39,14 @@ struct Confirmation : SavedSlot {
         if (meanwhile)
             meanwhile();
         pilot.rank = "MAJ";
-        editDone = savePilot(console, game, pilot, wingmen, 1, guard);
+        editDone = savePilot(console, game, pilot, wingmen, 1, guard).written;
     }
     // A save by the copy of the editor whose records and guard are given.
     bool saveAs(const PilotRecord& other, const WingmanTable& otherWingmen, SaveGuard& otherGuard,
                 std::initializer_list<std::string> lines) {
         terminal.lines.assign(lines.begin(), lines.end());
         terminal.snapshots.clear();
-        return savePilot(console, game, other, otherWingmen, 1, otherGuard);
+        return savePilot(console, game, other, otherWingmen, 1, otherGuard).written;
     }
     std::string backup() const { return readFileBytes(folder / "roster.dat.bak"); }
     // Starts from a roster whose slot 1 holds rank WO2, so that a save of MAJ changes it.
@@ -117,13 +117,26 @@ TEST_F(Confirmation, ASlotChangedOnDiskSinceItsLoadIsOnlyOverwrittenAfterASecond
         std::initializer_list<std::string> answers;
         bool asks;
         bool saves;
+        const char* shownChange = "";  // under the question, as the slot was loaded -> as it was found
     };
     const Case cases[] = {
         {"another slot's rank", 2, RANK_OFFSET, {"y"}, false, true},
         {"the simulation's bytes after the last field", 1, SLOT_OWNED_SIZE + 1, {"y"}, false, true},
-        {"this slot's rank, then no", 1, RANK_OFFSET, {"y", "n"}, true, false},
-        {"this slot's status, then yes", 1, STATUS_OFFSET, {"y", "Y"}, true, true},
-        {"a byte of this slot's name room after the name, then yes", 1, NAME_ROOM - 2, {"y", "x", "yes"}, true, true},
+        {"this slot's rank, then no", 1, RANK_OFFSET, {"y", "n"}, true, false, "rank: \"WO2\" -> \"WO3\""},
+        {"this slot's status, then yes",
+         1,
+         STATUS_OFFSET,
+         {"y", "Y"},
+         true,
+         true,
+         "status: \"Replacement\" -> \"Active\""},
+        {"a byte of this slot's name room after the name, then yes",
+         1,
+         NAME_ROOM - 2,
+         {"y", "x", "yes"},
+         true,
+         true,
+         "Only bytes this editor does not know were changed; a save keeps them."},
     };
     for (const Case& c : cases) {
         rewriteWithRankWo2(29);
@@ -151,12 +164,53 @@ TEST_F(Confirmation, ASlotChangedOnDiskSinceItsLoadIsOnlyOverwrittenAfterASecond
         expectedRows.push_back("    roster.dat was changed by another program since this pilot was loaded.");
         expectedRows.push_back("    Do you want to overwrite it with this pilot record?");
         expectedRows.push_back("    -->");
+        expectedRows.push_back("");
+        expectedRows.push_back("    " + std::string(c.shownChange));
         EXPECT_EQ(screenRows(question), expectedRows) << c.change;
         EXPECT_EQ(coloursAt(question, 5, 14, 70), std::string(70, 'L'));
         EXPECT_EQ(question.column, 9);
         EXPECT_EQ(question.row, 16);
         EXPECT_EQ(question.colour, VALUE_COLOUR);
     }
+}
+
+TEST_F(Confirmation, TheOverwriteQuestionListsSevenChangesCutToTheScreenAndCountsTheRest) {
+    rewriteWithRankWo2(33);
+    std::string start = original;
+    setSquadronName(start, 1, std::string(30, 'Q'));
+    rewrite(start);
+    std::string changed = original;
+    setPilotName(changed, 1, "Someone Else");
+    setSquadronName(changed, 1, std::string(30, 'S'));
+    for (int medal = 0; medal < 8; ++medal)
+        setSlotByte(changed, 1, MEDALS_OFFSET + medal, static_cast<std::uint8_t>(medal + 1));
+    setSlotByte(changed, 1, NAME_ROOM - 2, static_cast<std::uint8_t>(slotByte(original, 1, NAME_ROOM - 2) ^ 1));
+    answer({"y", "x", "n"}, [&] { writeFileBytes(folder / "roster.dat", changed); });
+    EXPECT_EQ(roster(), changed);
+
+    // The re-prompt stands on rows 16 and 17, clear of the list.
+    ASSERT_EQ(terminal.snapshots.size(), 3u);
+    const Screen& again = terminal.snapshots[2];
+    const std::vector<std::string> rows = screenRows(again);
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[15], "    Please type in a 'Y' or 'N'.");
+    EXPECT_EQ(rows[16], "    -->");
+    const std::string loadedName = nameText(pilot.name);
+    const std::string loadedSquadron = nameText(pilot.squadronName);
+    const std::vector<std::string> listed(rows.begin() + 17, rows.end());
+    const std::vector<std::string> expected = {
+        "    name: \"" + loadedName + "\" -> \"Someone Else\"",
+        ("    squadronName: \"" + loadedSquadron + "\" -> \"" + std::string(30, 'S') + "\"").substr(0, 77) + "...",
+        "    medals.CMOH: " + std::to_string(slotByte(original, 1, MEDALS_OFFSET)) + " -> 1",
+        "    medals.DFC: " + std::to_string(slotByte(original, 1, MEDALS_OFFSET + 1)) + " -> 2",
+        "    medals.SS: " + std::to_string(slotByte(original, 1, MEDALS_OFFSET + 2)) + " -> 3",
+        "    medals.BSV: " + std::to_string(slotByte(original, 1, MEDALS_OFFSET + 3)) + " -> 4",
+        "    medals.ACV: " + std::to_string(slotByte(original, 1, MEDALS_OFFSET + 4)) + " -> 5",
+        "    and 4 more",
+    };
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(rowBytes(again, 19).size(), 80u);
+    EXPECT_EQ(again.row, 17);
 }
 
 TEST_F(Confirmation, OfTwoCopiesThatLoadedTheSameSlotTheLaterSaveAsksAndItsOwnNextSaveDoesNot) {
@@ -249,7 +303,7 @@ TEST_F(Confirmation, ARosterLockedByAnotherProgramIsToldAndTheEditsStay) {
     // Once the other program lets go, the same edits save.
     terminal.snapshots.clear();
     terminal.lines.assign({"y"});
-    EXPECT_TRUE(savePilot(console, game, pilot, wingmen, 1, guard));
+    EXPECT_TRUE(savePilot(console, game, pilot, wingmen, 1, guard).written);
     EXPECT_EQ(slotByte(roster(), 1, RANK_OFFSET), 8);
 }
 

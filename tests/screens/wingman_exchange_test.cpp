@@ -325,7 +325,9 @@ TEST_F(WingmanExchange, EntriesPastTheSixteenthArePagedAndCanBePicked) {
     Rows secondPage = {"", "", "Which wingman do you want to import from disk?", "Wingmen names:"};
     for (int k = 17; k <= 30; ++k)
         secondPage.push_back(std::string(1, static_cast<char>('A' + k - 17)) + ". Entry " + std::to_string(k));
-    secondPage.insert(secondPage.end(), {"Quit", "+. Next page of entries (this is page 2)", "", "-->"});
+    // The last page says that its page key goes back to the first.
+    secondPage.insert(secondPage.end(),
+                      {"Quit", "+. Back to the first page of entries (this is page 2, the last)", "", "-->"});
     EXPECT_EQ(screenRows(session.afterTyping(5)), secondPage);
     EXPECT_EQ(session.afterTyping(5).row, 22);
 

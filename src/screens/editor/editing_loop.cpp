@@ -57,8 +57,8 @@ PilotOutcome runEditingLoop(Session& session, LoadedPilot& loaded) {
 }
 
 void editPilots(Session& session) {
-    LoadedPilot loaded = choosePilot(session);
-    runEditingLoop(session, loaded);
+    if (std::optional<LoadedPilot> loaded = choosePilot(session))
+        runEditingLoop(session, *loaded);
 }
 
 }  // namespace varnok

@@ -111,7 +111,10 @@ void editMedalsOf(Console& console, std::size_t owner, Record& record) {
     const HelpWhileAsking help(console, promptHelp(console, "the medal counts",
                                                    "A count from " + std::to_string(medalRange.low) + " to " +
                                                        std::to_string(medalRange.high) +
-                                                       " for each of the eight medals, one after another.",
+                                                       " for each of the eight medals, one after another. Enter "
+                                                       "alone keeps no count: the cursor moves to the next line, "
+                                                       "where the count is still awaited. To keep a count, type it "
+                                                       "again.",
                                                    "all eight old counts"));
     for (std::size_t i = 0; i < MEDAL_COUNT; ++i) {
         const FieldRow& row = medalField(owner, i);
