@@ -147,7 +147,11 @@ std::string numbersPattern(long low, long high) {
         for (std::size_t digits = 1; digits < width.size(); ++digits)
             last = last * 10 + 9;
         last = std::min(last, high);
-        pattern += (pattern.empty() ? "" : "|") + sameWidthPattern(width, std::to_string(last));
+        // Appended apart rather than joined with +, which GCC 12 takes for an overlapping copy in a
+        // release build.
+        if (!pattern.empty())
+            pattern += '|';
+        pattern += sameWidthPattern(width, std::to_string(last));
         first = last + 1;
     }
     return pattern;

@@ -57,6 +57,18 @@ TEST(UnopenedRosterRun, AfterTheFullScreenTheShellIsToldWhyAndGivenThreeGameFold
     EXPECT_LT(output.rfind("Now exiting the VARNOK Roster Editor..."), output.size() - told.size());
 }
 
+TEST(UnopenedRosterRun, CtrlCAtTheMessageStillTellsTheShellWhy) {
+    TempFolder home;
+    TempFolder start;
+    PtySession session(start.dir, {.environment = homeAt(home.dir)});
+    ASSERT_TRUE(session.waitForText("Please hit <Enter> to exit...")) << session.screenText();
+    session.send(keys::CTRL_C);
+    EXPECT_EQ(session.waitForExit(), 130) << session.screenText();
+    const std::string told =
+        "varnok-roster: " + fs::canonical(start.dir).string() + ": there is no roster.dat" + HOW_TO_NAME + "\r\n";
+    EXPECT_TRUE(session.output().ends_with(told)) << session.output();
+}
+
 TEST(UnopenedRosterRun, TheShellIsToldWhyTheRosterCannotBeOpened) {
     // Root opens any file: the permissions are seen only by another user.
     const bool asRoot = ::geteuid() == 0;
