@@ -14,6 +14,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "support/child_process.h"
+#include "support/scripted_session.h"
 #include "tui/line_terminal.h"
 #include "tui/screen.h"
 
@@ -119,7 +121,21 @@ BinaryRun runBinary(const std::filesystem::path& folder, const std::string& inpu
 
 BinaryRun runBinaryAs(unsigned user, const std::filesystem::path& folder, const std::string& input,
                       const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-    std::vector<std::string> argv{VARNOK_BINARY};
+    namespace fs = std::filesystem;
+    constexpr fs::perms OPEN_TO_ALL = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec;
+    // A build inside a private folder (a clone in mktemp -d) cannot be run by another user: a copy
+    // of the program in a folder open to all can.
+    std::optional<TempFolder> copyFolder;
+    fs::path program = VARNOK_BINARY;
+    if (!unprivilegedUserReaches(program.string())) {
+        copyFolder.emplace();
+        fs::permissions(copyFolder->dir, OPEN_TO_ALL);
+        fs::copy_file(program, copyFolder->dir / program.filename());
+        program = copyFolder->dir / program.filename();
+        fs::permissions(program, OPEN_TO_ALL);
+    }
+    std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runProgram(folder, input, std::move(argv), environment, Output::read, Sigpipe::byDefault, user);
 }
