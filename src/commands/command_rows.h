@@ -1,7 +1,7 @@
 #pragma once
 // The roster commands, one row each: the help, the parse and the completion all read their rows,
 // so that a new command is one row and the functions it names.
-#include <ranges>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -77,9 +77,7 @@ struct CommandRow {
 // Every command, in the order the help lists them.
 std::span<const CommandRow> commandRows();
 // The commands a player is told of, in the same order: every row but the hidden ones.
-inline auto listedCommandRows() {
-    return commandRows() | std::views::filter([](const CommandRow& row) { return !row.hidden; });
-}
+std::vector<std::reference_wrapper<const CommandRow>> listedCommandRows();
 // The row of the command named name, or none.
 const CommandRow* findCommandRow(std::string_view name);
 

@@ -506,6 +506,14 @@ int endWithRefusal(const RosterCommand& command, const CommandRefusal& refusal, 
 
 std::span<const CommandRow> commandRows() { return COMMAND_ROWS; }
 
+std::vector<std::reference_wrapper<const CommandRow>> listedCommandRows() {
+    std::vector<std::reference_wrapper<const CommandRow>> listed;
+    for (const CommandRow& row : COMMAND_ROWS)
+        if (!row.hidden)
+            listed.emplace_back(row);
+    return listed;
+}
+
 const CommandRow* findCommandRow(std::string_view name) {
     for (const CommandRow& row : COMMAND_ROWS)
         if (row.name == name)
