@@ -2,7 +2,6 @@
 // commands, their options and what their arguments are taken from the command rows, and the keys
 // and their labels from the field catalogue, so that the script never offers a word the program
 // lacks.
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -100,10 +99,8 @@ std::string labelCases(Shell shell) {
         if (row.kind != FieldKind::label)
             continue;
         std::vector<std::string> labels;
-        for (std::string_view label : row.labels)
-            if (std::string written = labelJson(label);
-                std::find(labels.begin(), labels.end(), written) == labels.end())
-                labels.push_back(std::move(written));
+        for (const std::string& label : jsonLabels(row.labels))
+            labels.push_back(labelJson(label));
         cases += switchCase(row.name(), {{"labels", quotedWords(labels, shell)}}, shell);
     }
     return cases;
