@@ -1,9 +1,11 @@
 // The completion scripts in the real bash, zsh and fish, as a player meets them: a Tab after a
-// folder, a file, a label or a backup, on a game folder with a blank in its name. bash and zsh run
-// interactively, and show the line the Tab left; fish lists its candidates (complete -C).
+// folder, a file, a label or a backup, on a game folder with a blank in its name, and on folders
+// whose names hold the shells' operators, expansions and quotes. bash and zsh run interactively,
+// and show the line the Tab left; fish lists its candidates (complete -C).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -30,11 +32,15 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 
 // A home folder, where the shells start, holding a roster with backup 7 and the game folder
 // "my game" with a roster in capitals and its backup 4 (a lower-case roster.dat.bak.2 beside it
-// is a backup of no roster there), and the JSON file "my pilots.json".
+// is a backup of no roster there), and the JSON file "my pilots.json". Beside them, the folder
+// "odd", holding no roster, holds game folders with odd names, each with a roster and its own
+// backup 1 to 5, and a game folder named __backups with backup 9, which a completion that let an
+// empty folder word drop would start the editor in.
 struct CompletionFolders {
     TempFolder root;
     std::filesystem::path home = root / "home";
     std::filesystem::path game = home / "my game";
+    std::filesystem::path odd = home / "odd";
 
     CompletionFolders() {
         std::filesystem::create_directories(game);
@@ -44,6 +50,27 @@ struct CompletionFolders {
         for (const char* name : {"ROSTER.DAT", "ROSTER.DAT.bak.4", "roster.dat.bak.2"})
             writeFile(game / name, roster);
         writeFile(home / "my pilots.json", "{}");
+        const std::vector<std::pair<std::string, std::string>> oddGames = {
+            {"a(b)c$d;e&f|g<h>i{j", "1"}, {"$(touch PWNED)", "2"}, {"`touch PWNED`", "3"}, {"$HOME", "4"},
+            {"it's here", "5"},           {"__backups", "9"}};
+        for (const auto& [name, backup] : oddGames) {
+            std::filesystem::create_directories(odd / name);
+            writeFile(odd / name / "roster.dat", roster);
+            writeFile(odd / name / ("roster.dat.bak." + backup), roster);
+        }
+    }
+
+    // The files a completion must never make: one a command in a folder word would touch, and
+    // the editor's own file, which shows it was started.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root.dir)) {
+            std::string name = entry.path().filename().string();
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (name.starts_with("pwned") || name == "vnokwing.dat")
+                found.push_back(entry.path().string());
+        }
+        return found;
     }
 };
 
@@ -67,6 +94,26 @@ const std::vector<TabCase> TAB_CASES = {
     {"varnok-roster -C ~/\"my game\" diff --backup ", "varnok-roster -C ~/\"my game\" diff --backup 4 "},
 };
 
+// Typed in "odd": a folder word is read as the shell would pass it on, with nothing in it run. An
+// empty one stays a word, and a word that would run a command offers nothing: neither leaves
+// the line changed.
+const std::vector<TabCase> ODD_TAB_CASES = {
+    {R"#(varnok-roster -C a\(b\)c\$d\;e\&f\|g\<h\>i\{j restore )#",
+     R"#(varnok-roster -C a\(b\)c\$d\;e\&f\|g\<h\>i\{j restore 1 )#"},
+    {R"#(varnok-roster -C 'a(b)c$d;e&f|g<h>i{j' restore )#", R"#(varnok-roster -C 'a(b)c$d;e&f|g<h>i{j' restore 1 )#"},
+    {R"#(varnok-roster -C "a(b)c\$d;e&f|g<h>i{j" diff --backup )#",
+     R"#(varnok-roster -C "a(b)c\$d;e&f|g<h>i{j" diff --backup 1 )#"},
+    {R"#(varnok-roster -C '$(touch PWNED)' restore )#", R"#(varnok-roster -C '$(touch PWNED)' restore 2 )#"},
+    {R"#(varnok-roster -C \`touch\ PWNED\` restore )#", R"#(varnok-roster -C \`touch\ PWNED\` restore 3 )#"},
+    {R"#(varnok-roster -C '$HOME' restore )#", R"#(varnok-roster -C '$HOME' restore 4 )#"},
+    {R"#(varnok-roster -C it\'s\ here restore )#", R"#(varnok-roster -C it\'s\ here restore 5 )#"},
+    {R"#(varnok-roster -C "it's here" restore )#", R"#(varnok-roster -C "it's here" restore 5 )#"},
+    {R"#(varnok-roster -C '' restore )#", R"#(varnok-roster -C '' restore )#"},
+    {R"#(varnok-roster -C "" diff --backup )#", R"#(varnok-roster -C "" diff --backup )#"},
+    {R"#(varnok-roster -C $(touch PWNED1) restore )#", R"#(varnok-roster -C $(touch PWNED1) restore )#"},
+    {R"#(varnok-roster -C `touch PWNED1` restore )#", R"#(varnok-roster -C `touch PWNED1` restore )#"},
+};
+
 // The line the session's shell shows between < and > once it has printed it.
 std::string shownLine(PtySession& session) {
     std::string line;
@@ -82,12 +129,13 @@ std::string shownLine(PtySession& session) {
     return line;
 }
 
-// Types each case's line and a Tab into an interactive shell, then Ctrl-T, which the rc file binds
-// to printing the line; then empties the line and clears the screen for the next.
-void expectTabCompletions(const CompletionFolders& folders, const PtyOptions& shell) {
-    PtySession session(folders.home, shell);
+// Types each case's line and a Tab into an interactive shell started in folder, then Ctrl-T, which
+// the rc file binds to printing the line; then empties the line and clears the screen for the next.
+void expectTabCompletions(const std::filesystem::path& folder, const std::vector<TabCase>& cases,
+                          const PtyOptions& shell) {
+    PtySession session(folder, shell);
     ASSERT_TRUE(session.waitForText("ready$")) << session.screenText();
-    for (const TabCase& c : TAB_CASES) {
+    for (const TabCase& c : cases) {
         SCOPED_TRACE(c.typed);
         session.send(c.typed + "\t\x14");
         EXPECT_EQ(shownLine(session), c.completed);
@@ -112,7 +160,10 @@ TEST(ShellCompletion, BashQuotesFoldersFilesAndLabelsAndOffersTheBackupsThatExis
     const std::filesystem::path rc = folders.root / "bashrc";
     writeFile(rc, "PS1='ready$ '\nunset HISTFILE\nsource '" VARNOK_BASH_COMPLETION "'\n"
                   "bind -x '\"\\C-t\": printf \"\\n<%s>\\n\" \"$READLINE_LINE\"'\n");
-    expectTabCompletions(folders, shellOptions(folders, "bash", {"--noprofile", "--rcfile", rc.string(), "-i"}, {}));
+    const PtyOptions bash = shellOptions(folders, "bash", {"--noprofile", "--rcfile", rc.string(), "-i"}, {});
+    expectTabCompletions(folders.home, TAB_CASES, bash);
+    expectTabCompletions(folders.odd, ODD_TAB_CASES, bash);
+    EXPECT_EQ(folders.strayFiles(), std::vector<std::string>{});
 }
 
 TEST(ShellCompletion, ZshQuotesFoldersFilesAndLabelsAndOffersTheBackupsThatExist) {
@@ -125,24 +176,39 @@ TEST(ShellCompletion, ZshQuotesFoldersFilesAndLabelsAndOffersTheBackupsThatExist
                                            "' $fpath)\nautoload -U compinit && compinit -u -D\n"
                                            "show-line() { print -r -- $'\\n'\"<$BUFFER>\" }\n"
                                            "zle -N show-line\nbindkey '^T' show-line\n");
-    expectTabCompletions(
-        folders, shellOptions(folders, "zsh", {"--no-globalrcs", "-i"}, {"ZDOTDIR=" + folders.root.dir.string()}));
+    const PtyOptions zsh =
+        shellOptions(folders, "zsh", {"--no-globalrcs", "-i"}, {"ZDOTDIR=" + folders.root.dir.string()});
+    expectTabCompletions(folders.home, TAB_CASES, zsh);
+    expectTabCompletions(folders.odd, ODD_TAB_CASES, zsh);
+    EXPECT_EQ(folders.strayFiles(), std::vector<std::string>{});
 }
 
 TEST(ShellCompletion, FishOffersFoldersFilesLabelsAndTheBackupsThatExist) {
     struct Case {
+        bool inOdd;
         std::string typed;
         std::vector<std::string> candidates;
     };
     const std::vector<Case> cases = {
-        {"varnok-roster -C my", {"my game/"}},
-        {"varnok-roster -C ~/my", {"~/my game/"}},
-        {"varnok-roster apply my\\ p", {"my pilots.json"}},
-        {"varnok-roster set 2 insignia=Cob", {"insignia=Cobra with wings"}},
-        {"varnok-roster set 2 rank=C", {"rank=COL", "rank=CPT"}},
-        {"varnok-roster restore ", {"7"}},
-        {"varnok-roster -C 'my game' restore ", {"4"}},
-        {"varnok-roster -C ~/my\\ game diff --backup ", {"4"}},
+        {false, "varnok-roster -C my", {"my game/"}},
+        {false, "varnok-roster -C ~/my", {"~/my game/"}},
+        {false, "varnok-roster apply my\\ p", {"my pilots.json"}},
+        {false, "varnok-roster set 2 insignia=Cob", {"insignia=Cobra with wings"}},
+        {false, "varnok-roster set 2 rank=C", {"rank=COL", "rank=CPT"}},
+        {false, "varnok-roster restore ", {"7"}},
+        {false, "varnok-roster -C 'my game' restore ", {"4"}},
+        {false, "varnok-roster -C ~/my\\ game diff --backup ", {"4"}},
+        // In "odd": a folder word is read as fish would pass it on, with nothing in it run.
+        {true, R"#(varnok-roster -C a\(b\)c\$d\;e\&f\|g\<h\>i\{j restore )#", {"1"}},
+        {true, R"#(varnok-roster -C 'a(b)c$d;e&f|g<h>i{j' diff --backup )#", {"1"}},
+        {true, R"#(varnok-roster -C '$(touch PWNED)' restore )#", {"2"}},
+        {true, R"#(varnok-roster -C "`touch PWNED`" restore )#", {"3"}},
+        {true, R"#(varnok-roster -C \$HOME restore )#", {"4"}},
+        {true, R"#(varnok-roster -C "it's here" restore )#", {"5"}},
+        {true, R"#(varnok-roster -C '' restore )#", {}},
+        {true, R"#(varnok-roster -C "" diff --backup )#", {}},
+        {true, R"#(varnok-roster -C (touch PWNED1) restore )#", {}},
+        {true, R"#(varnok-roster -C $(touch PWNED1) restore )#", {}},
     };
     CompletionFolders folders;
     // Where fish looks first for the script of a command: the one built, rather than one installed.
@@ -150,7 +216,7 @@ TEST(ShellCompletion, FishOffersFoldersFilesLabelsAndTheBackupsThatExist) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         PtySession session(
-            folders.home,
+            c.inOdd ? folders.odd : folders.home,
             shellOptions(
                 folders, "fish",
                 {"--no-config", "-c", "set fish_complete_path $argv[1] $fish_complete_path; complete -C $argv[2]",
@@ -166,4 +232,5 @@ TEST(ShellCompletion, FishOffersFoldersFilesLabelsAndTheBackupsThatExist) {
         std::sort(candidates.begin(), candidates.end());
         EXPECT_EQ(candidates, c.candidates);
     }
+    EXPECT_EQ(folders.strayFiles(), std::vector<std::string>{});
 }
