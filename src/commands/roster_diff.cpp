@@ -26,7 +26,7 @@ std::vector<std::string> rosterDifferences(const RosterBytes& before, const Rost
                                                              .afterRecords = slotRecordsOf(after, slot)});
         const std::string shownSlot = "slot " + std::to_string(slot + 1);
         for (const FieldDifference& field : differences.fields)
-            lines.push_back(shownSlot + " " + std::string(field.key) + ": " + field.before + " -> " + field.after);
+            lines.push_back(shownSlot + " " + std::string(field.key) + ": " + differenceText(field));
         if (differences.otherBytesDiffer)
             lines.push_back(shownSlot + ": bytes outside the known fields differ");
     }

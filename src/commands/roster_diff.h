@@ -8,8 +8,10 @@
 namespace varnok {
 
 // One line (code page 437, without its line end) per field whose bytes differ between before and
-// after: `slot 2 rank: "1LT" -> "CPT"`, with the codes where two codes share a label; and one per
-// slot whose bytes outside the known fields differ. Empty when the slots are the same.
+// after: `slot 2 rank: "1LT" -> "CPT"`, with the codes where two codes share a label, or where the
+// value is the same, the bytes that differ and what a save does to them (`slot 2 phoenixes: bytes
+// 205-207 differ; a save with 0 phoenixes clears them`); and one per slot whose bytes outside the
+// known fields differ. Empty when the slots are the same.
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after);
 
 }  // namespace varnok

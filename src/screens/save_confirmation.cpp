@@ -61,12 +61,13 @@ std::string cutToScreen(std::string text, int column) {
 }
 
 // What another program changed in the slot since it was loaded, one line a field as the diff
-// command shows it: at most CHANGE_LINES_MOST, and then a line that says how many more there are.
-std::vector<std::string> changeLines(const SaveGuard& guard) {
-    const SlotDifferences differences = slotDifferences(slotPairOf(guard.slotOnDisk, guard.slotFound));
+// command shows it, with what the save of this pilot does to bytes that show nothing: at most
+// CHANGE_LINES_MOST, and then a line that says how many more there are.
+std::vector<std::string> changeLines(const SaveGuard& guard, const SlotRecords& saved) {
+    const SlotDifferences differences = slotDifferences(slotPairOf(guard.slotOnDisk, guard.slotFound), saved);
     std::vector<std::string> lines;
     for (const FieldDifference& field : differences.fields)
-        lines.push_back(std::string(field.key) + ": " + field.before + " -> " + field.after);
+        lines.push_back(std::string(field.key) + ": " + differenceText(field));
     if (differences.otherBytesDiffer)
         lines.emplace_back(differences.fields.empty()
                                ? "Only bytes this editor does not know were changed; a save keeps them."
@@ -143,7 +144,8 @@ SaveResult savePilot(Console& console, const GameFolder& folder, const PilotReco
             backup = BackupChoice::skipped;
             break;
         case WriteOutcome::changedOnDisk:
-            if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP, changeLines(saveGuard)))
+            if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP,
+                            changeLines(saveGuard, {.pilot = pilot, .wingmen = wingmen})))
                 return {};
             changed = ChangedSlot::overwrite;
             break;

@@ -93,6 +93,24 @@ TEST_F(DiffJsonRun, OnlyAFileOfTheRostersSizeIsComparedAsARoster) {
     }
 }
 
+TEST_F(DiffJsonRun, JsonHoldsValuesSoOnlyAPhoenixCountItChangesDiffers) {
+    // Slot 2's phoenix bytes are 0, 1, 2, 3: no phoenixes. apply writes nothing for a count of 0
+    // there, and a count of 0 over 5 phoenixes clears all four bytes, told as the count.
+    for (int at = 0; at < PHOENIX_FIELD_SIZE; ++at)
+        setSlotByte(roster, SLOT, PHOENIX_OFFSET + at, static_cast<std::uint8_t>(at));
+    writeFileBytes(folder / "roster.dat", roster);
+    writeOther(R"({"pilots": [{"slot": 2, "phoenixes": 0}]})");
+    const BinaryRun same = run({"diff", "other"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+
+    setSlotByte(roster, SLOT, PHOENIX_OFFSET, 251);
+    writeFileBytes(folder / "roster.dat", roster);
+    const BinaryRun changed = run({"diff", "other"});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.output, "slot 2 phoenixes: 0 -> 5\n");
+}
+
 TEST_F(DiffJsonRun, JsonThatApplyRefusesIsTroubleWithApplysMessage) {
     const std::vector<std::string> refused = {
         R"({"pilots": [{"slot": 2, "rank": )",

@@ -403,6 +403,39 @@ TEST_F(RosterCommandRun, DiffShowsTheMissionsAndTheCampaignsEachWhereItsCountDif
     }
 }
 
+TEST_F(RosterCommandRun, DiffNamesTheFieldWhoseBytesDifferUnderTheSameValue) {
+    // Slot 2 holds no phoenixes, with bytes 1, 2, 3 after the count's byte, which a save of 0
+    // phoenixes clears; a name keeps the rest of its room.
+    for (int at = 0; at < PHOENIX_FIELD_SIZE; ++at)
+        setSlotByte(roster, SLOT, PHOENIX_OFFSET + at, static_cast<std::uint8_t>(at));
+    writeRoster();
+    const int wingmanB = WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE;
+    const std::vector<std::pair<std::vector<std::pair<int, std::uint8_t>>, std::string>> cases = {
+        {{{205, 0}, {206, 0}, {207, 0}},
+         "slot 2 phoenixes: bytes 205-207 differ; a save with 0 phoenixes clears them\n"},
+        {{{206, 9}}, "slot 2 phoenixes: byte 206 differs; a save with 0 phoenixes clears them\n"},
+        {{{205, 9}, {207, 9}}, "slot 2 phoenixes: bytes 205, 207 differ; a save with 0 phoenixes clears them\n"},
+        // A count that differs accounts for the other three bytes.
+        {{{204, 251}, {205, 9}}, "slot 2 phoenixes: 5 -> 0\n"},
+        {{{NAME_OFFSET + 20, 'x'}, {NAME_OFFSET + NAME_ROOM - 1, 'x'}},
+         "slot 2 name: bytes after the name differ; a save keeps them\n"},
+        {{{SQUADRON_NAME_OFFSET + SQUADRON_NAME_MAX, 'x'}},
+         "slot 2 squadronName: bytes after the name differ; a save keeps them\n"},
+        {{{wingmanB + WINGMAN_NAME_MAX, 'x'}, {RANK_OFFSET + 1, 'x'}},
+         "slot 2 wingmen.B.name: bytes after the name differ; a save keeps them\n"
+         "slot 2: bytes outside the known fields differ\n"},
+    };
+    for (const auto& [changes, lines] : cases) {
+        std::string other = roster;
+        for (const auto& [offset, byte] : changes)
+            setSlotByte(other, SLOT, offset, byte);
+        writeFileBytes(folder / "other.dat", other);
+        const BinaryRun diff = run({"diff", "other.dat"});
+        EXPECT_EQ(diff.status, 1) << lines;
+        EXPECT_EQ(diff.output, lines);
+    }
+}
+
 TEST_F(RosterCommandRun, RestoreTwiceUndoesItselfInPlaceAndDiffComparesWithAnyBackup) {
     ASSERT_EQ(run({"set", "2", "medals.DFC=3"}).status, 0);
     const std::string changed = onDisk();

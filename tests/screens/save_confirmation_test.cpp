@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -136,6 +137,20 @@ TEST_F(Confirmation, ASlotChangedOnDiskSinceItsLoadIsOnlyOverwrittenAfterASecond
          {"y", "x", "yes"},
          true,
          true,
+         "name: bytes after the name differ; a save keeps them"},
+        {"a byte of this slot's wingman name room after the name, then yes",
+         1,
+         WINGMEN_OFFSET + WINGMAN_ENTRY_SIZE * 3 + WINGMAN_NAME_MAX - 1,
+         {"y", "y"},
+         true,
+         true,
+         "wingmen.D.name: bytes after the name differ; a save keeps them"},
+        {"the byte between the rank and the status, then yes",
+         1,
+         RANK_OFFSET + 1,
+         {"y", "y"},
+         true,
+         true,
          "Only bytes this editor does not know were changed; a save keeps them."},
     };
     for (const Case& c : cases) {
@@ -184,7 +199,7 @@ TEST_F(Confirmation, TheOverwriteQuestionListsSevenChangesCutToTheScreenAndCount
     setSquadronName(changed, 1, std::string(30, 'S'));
     for (int medal = 0; medal < 8; ++medal)
         setSlotByte(changed, 1, MEDALS_OFFSET + medal, static_cast<std::uint8_t>(medal + 1));
-    setSlotByte(changed, 1, NAME_ROOM - 2, static_cast<std::uint8_t>(slotByte(original, 1, NAME_ROOM - 2) ^ 1));
+    setSlotByte(changed, 1, RANK_OFFSET + 1, static_cast<std::uint8_t>(slotByte(original, 1, RANK_OFFSET + 1) ^ 1));
     answer({"y", "x", "n"}, [&] { writeFileBytes(folder / "roster.dat", changed); });
     EXPECT_EQ(roster(), changed);
 
@@ -211,6 +226,73 @@ TEST_F(Confirmation, TheOverwriteQuestionListsSevenChangesCutToTheScreenAndCount
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(rowBytes(again, 19).size(), 80u);
     EXPECT_EQ(again.row, 17);
+}
+
+TEST_F(Confirmation, PhoenixBytesAnotherProgramChangedAreNamedWithWhatThisPilotsSaveDoesToThem) {
+    // Between the load and the save another program turns bytes 205-207 from 1, 2, 3 into 7, 8, 9.
+    // A count of 0 clears all four bytes; any other count writes the first alone.
+    struct Case {
+        std::uint8_t loadedFirstByte;  // 0: no phoenixes; 251: 5
+        long savedPhoenixes;
+        const char* shownChange;
+        std::array<std::uint8_t, PHOENIX_FIELD_SIZE> written;
+    };
+    const Case cases[] = {
+        {0, 0, "phoenixes: bytes 205-207 differ; a save with 0 phoenixes clears them", {0, 0, 0, 0}},
+        {251, 5, "phoenixes: bytes 205-207 differ; a save keeps them", {251, 7, 8, 9}},
+        {0, 5, "phoenixes: bytes 205-207 differ; a save keeps them", {251, 7, 8, 9}},
+        {251, 0, "phoenixes: bytes 205-207 differ; a save with 0 phoenixes clears them", {0, 0, 0, 0}},
+    };
+    auto withPhoenixBytes = [](std::string bytes, const std::array<std::uint8_t, PHOENIX_FIELD_SIZE>& phoenixBytes) {
+        for (int at = 0; at < PHOENIX_FIELD_SIZE; ++at)
+            setSlotByte(bytes, 1, PHOENIX_OFFSET + at, phoenixBytes[static_cast<std::size_t>(at)]);
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        rewrite(withPhoenixBytes(noiseRoster(34), {c.loadedFirstByte, 1, 2, 3}));
+        const std::string changed = withPhoenixBytes(original, {c.loadedFirstByte, 7, 8, 9});
+        load(1);
+        writeFileBytes(folder / "roster.dat", changed);
+        pilot.phoenixes = static_cast<decltype(pilot.phoenixes)>(c.savedPhoenixes);
+        terminal.snapshots.clear();
+        terminal.lines.assign({"y", "y"});
+        EXPECT_TRUE(savePilot(console, game, pilot, wingmen, 1, guard).written) << c.shownChange;
+        ASSERT_EQ(terminal.snapshots.size(), 2u) << c.shownChange;
+        const std::vector<std::string> rows = screenRows(terminal.snapshots[1]);
+        EXPECT_EQ(std::vector<std::string>(rows.begin() + 17, rows.end()),
+                  std::vector<std::string>{"    " + std::string(c.shownChange)});
+        EXPECT_EQ(roster(), withPhoenixBytes(changed, c.written)) << c.shownChange;
+    }
+}
+
+TEST_F(Confirmation, NameRoomBytesAnotherProgramChangedAreToldAsKeptOrWrittenOverByTheNameSaved) {
+    // The loaded name is "Pilot 2" (bytes 0-7); another program changes bytes 10 and 12 after it.
+    struct Case {
+        const char* savedName;
+        const char* shownChange;
+    };
+    const Case cases[] = {
+        {"Pilot 2", "name: bytes after the name differ; a save keeps them"},
+        {"Pilot 2 b", "name: bytes after the name differ; a save keeps them"},
+        {"Pilot Two!", "name: bytes after the name differ; a save writes over some of them"},
+        {"Pilot Twelve", "name: bytes after the name differ; a save writes over them"},
+    };
+    for (const Case& c : cases) {
+        rewrite(noiseRoster(35));
+        std::string changed = original;
+        for (int offset : {10, 12})
+            setSlotByte(changed, 1, offset, static_cast<std::uint8_t>(slotByte(original, 1, offset) ^ 1));
+        load(1);
+        writeFileBytes(folder / "roster.dat", changed);
+        storeName(pilot.name, c.savedName, PILOT_NAME_MAX);
+        terminal.snapshots.clear();
+        terminal.lines.assign({"y", "y"});
+        EXPECT_TRUE(savePilot(console, game, pilot, wingmen, 1, guard).written) << c.savedName;
+        ASSERT_EQ(terminal.snapshots.size(), 2u) << c.savedName;
+        EXPECT_EQ(rowText(terminal.snapshots[1], 18), "    " + std::string(c.shownChange));
+        setPilotName(changed, 1, c.savedName);
+        EXPECT_EQ(roster(), changed) << c.savedName;
+    }
 }
 
 TEST_F(Confirmation, OfTwoCopiesThatLoadedTheSameSlotTheLaterSaveAsksAndItsOwnNextSaveDoesNot) {
