@@ -50,7 +50,7 @@ void tellUnopenedRoster(const Session& session, const PlayerHome& player, const 
     if (session.rosterRefusal.empty())
         return;
     std::fflush(stdout);
-    for (const std::string& line : unopenedRosterLines(session.folder.dir, session.rosterRefusal, player))
+    for (const std::string& line : unopenedRosterLines(session.folder.dir, session.rosterRefusal, player, charset))
         std::cerr << withoutControlBytes(line, charset) << '\n';
     std::cerr << std::flush;
 }
@@ -145,6 +145,7 @@ int main(int argc, char* argv[]) {
     // Only here is the choice made between a command and the full screen.
     if (command.action == CommandLine::Action::command) {
         command.command.player = player;
+        command.command.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
         return runRosterCommand(folder, command.command, charset);
     }
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {

@@ -115,11 +115,40 @@ Charset localeCharset() {
 
 std::string withoutControlBytes(std::string_view line, const Charset& charset) {
     std::string shown;
-    for (char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7F ? cp437ToCharset(charset, std::string(1, c)) : std::string(1, c);
+    for (const CharacterPiece& piece : charactersOf(line, charset)) {
+        // A byte that is no character is judged as the code it would be in a set of 8-bit controls.
+        const char32_t code = piece.character.value_or(static_cast<unsigned char>(piece.bytes.front()));
+        if (code < 0x20 || code == 0x7F)
+            shown += charset.spelt[code];
+        else if (isControlCharacter(code))
+            shown += codePointShown(code);
+        else
+            shown += piece.bytes;
     }
     return shown;
+}
+
+std::vector<CharacterPiece> charactersOf(std::string_view text, const Charset& charset) {
+    InputDecoder decoder{charset, {}};
+    std::vector<CharacterPiece> pieces;
+    std::size_t pending = 0;  // where the character being decoded begins
+    const auto bytesEach = [&](std::size_t end) {
+        for (; pending < end; ++pending)
+            pieces.push_back({.bytes = text.substr(pending, 1), .character = std::nullopt});
+    };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(text[at]));
+        if (decoded.droppedSequence)
+            bytesEach(at);
+        if (decoded.refused)
+            bytesEach(at + 1);
+        else if (decoded.character) {
+            pieces.push_back({.bytes = text.substr(pending, at + 1 - pending), .character = decoded.character});
+            pending = at + 1;
+        }
+    }
+    bytesEach(text.size());
+    return pieces;
 }
 
 std::string cp437ToCharset(const Charset& charset, std::string_view cp437) {
@@ -130,22 +159,11 @@ std::string cp437ToCharset(const Charset& charset, std::string_view cp437) {
 }
 
 std::string withCodePointsShown(std::string_view text, const Charset& charset) {
-    InputDecoder decoder{charset, {}};
     std::string shown;
-    std::string pending;  // the bytes of the character being decoded
-    for (char byte : text) {
-        const DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(byte));
-        if (decoded.droppedSequence)
-            shown += std::exchange(pending, {});
-        pending += byte;
-        if (decoded.refused)
-            shown += std::exchange(pending, {});
-        else if (decoded.character) {
-            shown += unicodeToCp437(*decoded.character) ? pending : codePointShown(*decoded.character);
-            pending.clear();
-        }
-    }
-    return shown + pending;
+    for (const CharacterPiece& piece : charactersOf(text, charset))
+        shown += piece.character && !unicodeToCp437(*piece.character) ? codePointShown(*piece.character)
+                                                                      : std::string(piece.bytes);
+    return shown;
 }
 
 bool decodesIn(const Charset& charset, std::string_view text) {

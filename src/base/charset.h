@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnok {
 
@@ -27,9 +28,25 @@ Charset localeCharset();
 
 // Code page 437 bytes spelt in the set, '?' for every glyph it lacks.
 std::string cp437ToCharset(const Charset& charset, std::string_view cp437);
-// A line for the terminal that may quote a name or value from outside: its control bytes are
-// shown as their code page 437 glyphs in charset, so none of them reaches the terminal as a control.
+// A line for the terminal that may quote a name or value from outside: the one filter every such
+// line goes through. Its C0 controls and DEL are shown as their code page 437 glyphs in charset, and
+// its C1 controls (U+0080 to U+009F, whatever bytes the set spells them with) as their code points
+// ("<U+009B>"), so none of them reaches the terminal as a control. A byte 0x80 to 0x9F that is no
+// character of the set is shown as that code point too: a terminal of 8-bit controls takes it as one.
 std::string withoutControlBytes(std::string_view line, const Charset& charset);
+
+// One piece of text read in a set: a whole character and its bytes, or a byte that is no character
+// of the set (character empty).
+struct CharacterPiece {
+    std::string_view bytes;
+    std::optional<char32_t> character;
+};
+// text cut into the characters of the set and the bytes that begin none, in order.
+std::vector<CharacterPiece> charactersOf(std::string_view text, const Charset& charset);
+// Whether a character acts on a terminal rather than being shown: C0, DEL or C1.
+constexpr bool isControlCharacter(char32_t character) {
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
 // Text in the set as a message quotes it: a character without a code page 437 form as its code
 // point ("<U+20AC>"), every other character, and bytes that are no character of the set, as they are.
 std::string withCodePointsShown(std::string_view text, const Charset& charset);

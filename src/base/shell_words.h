@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/charset.h"
+
 namespace varnok {
 
 // word as one word of a POSIX shell, whatever it holds: in single quotes, each ' inside written as
@@ -13,5 +15,15 @@ inline std::string shellQuoted(std::string_view word) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+
+// Whether word holds what a terminal cannot show as itself: a control character (C0, DEL, C1) or
+// a byte that is no character of charset.
+bool holdsUnshowable(std::string_view word, const Charset& charset);
+
+// word as one word of a shell, written so that pasting it back names those very bytes: single
+// quotes as shellQuoted writes them, or, when word holds what a terminal cannot show, $'...' with
+// its controls and the bytes charset cannot decode as escapes (\e, \n, \x9B), as ls writes such a
+// name. bash, zsh and ksh read $'...'; the shell of most players is one of them.
+std::string shellQuoted(std::string_view word, const Charset& charset);
 
 }  // namespace varnok

@@ -36,6 +36,10 @@ struct RosterCommand {
     bool noBackup = false;
     // Where the player's configuration is, from the environment: folders reads DOSBox's there.
     PlayerHome player{};
+    // folders -z: each folder ended by a 0 byte and written as it is, even on a terminal.
+    bool nulEnded = false;
+    // Whether standard output is a terminal, where folders shows a name that holds controls quoted.
+    bool outputIsTerminal = false;
 };
 
 // What a word of a command is, so that the shells' completion offers words of that kind.

@@ -228,11 +228,18 @@ int listBackups(const GameFolder& folder, const RosterCommand&, const Charset&) 
     return EXIT_SUCCESS;
 }
 
-// Folder names are bytes the locale may not decode: they go out as they are, as ls writes them to a pipe.
-int listGameFolders(const GameFolder&, const RosterCommand& command, const Charset&) {
+// Folder names are bytes the locale may not decode: into a pipe they go out as they are, as ls
+// writes them there. On a terminal, a name that holds controls or such bytes is shown quoted as a
+// shell would take it back, so that it neither acts on the terminal nor looks like another
+// folder; -z asks for the bytes themselves wherever they go.
+int listGameFolders(const GameFolder&, const RosterCommand& command, const Charset& charset) {
+    const bool quoting = command.outputIsTerminal && !command.nulEnded;
     std::string lines;
-    for (const std::filesystem::path& folder : dosboxGameFolders(command.player))
-        lines += folder.string() + "\n";
+    for (const std::filesystem::path& folder : dosboxGameFolders(command.player)) {
+        const std::string name = folder.string();
+        lines += quoting && holdsUnshowable(name, charset) ? shellQuoted(name, charset) : name;
+        lines += command.nulEnded ? '\0' : '\n';
+    }
     writeStandardOutput(lines);
     return EXIT_SUCCESS;
 }
@@ -336,6 +343,10 @@ void declareRestore(CLI::App& app, RosterCommand& command) {
         "the backup to put back: 0, the newest, to 9");
 }
 
+void declareFolders(CLI::App& app, RosterCommand& command) {
+    app.add_flag("-z", command.nulEnded, "end each folder with a 0 byte, not a line end, and never quote it");
+}
+
 void declareHelp(CLI::App& app, RosterCommand& command) {
     app.add_option("COMMAND", command.file, "the command whose help to show");
 }
@@ -398,12 +409,14 @@ constexpr CommandRow COMMAND_ROWS[] = {
      .run = restoreBackup,
      .arguments = WordKind::backup},
     {.name = "folders",
-     .synopsis = "",
+     .synopsis = "[-z]",
      .description = "the game folders found through DOSBox, one a line",
      .details = "The folders mounted in the [autoexec] sections of DOSBox's configuration files\n"
                 "(DOSBox 0.74, DOSBox Staging, DOSBox-X) and those two levels below them that\n"
-                "hold a roster.dat. Exit status 0 whether or not any is found.\n",
-     .declare = declareNothing,
+                "hold a roster.dat. Exit status 0 whether or not any is found.\n"
+                "On a terminal, a name holding control characters is quoted as $'...'; into a\n"
+                "pipe each name is written as it is. -z is for 'xargs -0' and 'read -d \"\"'.\n",
+     .declare = declareFolders,
      .run = listGameFolders,
      .inGameFolder = false},
     {.name = "keys",
@@ -521,8 +534,18 @@ const CommandRow* findCommandRow(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// A game folder as the program's argument on a shell's command line: after --, when it begins with
+// a dash that would make it an option (a relative HOME gives such folders).
+std::string folderArgument(const std::string& folder, const Charset& charset) {
+    return (folder.starts_with('-') ? "-- " : "") + shellQuoted(folder, charset);
+}
+
+}  // namespace
+
 std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
-                                             const PlayerHome& player) {
+                                             const PlayerHome& player, const Charset& charset) {
     std::filesystem::path shown = std::filesystem::absolute(folder).lexically_normal();
     if (shown.has_relative_path() && shown.filename().empty())
         shown = shown.parent_path();
@@ -533,7 +556,7 @@ std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder
         if (lines.size() > FOLDERS_NAMED_MOST)
             break;
         if (!refused || identityAt(found, Links::follow) != refused)
-            lines.push_back(std::string(PROGRAM_NAME) + " " + shellQuoted(found.string()));
+            lines.push_back(std::string(PROGRAM_NAME) + " " + folderArgument(found.string(), charset));
     }
     return lines;
 }

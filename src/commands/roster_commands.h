@@ -21,9 +21,10 @@ int runRosterCommand(GameFolder folder, const RosterCommand& command, const Char
 constexpr std::size_t FOLDERS_NAMED_MOST = 3;
 // The lines the editor leaves in the shell when the roster of folder could not be opened: why
 // (refusal), how to name the game folder, and up to FOLDERS_NAMED_MOST other game folders that the
-// player's DOSBox mounts, each a command to copy.
+// player's DOSBox mounts, each a command to copy that names that very folder when pasted, its name
+// quoted for a shell in charset.
 std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
-                                             const PlayerHome& player);
+                                             const PlayerHome& player, const Charset& charset);
 
 // A line on standard error from command: the program name, the command, message.
 std::string commandMessageLine(const RosterCommand& command, const std::string& message);

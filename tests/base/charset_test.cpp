@@ -106,6 +106,25 @@ TEST(Charset, AQuotedCharacterWithoutACodePageFormShowsAsItsCodePointAndTheRestA
         EXPECT_EQ(withCodePointsShown(c.text, charsetNamed(c.set)), c.shown) << c.set << " " << c.text;
 }
 
+TEST(Charset, NoControlOfTheSetReachesTheTerminal) {
+    struct Case {
+        const char* set;
+        std::string line;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // ESC, BEL and a line end as code page 437's arrow, bullet and inverse circle.
+        {"UTF-8", "x\x1B]2;PWNED\x07\x1B[31m\nY", "x\xE2\x86\x90]2;PWNED\xE2\x80\xA2\xE2\x86\x90[31m\xE2\x97\x99Y"},
+        {"UTF-8", "u\xC2\x9Bv \xC2\x85\x7F", "u<U+009B>v <U+0085>\xE2\x8C\x82"},
+        {"UTF-8", "caf\xC3\xA9\xC2\xA0\x9B\xE9", "caf\xC3\xA9\xC2\xA0<U+009B>\xE9"},  // a stray 0x9B, and Latin-1
+        {"ISO-8859-1", "u\x9Bv\xE9\x1B", "u<U+009B>v\xE9?"},                          // the set has no arrow
+        {"ANSI_X3.4-1968", "\x9B\xC3\xA9", "<U+009B>\xC3\xA9"},
+        {"KOI8-R", "\x9B", "\x9B"},  // a letter of that set
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withoutControlBytes(c.line, charsetNamed(c.set)), c.shown) << c.set << " " << c.line;
+}
+
 TEST(Charset, ABrokenSequenceIsDroppedOnceAndTheByteThatBrokeItIsTakenOnItsOwn) {
     struct Case {
         const char* set;

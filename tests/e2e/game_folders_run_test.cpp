@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/latin1_locale.h"
+#include "e2e/pty_session.h"
 #include "support/binary_run.h"
 #include "support/child_process.h"
 #include "support/dosbox_home.h"
@@ -63,7 +65,7 @@ TEST(GameFoldersRun, TheFoldersEveryDosboxMountsAndTwoLevelsBelowThemThatHoldARo
                               (games / "My Games").string() + "\n" + (h / "relative").string() + "\n");
 }
 
-TEST(GameFoldersRun, NoneFoundPrintsNothingAndAnyArgumentOrGameFolderIsAUsageError) {
+TEST(GameFoldersRun, NoneFoundPrintsNothingAndAnyOtherArgumentOrGameFolderIsAUsageError) {
     TempFolder home;
     TempFolder start;
     struct Case {
@@ -73,14 +75,15 @@ TEST(GameFoldersRun, NoneFoundPrintsNothingAndAnyArgumentOrGameFolderIsAUsageErr
     };
     const Case cases[] = {
         {{"folders"}, 0, ""},
+        {{"folders", "-z"}, 0, ""},
         {{"folders", "extra"},
          2,
-         "varnok-roster: folders: unexpected argument 'extra'\nUsage: varnok-roster folders\n"
+         "varnok-roster: folders: unexpected argument 'extra'\nUsage: varnok-roster folders [-z]\n"
          "Try 'varnok-roster folders --help' for more information.\n"},
         {{"-C", start.dir.string(), "folders"},
          2,
          "varnok-roster: folders: -C is not taken: this command works in no game folder\n"
-         "Usage: varnok-roster folders\nTry 'varnok-roster folders --help' for more information.\n"},
+         "Usage: varnok-roster folders [-z]\nTry 'varnok-roster folders --help' for more information.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -88,5 +91,58 @@ TEST(GameFoldersRun, NoneFoundPrintsNothingAndAnyArgumentOrGameFolderIsAUsageErr
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors, c.errors);
         EXPECT_EQ(run.status, c.status);
+    }
+}
+
+TEST(GameFoldersRun, NamesThatHoldControlsGoIntoAPipeAsTheyAreAndAreQuotedOnATerminal) {
+    TempFolder home;
+    TempFolder games;
+    TempFolder start;
+    TempFolder locales;
+    ASSERT_TRUE(makeLatin1Locale(locales.dir)) << "localedef could not make an ISO-8859-1 locale";
+    // In byte order, as they are listed: Latin-1 é, U+009B in UTF-8, 0x9B, a title, red and a line end.
+    const std::vector<std::string> names = {"caf\xE9", "plain", "u\xC2\x9Bv", "w\x9Bz", "x\x1B]2;PWNED\x07\x1B[31m\nY"};
+    for (const std::string& name : names)
+        makeGameFolder(games / name);
+    writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c \"" + games.dir.string() + "\""});
+    const std::string g = games.dir.string() + "/";
+    struct Case {
+        std::string locale;
+        std::vector<std::string> environment;
+        std::string onTerminal;  // the lines as the terminal gets them
+    };
+    const std::string escapes = "$'" + g + "x\\e]2;PWNED\\a\\e[31m\\nY'\r\n";
+    const Case cases[] = {
+        {"C.UTF-8", homeAt(home.dir),
+         "$'" + g + "caf\\xE9'\r\n" + g + "plain\r\n$'" + g + "u\\xC2\\x9Bv'\r\n$'" + g + "w\\x9Bz'\r\n" + escapes},
+        {LATIN1_LOCALE,
+         {"HOME=" + home.dir.string(), "XDG_CONFIG_HOME=", "LOCPATH=" + locales.dir.string()},
+         g + "caf\xE9\r\n" + g + "plain\r\n$'" + g + "u\xC2\\x9Bv'\r\n$'" + g + "w\\x9Bz'\r\n" + escapes},
+    };
+    std::string lines;
+    std::string nulEnded;
+    for (const std::string& name : names) {
+        lines += g + name + "\n";
+        nulEnded += g + name + '\0';
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("LC_ALL=" + c.locale);
+        const BinaryRun piped = runBinary(start.dir, "", {"folders"}, environment);
+        EXPECT_EQ(piped.output, lines);
+        EXPECT_EQ(piped.errors, "");
+        EXPECT_EQ(runBinary(start.dir, "", {"folders", "-z"}, environment).output, nulEnded);
+
+        PtySession shown(start.dir, {.locale = c.locale, .environment = c.environment, .arguments = {"folders"}});
+        EXPECT_EQ(shown.waitForExit(), 0);
+        EXPECT_EQ(shown.output(), c.onTerminal);
+        // -z writes the bytes themselves even there (the terminal's driver adds its carriage return).
+        PtySession raw(start.dir, {.locale = c.locale, .environment = c.environment, .arguments = {"folders", "-z"}});
+        EXPECT_EQ(raw.waitForExit(), 0);
+        std::string rawShown;
+        for (char byte : nulEnded)
+            rawShown += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+        EXPECT_EQ(raw.output(), rawShown);
     }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/latin1_locale.h"
 #include "e2e/pty_session.h"
 #include "support/binary_run.h"
 #include "support/child_process.h"
@@ -165,4 +166,52 @@ TEST(UnopenedRosterRun, ARosterOnAReadOnlyFileSystemIsSaidToBeSo) {
     EXPECT_EQ(readFileBytes(output / "stderr.txt"), "varnok-roster: " + fs::canonical(game).string() +
                                                         ": roster.dat is on a read-only file system" + HOW_TO_NAME +
                                                         "\n");
+}
+
+TEST(UnopenedRosterRun, TheShellLinesLetNoControlThroughAndTheirCommandsNameTheFoldersThemselves) {
+    TempFolder home;
+    TempFolder games;
+    TempFolder start;
+    TempFolder locales;
+    ASSERT_TRUE(makeLatin1Locale(locales.dir)) << "localedef could not make an ISO-8859-1 locale";
+    // U+009B in UTF-8, 0x9B, a title, red and a line end; the folder the editor starts in has them too.
+    for (const char* name : {"u\xC2\x9Bv", "w\x9Bz", "x\x1B]2;PWNED\x07\x1B[31m\nY"})
+        makeGameFolder(games / name);
+    writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c " + games.dir.string()});
+    const fs::path here = start / "s\x1B[31m\xC2\x9B\x9B";
+    fs::create_directory(here);
+    const std::string s = fs::canonical(start.dir).string() + "/s";
+    const std::string g = games.dir.string() + "/";
+    struct Case {
+        std::vector<std::string> environment;
+        std::string told;
+    };
+    const std::string escapes = "varnok-roster $'" + g + "x\\e]2;PWNED\\a\\e[31m\\nY'\n";
+    const Case cases[] = {
+        {{"LC_ALL=C.UTF-8"},
+         "varnok-roster: " + s + "\xE2\x86\x90[31m<U+009B><U+009B>: there is no roster.dat" + HOW_TO_NAME +
+             "\nvarnok-roster $'" + g + "u\\xC2\\x9Bv'\nvarnok-roster $'" + g + "w\\x9Bz'\n" + escapes},
+        {{std::string("LC_ALL=") + LATIN1_LOCALE, "LOCPATH=" + locales.dir.string()},
+         "varnok-roster: " + s + "?[31m\xC2<U+009B><U+009B>: there is no roster.dat" + HOW_TO_NAME +
+             "\nvarnok-roster $'" + g + "u\xC2\\x9Bv'\nvarnok-roster $'" + g + "w\\x9Bz'\n" + escapes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.front());
+        std::vector<std::string> environment = homeAt(home.dir);
+        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+        const BinaryRun run = runBinary(here, "\n", {}, environment);
+        EXPECT_EQ(run.errors, c.told);
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(UnopenedRosterRun, AFolderThatBeginsWithADashIsOfferedAfterTwoDashes) {
+    // A relative HOME is taken from the folder the editor starts in.
+    TempFolder start;
+    writeDosboxConfig(start / "-Cx/.dosbox/dosbox-0.74.conf", {"mount c ~/games"});
+    makeGameFolder(start / "-Cx/games/G1");
+    const BinaryRun run = runBinary(start.dir, "\n", {}, {"HOME=-Cx", "XDG_CONFIG_HOME="});
+    EXPECT_EQ(run.errors, "varnok-roster: " + fs::canonical(start.dir).string() + ": there is no roster.dat" +
+                              HOW_TO_NAME + "\nvarnok-roster -- '-Cx/games/G1'\n");
+    EXPECT_EQ(run.status, 0);
 }
