@@ -49,6 +49,58 @@ Converted convert(void* conversion, std::string_view input, std::string& out) {
     return out.empty() ? Converted::unfinished : Converted::character;
 }
 
+// Whether iconv would name the set UTF-8, which is decoded here by hand: opening an iconv
+// conversion loads a gconv module, a cost every start in a UTF-8 locale would pay.
+bool isUtf8Name(std::string_view name) {
+    const std::string lower = asciiLowered(name);
+    return lower == "utf-8" || lower == "utf8";
+}
+
+// How many bytes a UTF-8 character that begins with lead takes, in the old forms of up to six
+// bytes as iconv still reads them until their last byte; 0 for a byte no character begins with.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2)
+        return 0;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    if (lead < 0xF8)
+        return 4;
+    if (lead < 0xFC)
+        return 5;
+    return lead < 0xFE ? 6 : 0;
+}
+
+// Whether a whole character's code point is one UTF-8 may carry in length bytes: no overlong
+// form (C0 80 would smuggle a 0 byte into a typed name), no surrogate, nothing past U+10FFFF.
+bool validCodePoint(char32_t character, std::size_t length) {
+    constexpr std::array<char32_t, 7> SMALLEST_OF_LENGTH = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
+    return character >= SMALLEST_OF_LENGTH.at(length) && character <= 0x10FFFF &&
+           (character < 0xD800 || character > 0xDFFF);
+}
+
+// The first character of UTF-8 bytes, with what iconv tells of them: a character, the start of
+// one still to be completed (every byte so far a continuation byte), or no UTF-8.
+Converted decodeUtf8Start(std::string_view bytes, char32_t& character) {
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    const std::size_t length = utf8Length(lead);
+    if (length == 0)
+        return Converted::invalid;
+    character = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == bytes.size())
+            return Converted::unfinished;
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if ((byte & 0xC0) != 0x80)
+            return Converted::invalid;
+        character = (character << 6) | (byte & 0x3F);
+    }
+    return validCodePoint(character, length) ? Converted::character : Converted::invalid;
+}
+
 char32_t firstCharacter(const std::string& utf32) {
     char32_t character = 0;
     for (std::size_t i = 4; i-- > 0;)
@@ -76,27 +128,51 @@ bool namesUtf8(std::string_view locale) {
     return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 
-Converted convertAndKeep(InputDecoder& decoder, DecodedByte& result) {
+// The character the unfinished bytes make, through iconv or, for UTF-8, by hand.
+Converted convertUnfinished(const InputDecoder& decoder, char32_t& character) {
+    if (decoder.charset.toUnicode == nullptr)
+        return decodeUtf8Start(decoder.unfinished, character);
     std::string characters;
-    Converted converted = convert(decoder.charset.toUnicode.get(), decoder.unfinished, characters);
+    const Converted converted = convert(decoder.charset.toUnicode.get(), decoder.unfinished, characters);
+    if (converted == Converted::character)
+        character = firstCharacter(characters);
+    return converted;
+}
+
+Converted convertAndKeep(InputDecoder& decoder, DecodedByte& result) {
+    char32_t character = 0;
+    Converted converted = convertUnfinished(decoder, character);
     if (converted == Converted::unfinished && decoder.unfinished.size() >= LONGEST_CHARACTER)
         converted = Converted::invalid;
     if (converted == Converted::character) {
-        result.character = firstCharacter(characters);
+        result.character = character;
         decoder.unfinished.clear();
     }
     return converted;
 }
 
+// UTF-8, spelt and decoded by hand: every code page 437 glyph has its form there.
+Charset utf8Charset(std::string_view name) {
+    Charset charset;
+    charset.name = name;
+    for (std::size_t byte = 0; byte < charset.glyphs.size(); ++byte) {
+        charset.glyphs[byte] = cp437ToUnicode(static_cast<unsigned char>(byte));
+        charset.spelt[byte] = encodeUtf8(charset.glyphs[byte]);
+    }
+    return charset;
+}
+
 }  // namespace
 
-Charset charsetNamed(std::string_view name) {
+Charset charsetNamed(std::string_view name) { return isUtf8Name(name) ? utf8Charset(name) : iconvCharsetNamed(name); }
+
+Charset iconvCharsetNamed(std::string_view name) {
     Charset charset;
     charset.name = name;
     std::shared_ptr<void> toCharset = openConversion(charset.name, UNICODE_NAME);
     charset.toUnicode = openConversion(UNICODE_NAME, charset.name);
     if (toCharset == nullptr || charset.toUnicode == nullptr)
-        return name == ASCII_NAME ? charset : charsetNamed(ASCII_NAME);
+        return name == ASCII_NAME ? charset : iconvCharsetNamed(ASCII_NAME);
     for (std::size_t byte = 0; byte < charset.glyphs.size(); ++byte) {
         char32_t glyph = cp437ToUnicode(static_cast<unsigned char>(byte));
         std::string spelt;

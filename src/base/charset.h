@@ -16,11 +16,14 @@ struct Charset {
     std::string name;                    // as iconv names it: "UTF-8", "ISO-8859-1", "ANSI_X3.4-1968"
     std::array<char32_t, 256> glyphs{};  // each code page 437 byte's glyph, or '?' where the set has none
     std::array<std::string, 256> spelt;  // the set's bytes for that glyph
-    std::shared_ptr<void> toUnicode;     // the iconv conversion from the set to UTF-32
+    std::shared_ptr<void> toUnicode;     // the iconv conversion from the set to UTF-32; none for UTF-8
 };
 
-// The set iconv knows by name; a name it does not know gives ASCII.
+// The set iconv knows by name; a name it does not know gives ASCII. UTF-8 is spelt and decoded
+// here, with no iconv conversion, as iconv would.
 Charset charsetNamed(std::string_view name);
+// The set by name, spelt and decoded through iconv even when it is UTF-8.
+Charset iconvCharsetNamed(std::string_view name);
 // Takes the process's character handling from the environment's locale (LC_ALL, LC_CTYPE, LANG)
 // and returns its set. A UTF-8 locale that is not installed gets C.UTF-8, as its terminal still
 // speaks UTF-8; any other that is missing gets ASCII.

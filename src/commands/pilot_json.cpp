@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -119,21 +120,32 @@ std::optional<int> slotNamed(const ReadValue& value) {
 
 std::string slotRefusal(const ReadValue& slot) { return "slot " + slot.shown + ": must be a slot number, 1 to 6"; }
 
-// Whether key names an object of fields ("medals", "wingmen.A") rather than a field.
-bool isGroupKey(const std::string& key) {
-    const std::vector<std::string_view> keys = fieldKeys();
-    return std::any_of(keys.begin(), keys.end(), [&key](std::string_view field) {
-        return field.size() > key.size() && field.starts_with(key) && field[key.size()] == KEY_SEPARATOR;
-    });
+// The catalogue's keys as the reading of an input looks them up, built once for the input: each
+// field by its key, and the keys that name an object of fields ("medals", "wingmen.A").
+struct KeyIndex {
+    std::unordered_map<std::string_view, const FieldRow*> fields;
+    std::unordered_set<std::string_view> groups;
+};
+
+KeyIndex catalogueKeyIndex() {
+    KeyIndex index;
+    for (std::string_view key : fieldKeys()) {
+        index.fields.emplace(key, findField(key));
+        for (std::size_t dot = key.find(KEY_SEPARATOR); dot != std::string_view::npos;
+             dot = key.find(KEY_SEPARATOR, dot + 1))
+            index.groups.insert(key.substr(0, dot));
+    }
+    return index;
 }
 
 // The change a value at the end of a key's path asks for, shown without its slot; refused when
 // the key names no field or the value is not of its field's kind.
-FieldChange leafChange(const std::string& key, const ReadValue& value) {
+FieldChange leafChange(const KeyIndex& index, const std::string& key, const ReadValue& value) {
     std::string shown = cutText(key) + "=" + value.shown;
-    if (isGroupKey(key))
+    if (index.groups.contains(key))
         throw CommandRefusal(shown + ": must be an object");
-    const FieldRow& row = fieldOfKey(key, shown);
+    const auto field = index.fields.find(key);
+    const FieldRow& row = field != index.fields.end() ? *field->second : fieldOfKey(key, shown);
     if (row.kind == FieldKind::number) {
         if (value.kind != ReadValue::Kind::whole)
             throw CommandRefusal(shown + ": must be a whole number");
@@ -241,6 +253,7 @@ public:
 
 private:
     std::string_view input;
+    KeyIndex keys = catalogueKeyIndex();
     std::vector<Frame> frames;
     bool inputIsObject = false;
     std::optional<bool> pilotsIsArray;         // nothing without a "pilots" key
@@ -321,7 +334,7 @@ private:
         if (value.kind == ReadValue::Kind::object)
             return Role::group;
         try {
-            pilot.changes.push_back(leafChange(keyHere(), value));
+            pilot.changes.push_back(leafChange(keys, keyHere(), value));
         } catch (const CommandRefusal& refusal) {
             pilot.fault = refusal;
         }
@@ -377,7 +390,7 @@ private:
             where = slotShown(*slot) + " ";
         }
         try {
-            const FieldChange change = leafChange(keyHere(), value);
+            const FieldChange change = leafChange(keys, keyHere(), value);
             throw refusalFor(change.shown, *refusalOfNumber(*change.row, value.number, PilotRecord{}, WingmanTable{}));
         } catch (const CommandRefusal& leaf) {
             throw ledBy(where, leaf);

@@ -157,3 +157,51 @@ TEST(Charset, AKeyThatIsNoByteDropsAnUnfinishedCharacter) {
     EXPECT_TRUE(dropUnfinished(decoder));
     EXPECT_TRUE(decodeByte(decoder, 0xA9).refused);
 }
+
+// UTF-8 is spelt and decoded by hand; iconv's answers are what it must give.
+TEST(Charset, Utf8ByHandSpellsAndDecodesAsIconvDoes) {
+    const Charset byHand = charsetNamed("UTF-8");
+    const Charset throughIconv = iconvCharsetNamed("UTF-8");
+    ASSERT_EQ(byHand.toUnicode, nullptr);
+    ASSERT_NE(throughIconv.toUnicode, nullptr);
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(byHand.glyphs[byte], throughIconv.glyphs[byte]) << byte;
+        EXPECT_EQ(byHand.spelt[byte], throughIconv.spelt[byte]) << byte;
+    }
+    // Every sequence of one and two bytes; for three and four, every lead byte from 0xC0 with
+    // following bytes on each side of the bounds of the continuation ranges.
+    std::vector<std::string> sequences;
+    for (int first = 0; first < 256; ++first)
+        for (int second = -1; second < 256; ++second) {
+            std::string bytes(1, static_cast<char>(first));
+            if (second >= 0)
+                bytes += static_cast<char>(second);
+            sequences.push_back(bytes);
+        }
+    const std::string edges = "\x00\x41\x7F\x80\x8F\x90\x9F\xA0\xBF\xC0\xC3\xE2\xF0\xFF";
+    for (int lead = 0xC0; lead < 256; ++lead)
+        for (char second : std::string(edges.data(), 14))
+            for (char third : std::string(edges.data(), 14)) {
+                const std::string three{static_cast<char>(lead), second, third};
+                sequences.push_back(three);
+                for (char fourth : std::string(edges.data(), 14))
+                    sequences.push_back(three + fourth);
+            }
+    // The old five- and six-byte forms, which iconv reads to their end before it refuses them.
+    for (int lead = 0xF8; lead < 0xFE; ++lead)
+        for (char filler : {'\x80', '\xBF'})
+            for (char last : std::string(edges.data(), 14))
+                sequences.push_back(static_cast<char>(lead) + std::string(lead < 0xFC ? 3 : 4, filler) + last);
+    for (const std::string& bytes : sequences) {
+        InputDecoder handDecoder{byHand, {}};
+        InputDecoder iconvDecoder{throughIconv, {}};
+        for (char byte : bytes) {
+            const DecodedByte hand = decodeByte(handDecoder, static_cast<unsigned char>(byte));
+            const DecodedByte iconv = decodeByte(iconvDecoder, static_cast<unsigned char>(byte));
+            ASSERT_EQ(hand.droppedSequence, iconv.droppedSequence) << testing::PrintToString(bytes);
+            ASSERT_EQ(hand.refused, iconv.refused) << testing::PrintToString(bytes);
+            ASSERT_EQ(hand.character, iconv.character) << testing::PrintToString(bytes);
+        }
+        ASSERT_EQ(handDecoder.unfinished, iconvDecoder.unfinished) << testing::PrintToString(bytes);
+    }
+}
