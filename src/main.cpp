@@ -47,7 +47,7 @@ PlayerHome playerHome() {
 
 // Says in the shell why the roster could not be opened, and which game folders DOSBox mounts.
 void tellUnopenedRoster(const Session& session, const PlayerHome& player, const Charset& charset) {
-    if (session.rosterRefusal.empty())
+    if (session.rosterRefusal.reason.empty())
         return;
     std::fflush(stdout);
     for (const std::string& line : unopenedRosterLines(session.folder.dir, session.rosterRefusal, player, charset))

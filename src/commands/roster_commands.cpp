@@ -542,15 +542,24 @@ std::string folderArgument(const std::string& folder, const Charset& charset) {
     return (folder.starts_with('-') ? "-- " : "") + shellQuoted(folder, charset);
 }
 
+// Why the roster will not open, with the chmod that opens it quoted so that pasting it names that
+// very roster.
+std::string refusalText(const RosterRefusal& refusal, const Charset& charset) {
+    if (refusal.chmodTarget.empty())
+        return refusal.reason;
+    return refusal.reason + " (chmod u+w " + folderArgument(refusal.chmodTarget.string(), charset) + ")";
+}
+
 }  // namespace
 
-std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
+std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const RosterRefusal& refusal,
                                              const PlayerHome& player, const Charset& charset) {
     std::filesystem::path shown = std::filesystem::absolute(folder).lexically_normal();
     if (shown.has_relative_path() && shown.filename().empty())
         shown = shown.parent_path();
-    std::vector<std::string> lines{std::string(PROGRAM_NAME) + ": " + shown.string() + ": " + refusal +
-                                   "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR"};
+    std::vector<std::string> lines{std::string(PROGRAM_NAME) + ": " + shown.string() + ": " +
+                                   refusalText(refusal, charset) + "; name the game folder: " + PROGRAM_NAME +
+                                   " DIR or " + PROGRAM_NAME + " -C DIR"};
     const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);
     for (const std::filesystem::path& found : dosboxGameFolders(player)) {
         if (lines.size() > FOLDERS_NAMED_MOST)

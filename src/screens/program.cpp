@@ -12,7 +12,7 @@ namespace {
 // shell, and waits for Enter. Returns whether it can.
 bool requireFile(Session& session, const char* fileName, const char* secondLine) {
     session.rosterRefusal = whyRosterWillNotOpen(session.folder);
-    if (session.rosterRefusal.empty())
+    if (session.rosterRefusal.reason.empty())
         return true;
     Screen& screen = session.console.screen;
     writeLineEnd(screen);

@@ -6,6 +6,7 @@
 #include "report/printer.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
+#include "roster/roster_access.h"
 #include "roster/slot_codec.h"
 #include "tui/terminal.h"
 
@@ -20,7 +21,7 @@ struct Session {
     GameFolder folder;
     PrinterSettings printer{};
     bool backupMade = false;
-    std::string rosterRefusal{};
+    RosterRefusal rosterRefusal{};
     // One line for each write of the run, in the order done ("saved pilot ..."), in the
     // terminal's character set: the shell is told them once the terminal is given back.
     std::vector<std::string> writesDone{};

@@ -215,3 +215,30 @@ TEST(UnopenedRosterRun, AFolderThatBeginsWithADashIsOfferedAfterTwoDashes) {
                               HOW_TO_NAME + "\nvarnok-roster -- '-Cx/games/G1'\n");
     EXPECT_EQ(run.status, 0);
 }
+
+TEST(UnopenedRosterRun, TheChmodOfferedForARosterInAnOddlyNamedFolderNamesThatRosterWhenPasted) {
+    // Root opens any file: the permission is seen only by another user.
+    const bool asRoot = ::geteuid() == 0;
+    TempFolder home;
+    TempFolder start;
+    const fs::path game = start / "g\x1B[31m";
+    fs::create_directory(game);
+    writeFileBytes(game / "roster.dat", std::string(6 * 290, '\0'));
+    fs::permissions(game / "roster.dat", fs::perms::owner_read);
+    if (asRoot) {
+        ASSERT_EQ(::chown((game / "roster.dat").c_str(), UNPRIVILEGED_ID, UNPRIVILEGED_ID), 0);
+    }
+    openToEveryone(start.dir);
+    openToEveryone(game);
+    if (asRoot && !unprivilegedUserReaches(game.string()))
+        GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder on this machine";
+    std::vector<std::string> environment = homeAt(home.dir);
+    environment.push_back("LC_ALL=C.UTF-8");
+    const BinaryRun run =
+        asRoot ? runBinaryAs(UNPRIVILEGED_ID, game, "\n", {}, environment) : runBinary(game, "\n", {}, environment);
+    const std::string parent = fs::canonical(start.dir).string();
+    EXPECT_EQ(run.errors, "varnok-roster: " + parent +
+                              "/g\xE2\x86\x90[31m: no permission to write roster.dat (chmod u+w $'" + parent +
+                              "/g\\e[31m/roster.dat')" + HOW_TO_NAME + "\n");
+    EXPECT_EQ(run.status, 0);
+}
