@@ -106,12 +106,14 @@ auto readingJson(Work work) {
     }
 }
 
+// The input is parsed as it comes, so that a fault in it ends the command without waiting for the
+// rest of it.
 int applyJson(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    const std::string json = command.file.empty() || command.file == "-"
-                                 ? readStandardInputUpTo(JSON_READ_MOST)
-                                 : readRegularFileUpTo(command.file, JSON_READ_MOST);
-    tellNotice(command, readingJson([&] { return writeEdits(folder, editsFromJson(json), command.noBackup); }),
-               charset);
+    PiecewiseInput input = command.file.empty() || command.file == "-"
+                               ? standardInputInPieces(JSON_READ_MOST)
+                               : regularFileInPieces(command.file, JSON_READ_MOST);
+    const std::vector<SlotEdit> edits = readingJson([&] { return editsFromJson([&] { return nextPiece(input); }); });
+    tellNotice(command, readingJson([&] { return writeEdits(folder, edits, command.noBackup); }), charset);
     return EXIT_SUCCESS;
 }
 
