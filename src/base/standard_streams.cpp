@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
+#include <utility>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
@@ -16,18 +16,17 @@ namespace {
 
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 
-std::string readUpTo(int fd, const std::string& name, std::size_t most) {
+PiecewiseInput inPieces(std::optional<CheckedFile> file, int fd, std::string name, std::size_t most) {
+    return {.file = std::move(file), .fd = fd, .name = std::move(name), .left = most, .piece = {}};
+}
+
+// All of input, up to its bound.
+std::string wholeInput(PiecewiseInput input) {
     std::string text;
-    std::array<char, READ_CHUNK> chunk{};
-    while (text.size() < most) {
-        const ssize_t got =
-            retryInterrupted([&] { return ::read(fd, chunk.data(), std::min(chunk.size(), most - text.size())); });
-        if (got < 0)
-            failWithErrno("read", name);
-        if (got == 0)
-            return text;
-        text.append(chunk.data(), static_cast<std::size_t>(got));
-    }
+    for (std::string_view piece; !(piece = nextPiece(input)).empty();)
+        text += piece;
+    if (input.file)
+        closeFile(*input.file);
     return text;
 }
 
@@ -42,13 +41,31 @@ void writeStandardOutput(std::string_view text) {
     }
 }
 
-std::string readStandardInputUpTo(std::size_t most) { return readUpTo(STDIN_FILENO, "standard input", most); }
-
 std::string readRegularFileUpTo(const std::filesystem::path& path, std::size_t most) {
+    return wholeInput(regularFileInPieces(path, most));
+}
+
+PiecewiseInput standardInputInPieces(std::size_t most) {
+    return inPieces(std::nullopt, STDIN_FILENO, "standard input", most);
+}
+
+PiecewiseInput regularFileInPieces(const std::filesystem::path& path, std::size_t most) {
     CheckedFile file = openRegularFileToRead(path);
-    std::string text = readUpTo(file.fd, file.path, most);
-    closeFile(file);
-    return text;
+    const int fd = file.fd;
+    std::string name = file.path;
+    return inPieces(std::move(file), fd, std::move(name), most);
+}
+
+std::string_view nextPiece(PiecewiseInput& input) {
+    if (input.left == 0)
+        return {};
+    input.piece.resize(std::min(READ_CHUNK, input.left));
+    const ssize_t got = retryInterrupted([&] { return ::read(input.fd, input.piece.data(), input.piece.size()); });
+    if (got < 0)
+        failWithErrno("read", input.name);
+    // Nothing is read past the end, which a terminal would wait for again.
+    input.left = got == 0 ? 0 : input.left - static_cast<std::size_t>(got);
+    return {input.piece.data(), static_cast<std::size_t>(got)};
 }
 
 void keepStandardDescriptorsTaken() {

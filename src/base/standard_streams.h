@@ -3,8 +3,12 @@
 // the program with IoFailure, as for any file.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/checked_file.h"
 
 namespace varnok {
 
@@ -15,11 +19,26 @@ namespace varnok {
 void keepStandardDescriptorsTaken();
 // Writes all of text to standard output, going on after partial writes.
 void writeStandardOutput(std::string_view text);
-// Reads standard input to its end, or its first `most` bytes when it holds more: nothing past them
-// is read, so an endless input costs no more than that.
-std::string readStandardInputUpTo(std::size_t most);
 // Reads the regular file at path to its end, or its first `most` bytes; anything else (a folder, a
 // pipe, a device) is refused as a failure, since a command must not wait on it.
 std::string readRegularFileUpTo(const std::filesystem::path& path, std::size_t most);
+
+// An input read a piece at a time, as a reader that stops at the first fault takes it: standard
+// input, or a regular file it holds open.
+struct PiecewiseInput {
+    std::optional<CheckedFile> file;  // the regular file read; none for standard input
+    int fd = -1;
+    std::string name;
+    std::size_t left = 0;     // how many more bytes it may read
+    std::vector<char> piece;  // the buffer of the last read
+};
+// Standard input, to be read piece by piece, no more than `most` bytes in all.
+PiecewiseInput standardInputInPieces(std::size_t most);
+// The regular file at path, opened to be read piece by piece, no more than `most` bytes in all;
+// anything else is refused as readRegularFileUpTo refuses it.
+PiecewiseInput regularFileInPieces(const std::filesystem::path& path, std::size_t most);
+// The bytes one read gives, as many as have come (a pipe's writer may be slow): empty at the
+// input's end, or once `most` bytes are read.
+std::string_view nextPiece(PiecewiseInput& input);
 
 }  // namespace varnok

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <istream>
 #include <optional>
+#include <streambuf>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -178,6 +180,42 @@ std::string placeOf(std::string_view input, std::size_t position, std::size_t to
     return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
+// The input as the library reads it: each piece is asked for when the reading has used up the ones
+// before, and kept for the places that refusals name. A 0 byte (which the library would take for
+// the end of the input) and the byte past the bound are refused when the reading reaches them, so
+// that a fault before them is named first.
+class InputPieces : public std::streambuf {
+public:
+    explicit InputPieces(const JsonPieces& next) : nextPiece(next) {}
+
+    std::string_view readSoFar() const { return text; }
+
+protected:
+    int_type underflow() override {
+        const std::size_t at = handedOver;
+        if (at == text.size() && !ended) {
+            const std::string_view piece = nextPiece();
+            ended = piece.empty();
+            text.append(piece);
+        }
+        if (at == text.size())
+            return traits_type::eof();
+        if (at == JSON_BYTES_MOST)
+            throw CommandRefusal("the input is larger than 1 MiB (" + std::to_string(JSON_BYTES_MOST) + " bytes)");
+        if (text[at] == '\0')
+            throw CommandRefusal("the input is no JSON: byte " + std::to_string(at + 1) + " is a 0 byte");
+        handedOver = std::min({text.find('\0', at), text.size(), JSON_BYTES_MOST});
+        setg(text.data(), text.data() + at, text.data() + handedOver);
+        return traits_type::to_int_type(text[at]);
+    }
+
+private:
+    const JsonPieces& nextPiece;
+    std::string text;            // the input read so far
+    std::size_t handedOver = 0;  // how many of its bytes the library may read
+    bool ended = false;          // whether the input's end has been read
+};
+
 // What a container of the input stands for; a container inside one that is refused, or in a value
 // no field takes, is only read through.
 enum class Role { input, pilots, pilot, group, ignored };
@@ -230,11 +268,11 @@ public:
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) override {
         if (error.id == NUMBER_OVERFLOW)
             refuseNumberTooLarge(token);
-        throw CommandRefusal("the input is no JSON: " + placeOf(input, position, token.size()) + ": " +
+        throw CommandRefusal("the input is no JSON: " + placeOf(input.readSoFar(), position, token.size()) + ": " +
                              parseErrorText(error.what(), token));
     }
 
-    explicit PilotsReader(std::string_view json) : input(json) {}
+    explicit PilotsReader(const InputPieces& pieces) : input(pieces) {}
 
     // The edits read, once the whole input is read; the first fault in the order of the checks
     // refuses it.
@@ -252,7 +290,7 @@ public:
     }
 
 private:
-    std::string_view input;
+    const InputPieces& input;
     KeyIndex keys = catalogueKeyIndex();
     std::vector<Frame> frames;
     bool inputIsObject = false;
@@ -409,15 +447,17 @@ std::string pilotsJson(const RosterBytes& roster, const std::vector<int>& slots)
     return Json{{PILOTS_KEY, pilots}}.dump(JSON_INDENT) + "\n";
 }
 
-std::vector<SlotEdit> editsFromJson(std::string_view json) {
-    if (json.size() > JSON_BYTES_MOST)
-        throw CommandRefusal("the input is larger than 1 MiB (" + std::to_string(JSON_BYTES_MOST) + " bytes)");
-    // The library takes a 0 byte for the end of the input, and would read a document cut there.
-    if (const std::size_t zero = json.find('\0'); zero != std::string_view::npos)
-        throw CommandRefusal("the input is no JSON: byte " + std::to_string(zero + 1) + " is a 0 byte");
-    PilotsReader reader(json);
-    nlohmann::json::sax_parse(json.begin(), json.end(), &reader);
+std::vector<SlotEdit> editsFromJson(const JsonPieces& nextPiece) {
+    InputPieces pieces(nextPiece);
+    std::istream stream(&pieces);
+    PilotsReader reader(pieces);
+    nlohmann::json::sax_parse(stream, &reader);
     return std::move(reader).edits();
+}
+
+std::vector<SlotEdit> editsFromJson(std::string_view json) {
+    bool given = false;
+    return editsFromJson([&]() { return std::exchange(given, true) ? std::string_view() : json; });
 }
 
 }  // namespace varnok

@@ -106,12 +106,18 @@ auto readingJson(Work work) {
     }
 }
 
+// The edits apply's input asks for. It is parsed as it comes, so that a fault in it ends the
+// command without waiting for the rest of it; its file is closed before the roster is opened.
+std::vector<SlotEdit> editsOfInput(const RosterCommand& command) {
+    PiecewiseInput input = command.file.empty() || command.file == "-"
+                               ? standardInputInPieces(JSON_READ_MOST)
+                               : regularFileInPieces(command.file, JSON_READ_MOST);
+    return readingJson([&] { return editsFromJson([&] { return nextPiece(input); }); });
+}
+
 int applyJson(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
-    const std::string json = command.file.empty() || command.file == "-"
-                                 ? readStandardInputUpTo(JSON_READ_MOST)
-                                 : readRegularFileUpTo(command.file, JSON_READ_MOST);
-    tellNotice(command, readingJson([&] { return writeEdits(folder, editsFromJson(json), command.noBackup); }),
-               charset);
+    const std::vector<SlotEdit> edits = editsOfInput(command);
+    tellNotice(command, readingJson([&] { return writeEdits(folder, edits, command.noBackup); }), charset);
     return EXIT_SUCCESS;
 }
 

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "base/failure.h"
 #include "tui/terminal_signals.h"
 
@@ -28,7 +30,14 @@ NamedKey namedKeyOf(int key) {
 
 }  // namespace
 
-int readKey() {
+void holdBell(HeldBell& bell) { bell.owed = true; }
+
+void ringHeldBell(HeldBell& bell) {
+    if (std::exchange(bell.owed, false))
+        beep();
+}
+
+int readKey(HeldBell& bell) {
     // A termination request that comes after actOnEndRequest looked stays pending until the wait
     // for input, which lets it through by waiting with the mask held.before and is cut short by it.
     EndSignalsHeld held;
@@ -39,6 +48,7 @@ int readKey() {
         int key = getch();
         if (key != ERR)
             return key;
+        ringHeldBell(bell);
         pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
         if (ppoll(&input, 1, nullptr, &held.before) < 0) {
             if (errno == EINTR)
@@ -58,19 +68,17 @@ bool isNamedKey(int key) { return key >= KEY_MIN; }
 
 bool isResize(int key) { return key == KEY_RESIZE; }
 
-std::optional<Key> keyOfInput(int key, InputDecoder& decoder) {
+std::optional<Key> keyOfInput(int key, InputDecoder& decoder, HeldBell& bell) {
     if (isNamedKey(key)) {
         // A function key ends a character left unfinished: its bytes will not come now. A new
         // window size is no key the player pressed.
         if (!isResize(key) && dropUnfinished(decoder))
-            beep();
+            holdBell(bell);
         return Key{.named = namedKeyOf(key)};
     }
     const DecodedByte decoded = decodeByte(decoder, static_cast<unsigned char>(key));
-    if (decoded.droppedSequence)
-        beep();
-    if (decoded.refused)
-        beep();
+    if (decoded.droppedSequence || decoded.refused)
+        holdBell(bell);
     if (!decoded.character)
         return std::nullopt;
     return Key{.character = *decoded.character};

@@ -68,9 +68,10 @@ void CursesTerminal::showHelpUntilKey(const HelpPage& help) {
     const Screen page = drawHelpPage(help);
     // A character of several bytes closes the help as one key: its later bytes are no keys of their own.
     InputDecoder decoder{charset, {}};
+    HeldBell bell;
     for (;;) {
         showAnswerScreen(page, EditedLine{}, look, charset);
-        const int key = readKey();
+        const int key = readKey(bell);
         if (isResize(key)) {
             redrawAll();
             continue;
@@ -90,18 +91,24 @@ std::optional<std::string> CursesTerminal::readLineLeftBy(const Screen& screen, 
     handBackTypedAhead();
     EditedLine line;
     InputDecoder decoder{charset, {}};
+    // A paste of characters no answer takes rings once, not once a character.
+    HeldBell bell;
     for (;;) {
         showAnswerScreen(screen, line, look, charset);
-        const std::optional<Key> key = keyOfInput(readKey(), decoder);
+        const std::optional<Key> key = keyOfInput(readKey(bell), decoder, bell);
         if (!key)
             continue;
         const LineEdit edit = editLine(line, *key, escapeLeaves);
         if (terminalTooSmall() && !actsInTooSmallWindow(edit.outcome))
             continue;
         line = edit.line;
+        if (edit.outcome == EditOutcome::refused)
+            holdBell(bell);
+        else
+            ringHeldBell(bell);
         switch (edit.outcome) {
-        case EditOutcome::editing: break;
-        case EditOutcome::refused: beep(); break;
+        case EditOutcome::editing:
+        case EditOutcome::refused: break;
         case EditOutcome::redraw: redrawAll(); break;
         case EditOutcome::help: showHelpUntilKey(help); break;
         case EditOutcome::entered: return line.bytes;

@@ -17,7 +17,8 @@ namespace varnok {
 // Keys while an answer is typed: printable characters, Backspace, Delete, Left, Right, Home, End,
 // Ctrl-U (erases what stands before the cursor), Ctrl-L (draws the whole screen again), Enter,
 // Esc where it leaves the question, and F1, which shows the question's help until a key is pressed;
-// typed bytes are decoded in the charset, and one it cannot decode is refused with a beep at once;
+// typed bytes are decoded in the charset, and one it cannot decode is refused with a beep, one for a
+// run of refused characters read while more input is waiting (a paste);
 // Ctrl-C or SIGINT throws Interrupted; Ctrl-D on an empty line, a hang-up (SIGHUP) or the end of
 // input throws IoFailure(READ_PAST_END); SIGTERM, SIGQUIT and every other signal that would end the
 // program throw Interrupted and are passed on by restore().

@@ -2,7 +2,9 @@
 // roster, and two rosters told apart, without starting the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/command_refusal.h"
@@ -75,5 +77,40 @@ TEST_F(CommandsInProcess, JsonNotInDumpsFormIsRefusedWholeNamingTheCulprit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         EXPECT_NE(refusalOf(c.json).find(c.refusal), std::string::npos) << refusalOf(c.json);
+    }
+}
+
+TEST_F(CommandsInProcess, JsonReadAByteAtATimeReadsAsWholeAndNothingPastAFaultThatEndsTheReading) {
+    struct Case {
+        std::string read;  // what is read before the reading ends
+        std::string rest;  // what comes after it
+    };
+    const std::string dump = pilotsJson(bytesOf(original), {0, 1, 2, 3, 4, 5});
+    const Case cases[] = {
+        {dump, ""},
+        {R"({"pilots": [{"slot": 2, "rnak": "CPT"}]})", ""},
+        {"[[[[[[[", "]]]]]]]"},
+        {R"({"pilots": [], "pilots")", ": []}"},
+        // A number ends at the byte after it.
+        {R"({"pilots": [{"slot": 2, "medals": {"DFC": 1e400})", "}]}"},
+        {"{\n" + std::string(1, '\0'), "}"},
+        {"{\n\"pilots\": x", "]}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        const std::string json = c.read + c.rest;
+        std::size_t asked = 0;
+        std::string refusal;
+        std::size_t edits = 0;
+        try {
+            edits =
+                editsFromJson([&] { return std::string_view(json).substr(std::min(asked++, json.size()), 1); }).size();
+        } catch (const CommandRefusal& piecewise) {
+            refusal = piecewise.what();
+        }
+        EXPECT_EQ(refusal, refusalOf(json));
+        EXPECT_EQ(edits, refusal.empty() ? editsFromJson(json).size() : 0U);
+        // The end of the input is asked for only when nothing stopped the reading.
+        EXPECT_EQ(asked, c.read.size() + (refusal.empty() || c.rest.empty() ? 1 : 0));
     }
 }

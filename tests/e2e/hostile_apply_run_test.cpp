@@ -1,12 +1,14 @@
 // apply given what no dump writes: numbers no field or double holds, nesting thousands deep, an
 // endless or oversized input, a 0 byte, values too long or without a code page 437 form. Each ends
-// in one refusal that quotes the value short, with status 1 and nothing written; none crashes.
+// in one refusal that quotes the value short, with status 1 and nothing written; none crashes. A
+// fault that ends the reading ends it where it stands, whatever follows or is still to come.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "support/binary_run.h"
@@ -20,6 +22,9 @@ namespace {
 constexpr std::size_t INPUT_MOST = 1024 * 1024;
 const std::string REFUSED = "varnok-roster: apply: ";
 const std::string TOO_DEEP = "the input nests objects and arrays more than 6 deep, deeper than the form of dump\n";
+const std::string TOO_LARGE = "the input is larger than 1 MiB (1048576 bytes)\n";
+// How long a run on an input held open may take before it counts as waiting for the input's end.
+constexpr std::chrono::seconds WAITING_LIMIT{60};
 
 std::string repeated(const std::string& text, std::size_t times) {
     std::string all;
@@ -77,6 +82,9 @@ TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
         {"arrays 100,000 deep as the slot", "{\"pilots\": [{\"slot\": " + nested("[", "", "]", 100000) + "}]}",
          TOO_DEEP},
         {"one level past dump's", pilotWith("wingmen", "{\"A\": {\"medals\": {\"DFC\": []}}}"), TOO_DEEP},
+        {"too deep before the bound", nested("[", "", "]", 7) + std::string(INPUT_MOST, ' '), TOO_DEEP},
+        {"a 0 byte before the bound", "{" + std::string(1, '\0') + std::string(INPUT_MOST, ' '),
+         "the input is no JSON: byte 2 is a 0 byte\n"},
         {"arrays as a value", pilotWith("name", nested("[", "\"x\"", "]", 3)), "slot 2 name=[...]: must be a string\n"},
         {"an object as the slot", "{\"pilots\": [{\"slot\": {\"n\": [2]}}]}",
          "slot {...}: must be a slot number, 1 to 6\n"},
@@ -131,7 +139,7 @@ TEST_F(HostileApply, OneMebibyteIsTakenAndABytePastItIsRefusedWithNothingMoreRea
                 EXPECT_EQ(onDisk(), renamed);
             } else {
                 EXPECT_EQ(result.status, 1);
-                EXPECT_EQ(result.errors, REFUSED + "the input is larger than 1 MiB (1048576 bytes)\n");
+                EXPECT_EQ(result.errors, REFUSED + TOO_LARGE);
                 EXPECT_EQ(onDisk(), roster);
             }
             if (fromStandardInput) {
@@ -142,13 +150,47 @@ TEST_F(HostileApply, OneMebibyteIsTakenAndABytePastItIsRefusedWithNothingMoreRea
 }
 
 TEST_F(HostileApply, AnEndlessInputIsReadOnlyUpToTheBound) {
-    // Without the bound the run would fill the memory, or meet the helper's time limit.
-    const BinaryRun endless = runBinaryRedirected(folder.dir, "</dev/zero", "apply");
+    // Without the bound the run would fill the memory, or be killed as waiting.
+    const BinaryRun endless = runBinaryOnOpenInput(folder.dir, "", " ", {"apply"}, WAITING_LIMIT);
+    EXPECT_EQ(endless.signal, 0);
     EXPECT_EQ(endless.status, 1);
-    EXPECT_EQ(endless.errors, REFUSED + "the input is larger than 1 MiB (1048576 bytes)\n");
+    EXPECT_EQ(endless.errors, REFUSED + TOO_LARGE);
+    const BinaryRun zeros = runBinaryRedirected(folder.dir, "</dev/zero", "apply");
+    EXPECT_EQ(zeros.status, 1);
+    EXPECT_EQ(zeros.errors, REFUSED + "the input is no JSON: byte 1 is a 0 byte\n");
     // A file that is no regular file is not read at all.
     const BinaryRun device = runBinary(folder.dir, "", {"apply", "/dev/zero"});
     EXPECT_EQ(device.status, 3);
     EXPECT_EQ(device.errors, REFUSED + "cannot read /dev/zero: it is no regular file\n");
     EXPECT_EQ(onDisk(), roster);
+}
+
+TEST_F(HostileApply, AFaultEndsTheReadingWithoutWaitingForTheRestOfTheInput) {
+    struct Cut {
+        std::string what;
+        std::string start;    // written at once
+        std::string endless;  // then written for as long as the program reads; nothing when empty
+        std::string refusal;  // the start of the line after "varnok-roster: apply: "
+    };
+    const Cut cuts[] = {
+        {"nesting too deep", "[[[[[[[", "", TOO_DEEP},
+        {"an endless stream of [", "", "[", TOO_DEEP},
+        {"an endless stream of objects", "", "{\"a\": ", TOO_DEEP},
+        // An object holds keys: { after { is no JSON, before it nests too deep.
+        {"an endless stream of {", "", "{\n", "the input is no JSON: line 1, column 1:\n  unexpected '{'"},
+        {"a key given twice", "{\"pilots\": [], \"pilots\"", "", "the key \"pilots\" is given twice in one object\n"},
+        {"a field's number too large for a double", "{\"pilots\": [{\"slot\": 2, \"medals\": {\"DFC\": 1e400}", "",
+         "slot 2 medals.DFC=1e400: must be a whole number\n"},
+        {"a number too large for a double", "[1e400,", "", "the number 1e400 is too large to read\n"},
+        {"a 0 byte", "{" + std::string(1, '\0'), "", "the input is no JSON: byte 2 is a 0 byte\n"},
+        {"no JSON", "{\"pilots\": x", "", "the input is no JSON: "},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        const BinaryRun result = runBinaryOnOpenInput(folder.dir, cut.start, cut.endless, {"apply"}, WAITING_LIMIT);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.errors.starts_with(REFUSED + cut.refusal)) << result.errors.substr(0, 400);
+        EXPECT_EQ(onDisk(), roster);
+    }
 }

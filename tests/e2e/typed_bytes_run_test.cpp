@@ -1,6 +1,6 @@
 // The real program in a pseudo-terminal fed bytes its locale cannot decode, as a terminal set to
-// another character set sends them: each is refused with a beep as it arrives, and the keys after
-// it act as ever.
+// another character set sends them: each is refused as it arrives, with a beep for each run of
+// refused characters, and the keys after it act as ever.
 #include <gtest/gtest.h>
 
 #include "e2e/pty_session.h"
@@ -35,7 +35,7 @@ TEST_F(TypedBytes, ALatin1ByteAtTheEditMenuBeepsAndEnterAndCtrlCThenAct) {
     EXPECT_TRUE(session.terminalInLineMode());
 }
 
-TEST_F(TypedBytes, UndecodableBytesAreRefusedOneBeepEachAndTheNextCharacterIsTaken) {
+TEST_F(TypedBytes, UndecodableBytesAreRefusedOneBeepARunAndTheNextCharacterIsTaken) {
     struct Case {
         const char* name;
         std::string typed;
@@ -44,7 +44,8 @@ TEST_F(TypedBytes, UndecodableBytesAreRefusedOneBeepEachAndTheNextCharacterIsTak
     };
     const Case cases[] = {
         {.name = "an unfinished sequence broken by a letter", .typed = "\xE9q", .echo = "--> q", .bells = 1},
-        {.name = "stray continuation bytes", .typed = "\x80\xBFq", .echo = "--> q", .bells = 2},
+        {.name = "stray continuation bytes", .typed = "\x80\xBFq", .echo = "--> q", .bells = 1},
+        {.name = "two runs", .typed = "\x80q\xBF", .echo = "--> q", .bells = 2},
         {.name = "broken by the start of a whole character",
          .typed = "\xE9\xC3\xA9q",
          .echo = "--> \xC3\xA9q",
@@ -64,4 +65,23 @@ TEST_F(TypedBytes, UndecodableBytesAreRefusedOneBeepEachAndTheNextCharacterIsTak
         session.send(std::string(keys::CTRL_U) + "q\r");
         EXPECT_EQ(session.waitForExit(), 0) << c.name << session.screenText();
     }
+}
+
+TEST_F(TypedBytes, APasteOfRefusedCharactersRingsFarFewerBellsThanItHasCharacters) {
+    constexpr int PASTED = 1000;
+    PtySession session(folder.dir);
+    ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+    session.settle();
+    const int bellsBefore = session.bells();
+    std::string paste;
+    for (int i = 0; i < PASTED; ++i)
+        paste += "\u20ac";  // the euro sign, which code page 437 lacks
+    session.send(paste + "q");
+    EXPECT_TRUE(session.waitUntil([&] { return session.rowText(11) == "--> q"; })) << session.screenText();
+    session.settle();
+    // Once a run in the usual case; the pseudo-terminal may hand the paste over in a few parts.
+    EXPECT_GE(session.bells(), bellsBefore + 1);
+    EXPECT_LE(session.bells(), bellsBefore + PASTED / 100);
+    session.send("\r");
+    EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
 }

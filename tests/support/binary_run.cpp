@@ -21,17 +21,56 @@
 
 namespace {
 
-// Reads both pipes until each is closed, so that neither can fill up and stall the program.
-void drain(int outFd, int errFd, std::string& out, std::string& err) {
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+// Writes as much of text as the pipe to fd takes now, over and over; false once its reader is gone.
+bool feedAgain(int fd, const std::string& text) {
+    while (true) {
+        const ssize_t put = ::write(fd, text.data(), text.size());
+        if (put < 0)
+            return errno == EAGAIN || errno == EINTR;
+    }
+}
+
+// A program's standard input held open while it runs: the text written to it over and over
+// (nothing when empty), and when the program is killed as waiting for more.
+struct HeldInput {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string endless;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// How long the next wait for the pipes may take: for ever, or up to the deadline of a held input,
+// past which the program is killed.
+int pollTimeout(const HeldInput* held, bool& killed) {
+    if (held == nullptr || killed)
+        return -1;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(held->deadline - std::chrono::steady_clock::now());
+    if (left.count() > 0)
+        return static_cast<int>(left.count()) + 1;
+    ::kill(held->pid, SIGKILL);
+    killed = true;
+    return -1;
+}
+
+// Reads both pipes until each is closed, so that neither can fill up and stall the program; feeds
+// a held input meanwhile.
+void drain(int outFd, int errFd, std::string& out, std::string& err, const HeldInput* held = nullptr) {
+    const bool feeding = held != nullptr && !held->endless.empty();
+    if (feeding)
+        ::fcntl(held->fd, F_SETFL, ::fcntl(held->fd, F_GETFL) | O_NONBLOCK);
+    pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {feeding ? held->fd : -1, POLLOUT, 0}};
     std::string* sinks[2] = {&out, &err};
     int open = (outFd >= 0 ? 1 : 0) + (errFd >= 0 ? 1 : 0);
+    bool killed = false;
     while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        if (::poll(fds, 3, pollTimeout(held, killed)) < 0) {
             if (errno == EINTR)
                 continue;
             throw std::runtime_error("poll");
         }
+        if (fds[2].fd >= 0 && fds[2].revents != 0 && !feedAgain(fds[2].fd, held->endless))
+            fds[2].fd = -1;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
@@ -50,6 +89,13 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
+// What a run's standard input gets after its first bytes when it is held open, and how long the
+// program may take.
+struct InputFeed {
+    std::string endless;
+    std::chrono::seconds limit;
+};
+
 // Where the program's standard output goes: a pipe the test reads, or one whose reader has gone.
 enum class Output { read, readerGone };
 
@@ -57,7 +103,8 @@ enum class Output { read, readerGone };
 // says and SIGPIPE as sigpipe says; as the user and group user when one is given.
 BinaryRun runProgram(const std::filesystem::path& folder, const std::string& input, std::vector<std::string> argv,
                      const std::vector<std::string>& environment, Output output = Output::read,
-                     Sigpipe sigpipe = Sigpipe::byDefault, std::optional<unsigned> user = std::nullopt) {
+                     Sigpipe sigpipe = Sigpipe::byDefault, std::optional<unsigned> user = std::nullopt,
+                     const InputFeed* feed = nullptr) {
     int toChild[2];
     int fromChild[2];
     int errFromChild[2];
@@ -100,9 +147,17 @@ BinaryRun runProgram(const std::filesystem::path& folder, const std::string& inp
             break;
         written += static_cast<std::size_t>(put);
     }
-    ::close(toChild[1]);
     BinaryRun run;
-    drain(fromChild[0], errFromChild[0], run.output, run.errors);
+    if (feed) {
+        const HeldInput held{.pid = pid,
+                             .fd = toChild[1],
+                             .endless = feed->endless,
+                             .deadline = std::chrono::steady_clock::now() + feed->limit};
+        drain(fromChild[0], errFromChild[0], run.output, run.errors, &held);
+    }
+    ::close(toChild[1]);
+    if (!feed)
+        drain(fromChild[0], errFromChild[0], run.output, run.errors);
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -145,6 +200,15 @@ BinaryRun runBinaryWithoutReader(const std::filesystem::path& folder, const std:
     std::vector<std::string> argv{VARNOK_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runProgram(folder, input, std::move(argv), {}, Output::readerGone, sigpipe);
+}
+
+BinaryRun runBinaryOnOpenInput(const std::filesystem::path& folder, const std::string& start,
+                               const std::string& endless, const std::vector<std::string>& arguments,
+                               std::chrono::seconds limit) {
+    std::vector<std::string> argv{VARNOK_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const InputFeed feed{.endless = endless, .limit = limit};
+    return runProgram(folder, start, std::move(argv), {}, Output::read, Sigpipe::byDefault, std::nullopt, &feed);
 }
 
 BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,

@@ -1,6 +1,7 @@
 #pragma once
 // The real program run in line mode: typed lines in through a pipe, screen dumps and the failure
 // line out through two more.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ enum class Sigpipe { byDefault, ignored };
 // reader has gone before it starts, so that its first write there finds none.
 BinaryRun runBinaryWithoutReader(const std::filesystem::path& folder, const std::string& input,
                                  const std::vector<std::string>& arguments, Sigpipe sigpipe);
+
+// Runs the built program in folder with arguments as runBinary does, but with its standard input
+// held open until it ends: start is written, then `endless` over and over for as long as the
+// program takes it (nothing more when it is empty). A program still running after limit is killed
+// (the run's signal says so), so that one waiting for more input fails the test rather than hangs.
+BinaryRun runBinaryOnOpenInput(const std::filesystem::path& folder, const std::string& start,
+                               const std::string& endless, const std::vector<std::string>& arguments,
+                               std::chrono::seconds limit);
 
 // Runs the built program in folder with arguments, as runBinary does with no input, started by the
 // command wrapper (such as strace and its options), which is found on PATH.
