@@ -231,8 +231,10 @@ int listBackups(const GameFolder& folder, const RosterCommand&, const Charset&) 
 // Folder names are bytes the locale may not decode: they go out as they are, as ls writes them to a pipe.
 int listGameFolders(const GameFolder&, const RosterCommand& command, const Charset&) {
     std::string lines;
-    for (const std::filesystem::path& folder : dosboxGameFolders(command.player))
-        lines += folder.string() + "\n";
+    // SIGINT and SIGTERM end a command where it stands: the search has nothing to ask.
+    NoInterrupts uninterrupted;
+    for (const std::string& folder : dosboxGameFolders(command.player, uninterrupted))
+        lines += folder + "\n";
     writeStandardOutput(lines);
     return EXIT_SUCCESS;
 }
@@ -521,19 +523,23 @@ const CommandRow* findCommandRow(std::string_view name) {
     return nullptr;
 }
 
-std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
-                                             const PlayerHome& player) {
+std::string unopenedRosterLine(const std::filesystem::path& folder, const std::string& refusal) {
     std::filesystem::path shown = std::filesystem::absolute(folder).lexically_normal();
     if (shown.has_relative_path() && shown.filename().empty())
         shown = shown.parent_path();
-    std::vector<std::string> lines{std::string(PROGRAM_NAME) + ": " + shown.string() + ": " + refusal +
-                                   "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR"};
+    return std::string(PROGRAM_NAME) + ": " + shown.string() + ": " + refusal +
+           "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR";
+}
+
+std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const PlayerHome& player,
+                                              InterruptSource& interrupts) {
+    std::vector<std::string> lines;
     const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);
-    for (const std::filesystem::path& found : dosboxGameFolders(player)) {
-        if (lines.size() > FOLDERS_NAMED_MOST)
+    for (const std::string& found : dosboxGameFolders(player, interrupts)) {
+        if (lines.size() >= FOLDERS_NAMED_MOST)
             break;
         if (!refused || identityAt(found, Links::follow) != refused)
-            lines.push_back(std::string(PROGRAM_NAME) + " " + shellQuoted(found.string()));
+            lines.push_back(std::string(PROGRAM_NAME) + " " + shellQuoted(found));
     }
     return lines;
 }
