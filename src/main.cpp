@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/charset.h"
+#include "base/end_signals.h"
 #include "base/failure.h"
 #include "base/standard_streams.h"
 #include "commands/command_line.h"
@@ -46,13 +47,22 @@ PlayerHome playerHome() {
 }
 
 // Says in the shell why the roster could not be opened, and which game folders DOSBox mounts.
-void tellUnopenedRoster(const Session& session, const PlayerHome& player, const Charset& charset) {
+// The terminal is the shell's by now, and Ctrl-C stops the search for them; returns whether it did.
+bool tellUnopenedRoster(const Session& session, const PlayerHome& player, const Charset& charset) {
     if (session.rosterRefusal.reason.empty())
-        return;
+        return false;
     std::fflush(stdout);
-    for (const std::string& line : unopenedRosterLines(session.folder.dir, session.rosterRefusal, player, charset))
-        std::cerr << withoutControlBytes(line, charset) << '\n';
+    std::cerr << withoutControlBytes(unopenedRosterLine(session.folder.dir, session.rosterRefusal, charset), charset)
+              << std::endl;
+    try {
+        InterruptSignalHeld interrupts;
+        for (const std::string& line : otherGameFolderLines(session.folder.dir, player, charset, interrupts))
+            std::cerr << withoutControlBytes(line, charset) << '\n';
+    } catch (const Interrupted&) {
+        return true;
+    }
     std::cerr << std::flush;
+    return false;
 }
 
 // Tells the shell what the run wrote, one line a write, after the screen's last output.
@@ -71,16 +81,17 @@ int runEditor(Terminal& terminal, const GameFolder& folder, const PlayerHome& pl
               Restore giveBackTerminal) {
     Console console{Screen{}, terminal};
     Session session{console, folder};
+    bool searchInterrupted = false;
     const auto restoreTerminal = [&] {
         giveBackTerminal([&] {
             tellWritesDone(session.writesDone, charset);
-            tellUnopenedRoster(session, player, charset);
+            searchInterrupted = tellUnopenedRoster(session, player, charset);
         });
     };
     try {
         int status = runProgram(session);
         restoreTerminal();
-        return status;
+        return searchInterrupted ? INTERRUPTED_STATUS : status;
     } catch (const IoFailure& failure) {
         restoreTerminal();
         return stopWith(failure, charset);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/failure.h"
+
 namespace varnok {
 namespace {
 
@@ -65,6 +67,24 @@ EndSignalsHeld::EndSignalsHeld(EndSignalsHeld&& other) noexcept : before(other.b
 EndSignalsHeld::~EndSignalsHeld() {
     if (holding)
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+InterruptSignalHeld::InterruptSignalHeld() : ignored(ignoredAtStart(SIGINT)) {
+    sigset_t held = signalSet({SIGINT});
+    pthread_sigmask(SIG_BLOCK, &held, &before);
+}
+
+InterruptSignalHeld::~InterruptSignalHeld() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+
+void InterruptSignalHeld::checkInterrupt() {
+    sigset_t pending;
+    if (ignored || sigpending(&pending) != 0 || sigismember(&pending, SIGINT) != 1)
+        return;
+    // Taken, so that it does not end the program once the mask found is put back.
+    const sigset_t interrupt = signalSet({SIGINT});
+    const timespec now{};
+    sigtimedwait(&interrupt, nullptr, &now);
+    throw Interrupted{};
 }
 
 void endOnStopSignals(std::string_view interruptedText, std::string_view terminatedText) {

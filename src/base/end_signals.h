@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/interruption.h"
+
 namespace varnok {
 
 // Every signal whose default action ends the program, but for those that report a fault of the
@@ -27,6 +29,23 @@ struct EndSignalsHeld {
 
 private:
     bool holding = true;
+};
+
+// SIGINT held back while it lives, and taken when asked as the player's wish to stop: for work
+// done once the terminal is the shell's again, where Ctrl-C is SIGINT, that stops between two of its
+// steps rather than in the middle of one. A SIGINT ignored at the start (a background job) stops
+// nothing.
+struct InterruptSignalHeld final : InterruptSource {
+    InterruptSignalHeld();
+    ~InterruptSignalHeld();
+    InterruptSignalHeld(const InterruptSignalHeld&) = delete;
+    InterruptSignalHeld& operator=(const InterruptSignalHeld&) = delete;
+    // Throws Interrupted when a SIGINT has come, which it takes.
+    void checkInterrupt() override;
+
+private:
+    sigset_t before{};
+    bool ignored = false;
 };
 
 // From now on SIGINT and SIGTERM end the program at once, with status 128 + the signal's number,

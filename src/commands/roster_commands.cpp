@@ -241,8 +241,9 @@ int listBackups(const GameFolder& folder, const RosterCommand&, const Charset&) 
 int listGameFolders(const GameFolder&, const RosterCommand& command, const Charset& charset) {
     const bool quoting = command.outputIsTerminal && !command.nulEnded;
     std::string lines;
-    for (const std::filesystem::path& folder : dosboxGameFolders(command.player)) {
-        const std::string name = folder.string();
+    // SIGINT and SIGTERM end a command where it stands: the search has nothing to ask.
+    NoInterrupts uninterrupted;
+    for (const std::string& name : dosboxGameFolders(command.player, uninterrupted)) {
         lines += quoting && holdsUnshowable(name, charset) ? shellQuoted(name, charset) : name;
         lines += command.nulEnded ? '\0' : '\n';
     }
@@ -558,20 +559,24 @@ std::string refusalText(const RosterRefusal& refusal, const Charset& charset) {
 
 }  // namespace
 
-std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const RosterRefusal& refusal,
-                                             const PlayerHome& player, const Charset& charset) {
+std::string unopenedRosterLine(const std::filesystem::path& folder, const RosterRefusal& refusal,
+                               const Charset& charset) {
     std::filesystem::path shown = std::filesystem::absolute(folder).lexically_normal();
     if (shown.has_relative_path() && shown.filename().empty())
         shown = shown.parent_path();
-    std::vector<std::string> lines{std::string(PROGRAM_NAME) + ": " + shown.string() + ": " +
-                                   refusalText(refusal, charset) + "; name the game folder: " + PROGRAM_NAME +
-                                   " DIR or " + PROGRAM_NAME + " -C DIR"};
+    return std::string(PROGRAM_NAME) + ": " + shown.string() + ": " + refusalText(refusal, charset) +
+           "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR";
+}
+
+std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const PlayerHome& player,
+                                              const Charset& charset, InterruptSource& interrupts) {
+    std::vector<std::string> lines;
     const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);
-    for (const std::filesystem::path& found : dosboxGameFolders(player)) {
-        if (lines.size() > FOLDERS_NAMED_MOST)
+    for (const std::string& found : dosboxGameFolders(player, interrupts)) {
+        if (lines.size() >= FOLDERS_NAMED_MOST)
             break;
         if (!refused || identityAt(found, Links::follow) != refused)
-            lines.push_back(std::string(PROGRAM_NAME) + " " + folderArgument(found.string(), charset));
+            lines.push_back(std::string(PROGRAM_NAME) + " " + folderArgument(found, charset));
     }
     return lines;
 }

@@ -6,6 +6,7 @@
 
 #include "base/charset.h"
 #include "base/failure.h"
+#include "base/interruption.h"
 #include "commands/command_line.h"
 #include "roster/game_folder.h"
 #include "roster/roster_access.h"
@@ -20,12 +21,16 @@ int runRosterCommand(GameFolder folder, const RosterCommand& command, const Char
 
 // How many game folders found through DOSBox the start-up names when there is no roster to edit.
 constexpr std::size_t FOLDERS_NAMED_MOST = 3;
-// The lines the editor leaves in the shell when the roster of folder could not be opened: why
-// (refusal, a chmod to run quoted as a shell takes it), how to name the game folder, and up to FOLDERS_NAMED_MOST other game folders that the
-// player's DOSBox mounts, each a command to copy that names that very folder when pasted, its name
-// quoted for a shell in charset.
-std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const RosterRefusal& refusal,
-                                             const PlayerHome& player, const Charset& charset);
+// The first line the editor leaves in the shell when the roster of folder could not be opened:
+// why (refusal, a chmod to run quoted as a shell takes it in charset), and how to name the game
+// folder.
+std::string unopenedRosterLine(const std::filesystem::path& folder, const RosterRefusal& refusal,
+                               const Charset& charset);
+// The lines that follow it: up to FOLDERS_NAMED_MOST other game folders that the player's DOSBox
+// mounts, each a command to copy that names that very folder when pasted, its name quoted for a
+// shell in charset. The search asks interrupts between folders.
+std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const PlayerHome& player,
+                                              const Charset& charset, InterruptSource& interrupts);
 
 // A line on standard error from command: the program name, the command, message.
 std::string commandMessageLine(const RosterCommand& command, const std::string& message);

@@ -1,6 +1,9 @@
 #include "roster/dosbox_folders.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/ascii_case.h"
 #include "base/file_probes.h"
@@ -130,23 +133,43 @@ bool holdsRoster(const std::filesystem::path& dir) {
     });
 }
 
-// The game folders found so far, and every folder listed, by identity, so that none is listed twice.
-struct FoundFolders {
-    std::vector<std::filesystem::path> folders;
-    std::vector<FileIdentity> identities;
+// The hash of a file identity, for the set of folders walked.
+struct IdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const noexcept {
+        return std::hash<std::uint64_t>{}(identity.inode * 0x9e3779b97f4a7c15ULL ^ identity.device);
+    }
 };
 
-void addGameFoldersUnder(const std::filesystem::path& dir, int levelsLeft, FoundFolders& found) {
-    if (holdsRoster(dir))
-        if (const std::optional<FileIdentity> identity = identityAt(dir, Links::follow);
-            identity && std::ranges::find(found.identities, *identity) == found.identities.end()) {
-            found.identities.push_back(*identity);
-            found.folders.push_back(dir);
-        }
+// A search of the mounted folders under way: the game folders found so far, as plain strings,
+// and every folder walked, by identity, with how many levels below it were walked: a folder named
+// again (by another line, through a link) is walked again only to go deeper than before.
+struct FolderSearch {
+    PacedInterrupts interrupts;
+    std::vector<std::string> found;
+    std::unordered_map<FileIdentity, int, IdentityHash> levelsWalked;
+};
+
+// dir/name, with no second separator after the root.
+std::string joined(const std::string& dir, const std::string& name) {
+    return dir.ends_with('/') ? dir + name : dir + '/' + name;
+}
+
+void addGameFoldersUnder(const std::string& dir, int levelsLeft, FolderSearch& search) {
+    checkInterrupt(search.interrupts);
+    const std::optional<FileIdentity> identity = identityAt(dir, Links::follow);
+    if (!identity)
+        return;
+    if (const auto [walked, first] = search.levelsWalked.try_emplace(*identity, levelsLeft); !first) {
+        if (walked->second >= levelsLeft)
+            return;
+        walked->second = levelsLeft;
+    } else if (holdsRoster(dir)) {
+        search.found.push_back(dir);
+    }
     if (levelsLeft == 0)
         return;
     for (const std::string& name : subfolderNames(dir))
-        addGameFoldersUnder(dir / name, levelsLeft - 1, found);
+        addGameFoldersUnder(joined(dir, name), levelsLeft - 1, search);
 }
 
 }  // namespace
@@ -216,19 +239,32 @@ std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player) {
     return files;
 }
 
-std::vector<std::filesystem::path> dosboxGameFolders(const PlayerHome& player) {
-    FoundFolders found;
+std::vector<std::string> dosboxGameFolders(const PlayerHome& player, InterruptSource& interrupts) {
+    FolderSearch search{.interrupts = {interrupts}, .found = {}, .levelsWalked = {}};
+    // Many lines may name one user's home: the accounts are asked once for each name.
+    std::unordered_map<std::string, std::optional<std::filesystem::path>> userHomes;
+    const UserHomeLookup homeOnce = [&userHomes](const std::string& name) {
+        const auto [known, first] = userHomes.try_emplace(name);
+        if (first)
+            known->second = homeFolderOfUser(name);
+        return known->second;
+    };
     for (const std::filesystem::path& config : dosboxConfigFiles(player)) {
         const std::optional<std::string> text = smallFileText(config, DOSBOX_CONFIG_BYTES_MOST);
         if (!text)
             continue;
-        for (const std::string& word : mountedFolderWords(*text))
+        // A word a file repeats names what it named before: only its first line is looked at.
+        std::unordered_set<std::string> wordsSeen;
+        for (const std::string& word : mountedFolderWords(*text)) {
+            if (!wordsSeen.insert(word).second)
+                continue;
             for (const std::filesystem::path& mounted :
-                 mountedFolderPaths(word, config.parent_path(), player.home, homeFolderOfUser))
+                 mountedFolderPaths(word, config.parent_path(), player.home, homeOnce))
                 if (fileKindAt(mounted) == FileKind::folder)
-                    addGameFoldersUnder(mounted, MOUNT_SEARCH_DEPTH, found);
+                    addGameFoldersUnder(mounted.string(), MOUNT_SEARCH_DEPTH, search);
+        }
     }
-    return found.folders;
+    return std::move(search.found);
 }
 
 }  // namespace varnok

@@ -2,10 +2,13 @@
 // The game folders found through DOSBox: the folders the mount lines of the player's DOSBox
 // configuration files mount, and those below them, down to two levels, that hold a roster.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/interruption.h"
 
 namespace varnok {
 
@@ -27,7 +30,7 @@ constexpr std::size_t DOSBOX_CONFIG_BYTES_MOST = 1 << 20;
 std::vector<std::string> mountedFolderWords(std::string_view configText);
 
 // Finds the home folder of a user by login name.
-using UserHomeLookup = std::optional<std::filesystem::path> (*)(const std::string& name);
+using UserHomeLookup = std::function<std::optional<std::filesystem::path>(const std::string& name)>;
 
 // The folders a mount's folder word may name: a leading ~ or ~user is that home folder; a relative
 // path is tried against the configuration file's folder and against home, since DOSBox takes it
@@ -40,10 +43,11 @@ std::vector<std::filesystem::path> mountedFolderPaths(const std::string& word,
 // player, in the order they are searched; those that are not there among them.
 std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player);
 
-// The game folders that the player's DOSBox mounts, each once, in the order the configuration
-// files and their mount lines name them. Reads only those files, the mounted folders and two
-// levels below them, follows no symbolic link out of a mounted folder, and passes over what it
-// cannot read.
-std::vector<std::filesystem::path> dosboxGameFolders(const PlayerHome& player);
+// The game folders that the player's DOSBox mounts, each once whatever names it has, in the order
+// the configuration files and their mount lines name them. Reads only those files, the mounted
+// folders and two levels below them, each folder once however many lines mount it, follows no
+// symbolic link out of a mounted folder, and passes over what it cannot read. Asks interrupts
+// between folders, so that the player can stop a search of many.
+std::vector<std::string> dosboxGameFolders(const PlayerHome& player, InterruptSource& interrupts);
 
 }  // namespace varnok

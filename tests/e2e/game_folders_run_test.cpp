@@ -1,10 +1,12 @@
 // The folders command: the game folders that the player's DOSBox mounts, found from its
-// configuration files in a home made by the test.
+// configuration files in a home made by the test; what it reads, traced by strace.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "e2e/latin1_locale.h"
@@ -20,6 +22,29 @@ namespace {
 
 // The program's environment for a player whose home is home and who sets no XDG_CONFIG_HOME.
 std::vector<std::string> homeAt(const fs::path& home) { return {"HOME=" + home.string(), "XDG_CONFIG_HOME="}; }
+
+// What one run of folders opened, from strace's trace of its opens: the folders it read, and how
+// often it read the user accounts.
+struct TracedOpens {
+    BinaryRun run;
+    long foldersRead = 0;
+    long accountReads = 0;
+};
+
+TracedOpens tracedFolders(const fs::path& home, const fs::path& start) {
+    TempFolder traced;
+    TracedOpens opens;
+    opens.run = runBinaryWrapped(start,
+                                 {"env", "HOME=" + home.string(), "XDG_CONFIG_HOME=", "strace", "-f", "-qq", "-o",
+                                  (traced / "trace").string(), "-e", "trace=open,openat"},
+                                 {"folders"});
+    std::istringstream trace(readFileBytes(traced / "trace"));
+    for (std::string line; std::getline(trace, line);) {
+        opens.foldersRead += line.find("O_DIRECTORY") != std::string::npos;
+        opens.accountReads += line.find("\"/etc/passwd\"") != std::string::npos;
+    }
+    return opens;
+}
 
 }  // namespace
 
@@ -145,4 +170,30 @@ TEST(GameFoldersRun, NamesThatHoldControlsGoIntoAPipeAsTheyAreAndAreQuotedOnATer
             rawShown += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
         EXPECT_EQ(raw.output(), rawShown);
     }
+}
+
+TEST(GameFoldersRun, AFolderMountedByManyLinesIsReadOnceAndEachUserLookedUpOnce) {
+    TempFolder games;
+    TempFolder start;
+    for (const char* name : {"A", "B/C", "D/E/F"})
+        makeGameFolder(games / name);
+    fs::create_directory_symlink(games.dir, start / "alias");
+    const std::vector<std::string> once = {"mount c " + games.dir.string(), "mount d ~no-such-varnok-user/dos"};
+    std::vector<std::string> many;
+    for (int copy = 0; copy < 3; ++copy)
+        for (const std::string& line :
+             {once[0], "mount e " + games.dir.string() + "/", "mount f " + (start / "alias").string(), once[1],
+              std::string("mount g ~no-such-varnok-user/other")})
+            many.push_back(line);
+    std::vector<TracedOpens> runs;
+    for (const std::vector<std::string>& lines : {once, many}) {
+        TempFolder home;
+        writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", lines);
+        runs.push_back(tracedFolders(home.dir, start.dir));
+        EXPECT_EQ(runs.back().run.status, 0) << runs.back().run.errors;
+        EXPECT_EQ(runs.back().run.output, (games / "A").string() + "\n" + (games / "B/C").string() + "\n");
+    }
+    EXPECT_GT(runs[0].foldersRead, 0);
+    EXPECT_EQ(runs[1].foldersRead, runs[0].foldersRead);
+    EXPECT_EQ(runs[1].accountReads, runs[0].accountReads);
 }

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,38 @@ TEST(UnopenedRosterRun, CtrlCAtTheMessageStillTellsTheShellWhy) {
     ASSERT_TRUE(session.waitForText("Please hit <Enter> to exit...")) << session.screenText();
     session.send(keys::CTRL_C);
     EXPECT_EQ(session.waitForExit(), 130) << session.screenText();
+    const std::string told =
+        "varnok-roster: " + fs::canonical(start.dir).string() + ": there is no roster.dat" + HOW_TO_NAME + "\r\n";
+    EXPECT_TRUE(session.output().ends_with(told)) << session.output();
+}
+
+TEST(UnopenedRosterRun, CtrlCStopsTheSearchForGameFoldersOnceTheTerminalIsBack) {
+    TempFolder home;
+    TempFolder games;
+    TempFolder start;
+    TempFolder traced;
+    for (int folder = 0; folder < 100; ++folder)
+        makeGameFolder(games / ("G" + std::to_string(folder)));
+    writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c " + games.dir.string()});
+    // The search makes some 400 folder reads, the editor a few before it: the program stops itself
+    // at a folder read well inside the search, so that the SIGINT sent meanwhile comes during it,
+    // as a Ctrl-C typed then would.
+    const fs::path trace = traced / "trace";
+    PtySession session(start.dir,
+                       {.binary = "/usr/bin/env",
+                        .environment = {"HOME=" + home.dir.string(), "XDG_CONFIG_HOME=", "ASAN_OPTIONS=detect_leaks=0"},
+                        .arguments = {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=getdents64", "-e",
+                                      "inject=getdents64:signal=SIGSTOP:when=100", VARNOK_BINARY}});
+    ASSERT_TRUE(session.waitForText("Please hit <Enter> to exit...")) << session.screenText();
+    session.send(keys::ENTER);
+    const std::string stopped = "--- stopped by SIGSTOP ---";
+    ASSERT_TRUE(session.waitUntil([&] { return readFileBytes(trace).find(stopped) != std::string::npos; }))
+        << readFileBytes(trace);
+    const std::string traceText = readFileBytes(trace);
+    const pid_t program = std::stoi(traceText.substr(traceText.rfind('\n', traceText.find(stopped)) + 1));
+    ASSERT_EQ(::kill(program, SIGINT), 0);
+    ASSERT_EQ(::kill(program, SIGCONT), 0);
+    EXPECT_EQ(session.waitForExit(), 130) << session.output();
     const std::string told =
         "varnok-roster: " + fs::canonical(start.dir).string() + ": there is no roster.dat" + HOW_TO_NAME + "\r\n";
     EXPECT_TRUE(session.output().ends_with(told)) << session.output();

@@ -1,5 +1,5 @@
 // The game folders found through DOSBox: which lines of its configuration mount a folder, what
-// folder a mount's word names, and which configuration files are read.
+// folder a mount's word names, which configuration files are read, and the search of the folders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "roster/dosbox_folders.h"
+#include "support/dosbox_home.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
@@ -29,6 +31,17 @@ std::optional<std::filesystem::path> knownUserHome(const std::string& name) {
         return std::filesystem::path("/users/pat");
     return std::nullopt;
 }
+
+// A source that says stop at its checks from the count-th on.
+struct StopAfterChecks final : InterruptSource {
+    int count;
+    int made = 0;
+    explicit StopAfterChecks(int stopAt) : count(stopAt) {}
+    void checkInterrupt() override {
+        if (++made >= count)
+            throw Interrupted{};
+    }
+};
 
 }  // namespace
 
@@ -141,4 +154,38 @@ TEST(DosboxConfigFiles, EachDosboxIsReadWhereItKeepsItsConfiguration) {
         EXPECT_EQ(dosboxConfigFiles({.home = h.string(), .configHome = c.configHome}), expected);
     }
     EXPECT_EQ(dosboxConfigFiles({.home = "", .configHome = ""}), std::vector<fs::path>{});
+}
+
+TEST(DosboxGameFolders, AFolderNamedByManyLinesOrNamesIsListedOnceAndSearchedAsDeepAsTheDeepestMountReaches) {
+    namespace fs = std::filesystem;
+    TempFolder home;
+    TempFolder games;
+    const fs::path g = games.dir;
+    makeGameFolder(g / "A");
+    makeGameFolder(g / "A/B");
+    makeGameFolder(g / "A/B/C");  // three levels below g, two below g/A
+    makeGameFolder(g / "Z");
+    fs::create_directory_symlink(g, home / "alias");
+    fs::create_directory_symlink(g / "A", g / "link-to-A");  // a link inside a mounted folder is never followed
+    writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c " + g.string(), "mount d " + g.string() + "/",
+                                                          "mount e ~/alias", "mount f " + g.string()});
+    writeDosboxConfig(home / ".config/dosbox-x/dosbox-x.conf",
+                      {"mount c ~/alias/A", "mount d " + (g / "A/B").string(), "mount e " + g.string() + "/./Z/.."});
+    NoInterrupts uninterrupted;
+    EXPECT_EQ(dosboxGameFolders({.home = home.dir.string(), .configHome = ""}, uninterrupted),
+              (std::vector<std::string>{(g / "A").string(), (g / "A/B").string(), (g / "Z").string(),
+                                        (home / "alias/A/B/C").string()}));
+}
+
+TEST(DosboxGameFolders, TheSearchAsksItsSourceAndStopsWhenItSaysSo) {
+    TempFolder home;
+    TempFolder games;
+    for (const char* name : {"A", "B", "C"})
+        makeGameFolder(games / name);
+    writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c " + games.dir.string()});
+    const PlayerHome player{.home = home.dir.string(), .configHome = ""};
+    StopAfterChecks never(1000);
+    EXPECT_EQ(dosboxGameFolders(player, never).size(), 3U);
+    StopAfterChecks first(1);
+    EXPECT_THROW(dosboxGameFolders(player, first), Interrupted);
 }
