@@ -23,6 +23,7 @@
 #include "commands/field_changes.h"
 #include "commands/field_descriptions.h"
 #include "commands/pilot_json.h"
+#include "commands/pilot_schema.h"
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
 #include "roster/dosbox_folders.h"
