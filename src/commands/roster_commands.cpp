@@ -232,7 +232,7 @@ int listBackups(const GameFolder& folder, const RosterCommand&, const Charset&) 
 // Folder names are bytes the locale may not decode: they go out as they are, as ls writes them to a pipe.
 int listGameFolders(const GameFolder&, const RosterCommand& command, const Charset&) {
     std::string lines;
-    for (const std::filesystem::path& folder : dosboxGameFolders(command.player))
+    for (const std::filesystem::path& folder : dosboxGameFolders(command.environment))
         lines += folder.string() + "\n";
     writeStandardOutput(lines);
     return EXIT_SUCCESS;
@@ -523,14 +523,14 @@ const CommandRow* findCommandRow(std::string_view name) {
 }
 
 std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
-                                             const PlayerHome& player) {
+                                             const Environment& environment) {
     std::filesystem::path shown = std::filesystem::absolute(folder).lexically_normal();
     if (shown.has_relative_path() && shown.filename().empty())
         shown = shown.parent_path();
     std::vector<std::string> lines{std::string(PROGRAM_NAME) + ": " + shown.string() + ": " + refusal +
                                    "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR"};
     const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);
-    for (const std::filesystem::path& found : dosboxGameFolders(player)) {
+    for (const std::filesystem::path& found : dosboxGameFolders(environment)) {
         if (lines.size() > FOLDERS_NAMED_MOST)
             break;
         if (!refused || identityAt(found, Links::follow) != refused)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/charset.h"
+#include "base/environment.h"
 #include "base/failure.h"
 #include "commands/command_line.h"
 #include "roster/game_folder.h"
@@ -23,7 +24,7 @@ constexpr std::size_t FOLDERS_NAMED_MOST = 3;
 // (refusal), how to name the game folder, and up to FOLDERS_NAMED_MOST other game folders that the
 // player's DOSBox mounts, each a command to copy.
 std::vector<std::string> unopenedRosterLines(const std::filesystem::path& folder, const std::string& refusal,
-                                             const PlayerHome& player);
+                                             const Environment& environment);
 
 // A line on standard error from command: the program name, the command, message.
 std::string commandMessageLine(const RosterCommand& command, const std::string& message);

@@ -193,7 +193,7 @@ std::vector<std::filesystem::path> mountedFolderPaths(const std::string& word,
     return tried;
 }
 
-std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player) {
+std::vector<std::filesystem::path> dosboxConfigFiles(const Environment& player) {
     const std::filesystem::path home(player.home);
     const std::filesystem::path configHome(player.configHome);
     std::vector<std::filesystem::path> files;
@@ -216,7 +216,7 @@ std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player) {
     return files;
 }
 
-std::vector<std::filesystem::path> dosboxGameFolders(const PlayerHome& player) {
+std::vector<std::filesystem::path> dosboxGameFolders(const Environment& player) {
     FoundFolders found;
     for (const std::filesystem::path& config : dosboxConfigFiles(player)) {
         const std::optional<std::string> text = smallFileText(config, DOSBOX_CONFIG_BYTES_MOST);

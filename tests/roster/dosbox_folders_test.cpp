@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "roster/dosbox_folders.h"
+#include "support/dosbox_home.h"
 #include "support/scripted_session.h"
 
 using namespace varnok;
@@ -141,4 +142,13 @@ TEST(DosboxConfigFiles, EachDosboxIsReadWhereItKeepsItsConfiguration) {
         EXPECT_EQ(dosboxConfigFiles({.home = h.string(), .configHome = c.configHome}), expected);
     }
     EXPECT_EQ(dosboxConfigFiles({.home = "", .configHome = ""}), std::vector<fs::path>{});
+}
+
+TEST(DosboxConfigFiles, WithoutHomeTheSearchLooksUnderTheHomeOfTheUsersAccount) {
+    TempFolder accountHome;
+    writeDosboxConfig(accountHome / ".dosbox/dosbox-0.74-3.conf", {"mount c ~/dos"});
+    makeGameFolder(accountHome / "dos/VARNOK");
+    const Environment environment =
+        environmentFrom([](std::string_view) { return std::nullopt; }, [&accountHome] { return accountHome.dir; });
+    EXPECT_EQ(dosboxGameFolders(environment), std::vector<std::filesystem::path>{accountHome / "dos/VARNOK"});
 }
