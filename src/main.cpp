@@ -8,14 +8,18 @@
 #include <functional>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 #include "base/charset.h"
 #include "base/end_signals.h"
+#include "base/environment.h"
 #include "base/failure.h"
 #include "base/standard_streams.h"
+#include "base/user_accounts.h"
 #include "commands/command_line.h"
 #include "commands/command_refusal.h"
 #include "commands/roster_commands.h"
@@ -39,16 +43,19 @@ int stopWith(const IoFailure& failure, const Charset& charset) {
     return failure.code;
 }
 
-// Where the player's configuration files are, as the environment says.
-PlayerHome playerHome() {
-    const char* home = std::getenv("HOME");
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    return {.home = home ? home : "", .configHome = configHome ? configHome : ""};
+// The only reading of the environment's variables the program does itself, once at its start.
+Environment readEnvironment() {
+    return environmentFrom(
+        [](std::string_view name) -> std::optional<std::string> {
+            const char* value = std::getenv(std::string(name).c_str());
+            return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+        },
+        homeFolderOfThisUser);
 }
 
 // Says in the shell why the roster could not be opened, and which game folders DOSBox mounts.
 // The terminal is the shell's by now, and Ctrl-C stops the search for them; returns whether it did.
-bool tellUnopenedRoster(const Session& session, const PlayerHome& player, const Charset& charset) {
+bool tellUnopenedRoster(const Session& session, const Charset& charset) {
     if (session.rosterRefusal.reason.empty())
         return false;
     std::fflush(stdout);
@@ -56,7 +63,8 @@ bool tellUnopenedRoster(const Session& session, const PlayerHome& player, const 
               << std::endl;
     try {
         InterruptSignalHeld interrupts;
-        for (const std::string& line : otherGameFolderLines(session.folder.dir, player, charset, interrupts))
+        for (const std::string& line :
+             otherGameFolderLines(session.folder.dir, session.environment, charset, interrupts))
             std::cerr << withoutControlBytes(line, charset) << '\n';
     } catch (const Interrupted&) {
         return true;
@@ -77,15 +85,15 @@ void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& c
 // runs tellShell, before anything else is printed outside the screen: what the run wrote, and why
 // the roster could not be opened, are told however the run ends, before a failure's line.
 template <typename Restore>
-int runEditor(Terminal& terminal, const GameFolder& folder, const PlayerHome& player, const Charset& charset,
+int runEditor(Terminal& terminal, const GameFolder& folder, const Environment& environment, const Charset& charset,
               Restore giveBackTerminal) {
     Console console{Screen{}, terminal};
-    Session session{console, folder};
+    Session session{console, folder, environment};
     bool searchInterrupted = false;
     const auto restoreTerminal = [&] {
         giveBackTerminal([&] {
             tellWritesDone(session.writesDone, charset);
-            searchInterrupted = tellUnopenedRoster(session, player, charset);
+            searchInterrupted = tellUnopenedRoster(session, charset);
         });
     };
     try {
@@ -152,18 +160,19 @@ int main(int argc, char* argv[]) {
     if (std::string why = gameFolderRefusal(command.gameFolder); !why.empty())
         return refuse(messageLine(withoutControlBytes(why, charset)));
     GameFolder folder{command.gameFolder};
-    const PlayerHome player = playerHome();
+    const Environment environment = readEnvironment();
     // Only here is the choice made between a command and the full screen.
     if (command.action == CommandLine::Action::command) {
-        command.command.player = player;
+        command.command.environment = environment;
         command.command.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
         return runRosterCommand(folder, command.command, charset);
     }
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-        if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
-            return runEditor(*curses, folder, player, charset,
+        if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset, environment.noColour))
+            return runEditor(*curses, folder, environment, charset,
                              [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
     }
     LineTerminal terminal(stdin, stdout, charset);
-    return runEditor(terminal, folder, player, charset, [](const std::function<void()>& tellShell) { tellShell(); });
+    return runEditor(terminal, folder, environment, charset,
+                     [](const std::function<void()>& tellShell) { tellShell(); });
 }

@@ -44,4 +44,14 @@ std::optional<std::filesystem::path> homeFolderOfUser(const std::string& name) {
     return std::filesystem::path(found->pw_dir);
 }
 
+std::optional<std::filesystem::path> homeFolderOfThisUser() {
+    std::vector<char> buffer = accountBuffer();
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr)
+        return std::nullopt;
+    return std::filesystem::path(found->pw_dir);
+}
+
 }  // namespace varnok

@@ -18,5 +18,8 @@ struct FileOwner {
 std::optional<FileOwner> ownerAt(const std::filesystem::path& path);
 // The home folder of the user whose login name is name; nothing when there is no such user.
 std::optional<std::filesystem::path> homeFolderOfUser(const std::string& name);
+// The home folder of the user the program runs as, from the user database whatever HOME says;
+// nothing when the account has no entry.
+std::optional<std::filesystem::path> homeFolderOfThisUser();
 
 }  // namespace varnok

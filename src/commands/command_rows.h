@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/charset.h"
-#include "roster/dosbox_folders.h"
+#include "base/environment.h"
 #include "roster/game_folder.h"
 
 namespace CLI {
@@ -34,8 +34,8 @@ struct RosterCommand {
     int generation = 0;
     // Writing commands: go on when the backup cannot be made.
     bool noBackup = false;
-    // Where the player's configuration is, from the environment: folders reads DOSBox's there.
-    PlayerHome player{};
+    // The environment read at the start: folders reads DOSBox's configuration under its home.
+    Environment environment{};
     // folders -z: each folder ended by a 0 byte and written as it is, even on a terminal.
     bool nulEnded = false;
     // Whether standard output is a terminal, where folders shows a name that holds controls quoted.

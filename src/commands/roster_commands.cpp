@@ -23,6 +23,7 @@
 #include "commands/field_changes.h"
 #include "commands/field_descriptions.h"
 #include "commands/pilot_json.h"
+#include "commands/pilot_schema.h"
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
 #include "roster/dosbox_folders.h"
@@ -243,7 +244,7 @@ int listGameFolders(const GameFolder&, const RosterCommand& command, const Chars
     std::string lines;
     // SIGINT and SIGTERM end a command where it stands: the search has nothing to ask.
     NoInterrupts uninterrupted;
-    for (const std::string& name : dosboxGameFolders(command.player, uninterrupted)) {
+    for (const std::string& name : dosboxGameFolders(command.environment, uninterrupted)) {
         lines += quoting && holdsUnshowable(name, charset) ? shellQuoted(name, charset) : name;
         lines += command.nulEnded ? '\0' : '\n';
     }
@@ -568,7 +569,7 @@ std::string unopenedRosterLine(const std::filesystem::path& folder, const Roster
            "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR";
 }
 
-std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const PlayerHome& player,
+std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const Environment& player,
                                               const Charset& charset, InterruptSource& interrupts) {
     std::vector<std::string> lines;
     const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);

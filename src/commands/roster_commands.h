@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/charset.h"
+#include "base/environment.h"
 #include "base/failure.h"
 #include "base/interruption.h"
 #include "commands/command_line.h"
@@ -29,7 +30,7 @@ std::string unopenedRosterLine(const std::filesystem::path& folder, const Roster
 // The lines that follow it: up to FOLDERS_NAMED_MOST other game folders that the player's DOSBox
 // mounts, each a command to copy that names that very folder when pasted, its name quoted for a
 // shell in charset. The search asks interrupts between folders.
-std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const PlayerHome& player,
+std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const Environment& player,
                                               const Charset& charset, InterruptSource& interrupts);
 
 // A line on standard error from command: the program name, the command, message.

@@ -111,14 +111,15 @@ struct NamedDestination {
 };
 
 // LPDEST, else PRINTER, the way lp and lpr read them ("lp" in PRINTER names no printer).
-std::optional<NamedDestination> destinationFromEnvironment() {
-    const char* text = std::getenv("LPDEST");
-    if (text == nullptr || *text == '\0') {
-        text = std::getenv("PRINTER");
-        if (text != nullptr && std::string_view(text) == "lp")
-            text = nullptr;
-    }
-    if (text == nullptr || *text == '\0')
+std::string destinationText(const Environment& environment) {
+    if (!environment.lpDest.empty())
+        return environment.lpDest;
+    return environment.printer == "lp" ? std::string() : environment.printer;
+}
+
+// The destination text names; none for the default.
+std::optional<NamedDestination> namedDestination(const std::string& text) {
+    if (text.empty())
         return std::nullopt;
     NamedDestination named{.text = text, .printer = text, .instance = std::nullopt};
     if (const std::size_t slash = named.text.find('/'); slash != std::string::npos) {
@@ -206,8 +207,8 @@ http_t* connectToServer(const CupsFunctions& cups, const AnswerDeadline& deadlin
                              remainingMilliseconds(deadline), nullptr);
 }
 
-PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std::string_view title,
-                         std::string_view bytes, const CheckedFile& toParent) {
+PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, const std::string& destination,
+                         std::string_view title, std::string_view bytes, const CheckedFile& toParent) {
     // Forget the server named at the last print: the player may have changed it since.
     cups.cupsSetServer(nullptr);
     // libcups's own calls fail with texts that blame the printer when no server runs at all, so the
@@ -221,7 +222,7 @@ PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std
     if (!serverAnswers(cups, server.http))
         return serverNotReached(deadline);
 
-    const std::optional<NamedDestination> named = destinationFromEnvironment();
+    const std::optional<NamedDestination> named = namedDestination(destination);
     Destination printer{cups, named ? cups.cupsGetNamedDest(server.http, named->printer.c_str(),
                                                             named->instance ? named->instance->c_str() : nullptr)
                                     : cups.cupsGetNamedDest(server.http, nullptr, nullptr)};
@@ -239,15 +240,15 @@ constexpr std::chrono::milliseconds CANCEL_PATIENCE{2000};
 constexpr std::chrono::milliseconds CANCEL_CHECK_STEP{100};
 
 // The whole print, in the child process: its outcome, or its failure, goes to the program.
-void printInChild(const PrinterSettings& settings, std::string_view title, std::string_view bytes,
-                  const CheckedFile& toParent) {
+void printInChild(const PrinterSettings& settings, const std::string& destination, std::string_view title,
+                  std::string_view bytes, const CheckedFile& toParent) {
     std::string outcome;
     try {
         const CupsLibrary library(settings.cupsLibrary);
         const AnswerDeadline deadline{.at = Clock::now() + settings.answerTimeout};
-        const PrintOutcome result = library.functions
-                                        ? printThrough(*library.functions, deadline, title, bytes, toParent).outcome
-                                        : PrintOutcome::noCupsLibrary;
+        const PrintOutcome result =
+            library.functions ? printThrough(*library.functions, deadline, destination, title, bytes, toParent).outcome
+                              : PrintOutcome::noCupsLibrary;
         outcome = std::to_string(static_cast<int>(result));
     } catch (const IoFailure& failure) {
         report(toParent, FAIL_REPORT, std::to_string(failure.code) + " " + failure.what());
@@ -277,12 +278,11 @@ void cancelJob(const PrinterSettings& settings, int job, const std::string& prin
 }
 
 // The outcome the child reported, with the destination the player named when it does not exist.
-PrintResult resultOf(const std::string& outcome) {
+PrintResult resultOf(const std::string& outcome, const std::string& destination) {
     const auto result = static_cast<PrintOutcome>(std::stoi(outcome));
     if (result != PrintOutcome::noSuchPrinter)
         return {.outcome = result, .printer = {}};
-    const std::optional<NamedDestination> named = destinationFromEnvironment();
-    return {.outcome = result, .printer = named ? named->text : std::string()};
+    return {.outcome = result, .printer = destination};
 }
 
 [[noreturn]] void failAsReported(const std::string& failure) {
@@ -292,12 +292,15 @@ PrintResult resultOf(const std::string& outcome) {
 
 }  // namespace
 
-PrintRequest startPrint(const PrinterSettings& settings, std::string_view title, std::string_view bytes) {
+PrintRequest startPrint(const PrinterSettings& settings, const Environment& environment, std::string_view title,
+                        std::string_view bytes) {
     const auto deadline = Clock::now() + settings.answerTimeout;
-    return {.task =
-                startChildTask([&](const CheckedFile& toParent) { printInChild(settings, title, bytes, toParent); }),
+    const std::string destination = destinationText(environment);
+    return {.task = startChildTask(
+                [&](const CheckedFile& toParent) { printInChild(settings, destination, title, bytes, toParent); }),
             .deadline = deadline,
-            .settings = settings};
+            .settings = settings,
+            .namedDestination = destination};
 }
 
 std::optional<PrintResult> awaitPrint(PrintRequest& request, std::chrono::milliseconds wait) {
@@ -306,7 +309,7 @@ std::optional<PrintResult> awaitPrint(PrintRequest& request, std::chrono::millis
     if (const std::optional<std::string> failure = reported(request.task.received, FAIL_REPORT))
         failAsReported(*failure);
     if (const std::optional<std::string> outcome = reported(request.task.received, DONE_REPORT))
-        return resultOf(*outcome);
+        return resultOf(*outcome, request.namedDestination);
     if (ended)
         failIo(WRITE_INCOMPLETE, "cannot print: the printing process ended without a word");
     if (Clock::now() < request.deadline)

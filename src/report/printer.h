@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/child_task.h"
+#include "base/environment.h"
 
 namespace varnok {
 
@@ -38,14 +39,19 @@ struct PrintRequest {
     ChildTask task;
     std::chrono::steady_clock::time_point deadline;
     PrinterSettings settings;
+    // The destination LPDEST or PRINTER named ("printer" or "printer/instance"); empty for the
+    // default.
+    std::string namedDestination;
 };
 
-// Starts sending bytes unchanged, as one raw job titled title, to the destination LPDEST or PRINTER
-// names, or else to the default destination (lpoptions, then the server's), on the print server
-// the system names (CUPS_SERVER, client.conf, or the local scheduler). All of it is looked up afresh
-// on every print. The whole request is bounded by settings.answerTimeout, whatever the server
-// sends: libcups's own timeouts only bound the time between two bytes.
-PrintRequest startPrint(const PrinterSettings& settings, std::string_view title, std::string_view bytes);
+// Starts sending bytes unchanged, as one raw job titled title, to the destination the environment's
+// LPDEST or PRINTER names, or else to the default destination (lpoptions, then the server's), on
+// the print server the system names (CUPS_SERVER, client.conf, or the local scheduler). All but the
+// environment's destination is looked up afresh on every print. The whole request is bounded by
+// settings.answerTimeout, whatever the server sends: libcups's own timeouts only bound the time
+// between two bytes.
+PrintRequest startPrint(const PrinterSettings& settings, const Environment& environment, std::string_view title,
+                        std::string_view bytes);
 // Waits up to wait for the print; its result once it has one. When the deadline has passed, the
 // request is given up (as abandonPrint does) and the server did not answer in time. A failure once
 // the server has taken the job throws IoFailure(WRITE_INCOMPLETE).

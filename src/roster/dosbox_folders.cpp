@@ -216,7 +216,7 @@ std::vector<std::filesystem::path> mountedFolderPaths(const std::string& word,
     return tried;
 }
 
-std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player) {
+std::vector<std::filesystem::path> dosboxConfigFiles(const Environment& player) {
     const std::filesystem::path home(player.home);
     const std::filesystem::path configHome(player.configHome);
     std::vector<std::filesystem::path> files;
@@ -239,7 +239,7 @@ std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player) {
     return files;
 }
 
-std::vector<std::string> dosboxGameFolders(const PlayerHome& player, InterruptSource& interrupts) {
+std::vector<std::string> dosboxGameFolders(const Environment& player, InterruptSource& interrupts) {
     FolderSearch search{.interrupts = {interrupts}, .found = {}, .levelsWalked = {}};
     // Many lines may name one user's home: the accounts are asked once for each name.
     std::unordered_map<std::string, std::optional<std::filesystem::path>> userHomes;

@@ -8,16 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/environment.h"
 #include "base/interruption.h"
 
 namespace varnok {
-
-// Where the player's own files are, as the environment gives them (HOME, XDG_CONFIG_HOME); an
-// empty value is one that is not set.
-struct PlayerHome {
-    std::string home;
-    std::string configHome;
-};
 
 // How far below a mounted folder game folders are looked for.
 constexpr int MOUNT_SEARCH_DEPTH = 2;
@@ -41,13 +35,13 @@ std::vector<std::filesystem::path> mountedFolderPaths(const std::string& word,
 
 // The configuration files DOSBox 0.74, DOSBox Staging (its Flatpak too) and DOSBox-X read for the
 // player, in the order they are searched; those that are not there among them.
-std::vector<std::filesystem::path> dosboxConfigFiles(const PlayerHome& player);
+std::vector<std::filesystem::path> dosboxConfigFiles(const Environment& player);
 
 // The game folders that the player's DOSBox mounts, each once whatever names it has, in the order
 // the configuration files and their mount lines name them. Reads only those files, the mounted
 // folders and two levels below them, each folder once however many lines mount it, follows no
 // symbolic link out of a mounted folder, and passes over what it cannot read. Asks interrupts
 // between folders, so that the player can stop a search of many.
-std::vector<std::string> dosboxGameFolders(const PlayerHome& player, InterruptSource& interrupts);
+std::vector<std::string> dosboxGameFolders(const Environment& player, InterruptSource& interrupts);
 
 }  // namespace varnok

@@ -1,11 +1,7 @@
 #include "screens/report_menu.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -113,19 +109,10 @@ std::optional<std::string> askReportPath(Console& console) {
     }
 }
 
-// The player's home folder: HOME, else the one the user database gives.
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
-        return user->pw_dir;
-    return "/";
-}
-
-// A leading "~/" stands for the home folder, as it does in the shell.
-std::filesystem::path withHomeFolder(const std::string& typed) {
+// A leading "~/" stands for the home folder, as it does in the shell; the root without one.
+std::filesystem::path withHomeFolder(const std::string& typed, const Environment& environment) {
     if (typed.starts_with("~/"))
-        return homeFolder() / typed.substr(2);
+        return std::filesystem::path(environment.home.empty() ? "/" : environment.home) / typed.substr(2);
     return typed;
 }
 
@@ -161,7 +148,8 @@ void reportToFile(Session& session, const LoadedPilot& loaded) {
         const std::optional<std::string> typed = askReportPath(console);
         if (!typed)
             return;
-        const std::filesystem::path path = withHomeFolder(console.terminal.inTerminalCharset(*typed));
+        const std::filesystem::path path =
+            withHomeFolder(console.terminal.inTerminalCharset(*typed), session.environment);
         const ReportOutcome outcome = writeReportLines(session.folder, path, loaded.pilot, loaded.wingmen);
         if (outcome.refusal == ReportRefusal::none) {
             session.writesDone.push_back(recordLine(session, loaded, "wrote") + " to " +
@@ -194,8 +182,9 @@ void showNotPrinted(Console& console, const PrintResult& result) {
 
 // Prints text, giving the print up when the player presses Ctrl-C meanwhile. A termination
 // signal gives it up too, and is acted on again at the next read, which ends the program.
-PrintResult printUnlessInterrupted(Console& console, const PrinterSettings& printer, const std::string& text) {
-    PrintRequest request = startPrint(printer, PRINT_JOB_TITLE, text);
+PrintResult printUnlessInterrupted(Console& console, const PrinterSettings& printer, const Environment& environment,
+                                   const std::string& text) {
+    PrintRequest request = startPrint(printer, environment, PRINT_JOB_TITLE, text);
     for (;;) {
         if (std::optional<PrintResult> result = awaitPrint(request, PRINT_WATCH_STEP))
             return *result;
@@ -214,7 +203,7 @@ void reportToPrinter(Session& session, const LoadedPilot& loaded) {
     writeLine(console.screen, "Please make sure your printer is on and that a new");
     tellAndWait(console, "sheet of paper is started.");
     const PrintResult result =
-        printUnlessInterrupted(console, session.printer, reportText(loaded.pilot, loaded.wingmen));
+        printUnlessInterrupted(console, session.printer, session.environment, reportText(loaded.pilot, loaded.wingmen));
     if (result.outcome == PrintOutcome::sent)
         session.writesDone.push_back(recordLine(session, loaded, "printed"));
     showNotPrinted(console, result);

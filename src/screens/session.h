@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/environment.h"
 #include "report/printer.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
@@ -12,13 +13,15 @@
 
 namespace varnok {
 
-// What the whole run shares: its console, the game folder, how to print, whether this run has
+// What the whole run shares: its console, the game folder, the environment read at the start (the
+// home folder a report's "~/" stands for, the printer named), how to print, whether this run has
 // backed "roster.dat" up (only its first save does), what it has written so far, and why the
 // roster could not be opened at the start (empty when it could), said in the shell once the screen
 // is given back.
 struct Session {
     Console& console;
     GameFolder folder;
+    Environment environment{};
     PrinterSettings printer{};
     bool backupMade = false;
     RosterRefusal rosterRefusal{};

@@ -31,7 +31,7 @@ bool actsInTooSmallWindow(EditOutcome outcome) {
 
 }  // namespace
 
-std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset) {
+std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset, bool noColour) {
     if (!terminalPlacesCursor())
         return nullptr;
     noteEndRequests();
@@ -47,7 +47,7 @@ std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset) {
     // All eight bits of every typed byte reach the decoder.
     meta(stdscr, TRUE);
     set_escdelay(100);
-    TerminalLook look = startColours();
+    TerminalLook look = startColours(noColour);
     return std::make_unique<CursesTerminal>(screen, look, charset);
 }
 

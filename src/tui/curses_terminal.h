@@ -64,8 +64,8 @@ private:
 };
 
 // Starts curses on standard input and output, showing and reading text in charset, the set of the
-// locale curses runs in; empty when the terminal type is unknown to curses or cannot place the
-// cursor (line mode serves those).
-std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset);
+// locale curses runs in, without colours when noColour (NO_COLOR) says so; empty when the terminal
+// type is unknown to curses or cannot place the cursor (line mode serves those).
+std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset, bool noColour);
 
 }  // namespace varnok

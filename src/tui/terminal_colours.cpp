@@ -1,6 +1,5 @@
 #include "tui/terminal_colours.h"
 
-#include <cstdlib>
 #include <ncurses.h>
 
 #include "tui/screen.h"
@@ -29,12 +28,6 @@ const ColourMapping* mappingOf(std::uint8_t colour) {
     return nullptr;
 }
 
-// NO_COLOR set to anything but the empty text asks for no colour at all.
-bool coloursRefused() {
-    const char* noColour = std::getenv("NO_COLOR");
-    return noColour != nullptr && *noColour != '\0';
-}
-
 }  // namespace
 
 // Without colours the hotkeys, numbers and echoes of the value colour must still stand out.
@@ -51,10 +44,10 @@ CellStyle styleOf(std::uint8_t colour, const TerminalLook& look) {
             .bold = mapping->terminalNumber >= 8};
 }
 
-TerminalLook startColours() {
+TerminalLook startColours(bool noColour) {
     TerminalLook look;
     look.underline = capability("smul") != nullptr;
-    if (coloursRefused() || !has_colors() || start_color() == ERR)
+    if (noColour || !has_colors() || start_color() == ERR)
         return look;
     look.colours = true;
     look.sixteenColours = COLORS >= 16;

@@ -23,7 +23,8 @@ struct CellStyle {
 
 // The style a cell of the PC colour gets on a terminal of that look.
 CellStyle styleOf(std::uint8_t colour, const TerminalLook& look);
-// Starts curses' colours, as far as the terminal and NO_COLOR allow, and tells what came of it.
-TerminalLook startColours();
+// Starts curses' colours, as far as the terminal allows and unless noColour (NO_COLOR) refuses them,
+// and tells what came of it.
+TerminalLook startColours(bool noColour);
 
 }  // namespace varnok

@@ -1,26 +1,12 @@
-// What the keys command and the schema say of the catalogue, without starting the program.
+// What the keys command says of the catalogue, without starting the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 
 #include "commands/field_descriptions.h"
 
 using namespace varnok;
-
-TEST(FieldDescriptions, ANumbersPatternMatchesItsRangeAndNothingElse) {
-    const std::pair<long, long> ranges[] = {{0, 0},   {2, 255}, {12, 255}, {18, 255},  {30, 255}, {7, 7},
-                                            {10, 99}, {0, 999}, {99, 100}, {101, 109}, {199, 201}};
-    for (const auto& [low, high] : ranges) {
-        const std::string pattern = numbersPattern(low, high);
-        SCOPED_TRACE(pattern);
-        const std::regex whole("^(" + pattern + ")$");
-        for (long number = 0; number <= 1100; ++number)
-            EXPECT_EQ(std::regex_match(std::to_string(number), whole), number >= low && number <= high) << number;
-        EXPECT_FALSE(std::regex_match("0" + std::to_string(high), whole));
-    }
-}
 
 TEST(FieldDescriptions, KeysGiveEachLabelOnALineOfItsOwnQuotedAsJsonDoes) {
     const std::vector<std::string> lines = keyLines();

@@ -2,7 +2,6 @@
 // never answers, and a printer named in the environment.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 #include "report/private_scheduler.h"
@@ -67,8 +66,7 @@ TEST(Printing, APrintServerThatNeverAnswersIsGivenUpAfterTheTimeout) {
         PrintRun run;
         SilentServer server;
         PrintServerEnvironment environment(server.socketPath(), server.folder / "client");
-        if (*printer != '\0')
-            ::setenv("PRINTER", printer, 1);
+        run.session.program.environment.printer = printer;
         run.session.program.printer.answerTimeout = 1s;
         EXPECT_EQ(run.session.run(), 0);
         expectMessageThenMainMenu(run.session, {
@@ -95,19 +93,18 @@ struct NamedPrinter : ::testing::Test {
 
 TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentThatDoesNotExistIsNamedInTheMessage) {
     const struct {
-        const char* variable;
+        std::string Environment::*variable;
         const char* value;
     } cases[] = {
-        {"PRINTER", "nosuch"},
-        {"LPDEST", "nosuch"},
-        {"LPDEST", "nosuch/draft"},
+        {&Environment::printer, "nosuch"},
+        {&Environment::lpDest, "nosuch"},
+        {&Environment::lpDest, "nosuch/draft"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        SCOPED_TRACE(std::string(c.variable == &Environment::lpDest ? "LPDEST=" : "PRINTER=") + c.value);
         PrintRun run;
-        ::setenv(c.variable, c.value, 1);
+        run.session.program.environment.*c.variable = c.value;
         EXPECT_EQ(run.session.run(), 0);
-        ::unsetenv(c.variable);
         expectMessageThenMainMenu(
             run.session, {
                              "",
@@ -129,18 +126,15 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentGetsTheReportInsteadOfTheDefau
         bool toOther;
     } cases[] = {
         {"other", "lpt1", true},
-        {nullptr, "other", true},
-        {nullptr, "lp", false},
+        {"", "other", true},
+        {"", "lp", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("LPDEST=") + (c.lpdest ? c.lpdest : "") + " PRINTER=" + c.printer);
+        SCOPED_TRACE(std::string("LPDEST=") + c.lpdest + " PRINTER=" + c.printer);
         PrintRun run({"c", "1", "p", "", "c", "1", "d", "disk.txt", "q"});
-        if (c.lpdest != nullptr)
-            ::setenv("LPDEST", c.lpdest, 1);
-        ::setenv("PRINTER", c.printer, 1);
+        run.session.program.environment.lpDest = c.lpdest;
+        run.session.program.environment.printer = c.printer;
         EXPECT_EQ(run.session.run(), 0);
-        ::unsetenv("LPDEST");
-        ::unsetenv("PRINTER");
         const std::filesystem::path printed = c.toOther ? otherPrinted() : scheduler.printedPath();
         EXPECT_EQ(waitForFile(printed), readFileBytes(run.session.folder / "disk.txt")) << scheduler.errorLog();
         // The shell is told of the print as of any write.

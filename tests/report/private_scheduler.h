@@ -101,7 +101,8 @@ std::string twoQueueConfig(const std::filesystem::path& defaultPrinted, const st
 std::string waitForFile(const std::filesystem::path& path);
 
 // Points libcups in this process at one print server socket and at a client configuration folder
-// of its own (no lpoptions, no client.conf); puts the environment back when it goes.
+// of its own (no lpoptions, no client.conf), with no LPDEST or PRINTER of the developer's for
+// libcups's own look for the default; puts the environment back when it goes.
 struct PrintServerEnvironment {
     static constexpr const char* NAMES[] = {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"};
     std::string saved[std::size(NAMES)];

@@ -183,9 +183,20 @@ TEST(DosboxGameFolders, TheSearchAsksItsSourceAndStopsWhenItSaysSo) {
     for (const char* name : {"A", "B", "C"})
         makeGameFolder(games / name);
     writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c " + games.dir.string()});
-    const PlayerHome player{.home = home.dir.string(), .configHome = ""};
+    const Environment player{.home = home.dir.string(), .configHome = ""};
     StopAfterChecks never(1000);
     EXPECT_EQ(dosboxGameFolders(player, never).size(), 3U);
     StopAfterChecks first(1);
     EXPECT_THROW(dosboxGameFolders(player, first), Interrupted);
+}
+
+TEST(DosboxConfigFiles, WithoutHomeTheSearchLooksUnderTheHomeOfTheUsersAccount) {
+    TempFolder accountHome;
+    writeDosboxConfig(accountHome / ".dosbox/dosbox-0.74-3.conf", {"mount c ~/dos"});
+    makeGameFolder(accountHome / "dos/VARNOK");
+    const Environment environment =
+        environmentFrom([](std::string_view) { return std::nullopt; }, [&accountHome] { return accountHome.dir; });
+    NoInterrupts uninterrupted;
+    EXPECT_EQ(dosboxGameFolders(environment, uninterrupted),
+              std::vector<std::string>{(accountHome / "dos/VARNOK").string()});
 }
