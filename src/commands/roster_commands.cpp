@@ -204,8 +204,10 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     case WriteOutcome::written:
         tellNotice(command, result.backupNotice, charset);
         tellNotice(command,
-                   "backup " + generation + " is back in " + roster.string() + " (it is now backup " +
-                       std::to_string(command.generation + 1) + "); 'varnok-roster restore' undoes this",
+                   "backup " + generation + " is back in " + roster.string() + " (" +
+                       (result.restoredKeptAs ? "it is now backup " + std::to_string(*result.restoredKeptAs)
+                                              : std::string("it is now only there")) +
+                       "); 'varnok-roster restore' undoes this",
                    charset);
         return EXIT_SUCCESS;
     case WriteOutcome::unchanged:

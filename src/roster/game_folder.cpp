@@ -154,7 +154,7 @@ std::filesystem::path rosterBackupPath(const GameFolder& folder, int generation)
 std::string backupTemporaryPrefix(const std::filesystem::path& roster) {
     std::string prefix(1, '.');
     prefix += rosterBackupPath(roster).filename().string();
-    prefix += '.';
+    prefix += ".tmp-";
     return prefix;
 }
 

@@ -57,12 +57,13 @@ constexpr int BACKUP_GENERATIONS = 10;
 std::filesystem::path rosterBackupPath(const std::filesystem::path& roster, int generation = 0);
 std::filesystem::path rosterBackupPath(const GameFolder& folder, int generation = 0);
 // The start of the name of a backup's temporary file, beside the backup of the roster at roster
-// (".ROSTER.DAT.bak."); random characters end it.
+// (".ROSTER.DAT.bak.tmp-"); random characters end it. The marker is one no player types, so that
+// the clean-up of left temporary files never takes a file of the player's.
 std::string backupTemporaryPrefix(const std::filesystem::path& roster);
 
 // Whether name is, in any case, that of a game file or of a backup of the roster: any generation
 // of it, or one of the temporary files a backup is written to before it is renamed into place
-// (".roster.dat.bak." and six characters).
+// (".roster.dat.bak.tmp-" and six characters).
 bool isGameFileName(std::string_view name);
 
 // The simulation file must be larger than this for the phoenix count to be shown.

@@ -1,5 +1,7 @@
 #include "roster/locked_roster.h"
 
+#include <cstring>
+
 #include "base/failure.h"
 
 namespace varnok {
@@ -45,6 +47,21 @@ std::string afterFailedWrite(const LockedRoster& roster, const std::vector<const
 
 }  // namespace
 
+WriteResult resultOf(WriteOutcome outcome) {
+    return {.outcome = outcome,
+            .backupFault = {},
+            .backupNotice = {},
+            .standing = {},
+            .restoredKeptAs = {},
+            .closeFailure = {}};
+}
+
+WriteResult backupFailedFor(const std::string& fault) {
+    WriteResult result = resultOf(WriteOutcome::backupFailed);
+    result.backupFault = fault;
+    return result;
+}
+
 std::optional<LockedRoster> lockRosterToWrite(const std::filesystem::path& path, InterruptSource& interrupts,
                                               std::chrono::milliseconds patience) {
     CheckedFile file = openRegularFileToWrite(path);
@@ -70,5 +87,21 @@ void writeOrPutBack(const LockedRoster& roster, const std::vector<Replacement>& 
 }
 
 void closeRoster(LockedRoster& roster) { closeFile(roster.file); }
+
+std::optional<IoFailure> closeWrittenRoster(LockedRoster& roster) {
+    try {
+        closeFile(roster.file);
+        return std::nullopt;
+    } catch (const IoFailure& failure) {
+        return failure;
+    }
+}
+
+void closeWrittenRosterOrFail(LockedRoster& roster) {
+    const std::string name = std::filesystem::path(roster.file.path).filename().string();
+    if (const std::optional<IoFailure> failure = closeWrittenRoster(roster))
+        throw IoFailure(failure->code,
+                        "the change was written; closing " + name + " failed (" + std::strerror(failure->code) + ")");
+}
 
 }  // namespace varnok

@@ -12,6 +12,7 @@
 
 #include "base/checked_file.h"
 #include "base/end_signals.h"
+#include "base/failure.h"
 #include "base/interruption.h"
 
 namespace varnok {
@@ -40,7 +41,19 @@ struct WriteResult {
     std::string backupNotice;
     // What stands under a restore's backup name when it is no backup ("a folder"; noBackup).
     std::string standing;
+    // The backup generation that holds a restored backup's bytes once the restore is written; none
+    // when only the roster holds them (the chain of backups ended before the backup could move on,
+    // or it was the tenth generation).
+    std::optional<int> restoredKeptAs;
+    // The failure of the roster's last close after the change was written and flushed: the change
+    // stands, and the editor tells the save before it stops on this.
+    std::optional<IoFailure> closeFailure;
 };
+
+// The result of a write that has nothing to tell beyond its outcome.
+WriteResult resultOf(WriteOutcome outcome);
+// The result of a write refused because its backup could not be made, fault saying why.
+WriteResult backupFailedFor(const std::string& fault);
 
 // Opens the roster at path and takes its exclusive lock, waiting up to patience for another
 // program's and asking interrupts meanwhile; nothing when the lock is still held then. A roster
@@ -65,5 +78,10 @@ void writeOrPutBack(const LockedRoster& roster, const std::vector<Replacement>& 
 
 // Closes the roster, releasing its lock; a failing close is a failure.
 void closeRoster(LockedRoster& roster);
+// Closes the roster after its change has been written and flushed: the failure of the close, if
+// it fails, which does not undo the change.
+std::optional<IoFailure> closeWrittenRoster(LockedRoster& roster);
+// The same for a command: a failing close is a failure that says the change was written.
+void closeWrittenRosterOrFail(LockedRoster& roster);
 
 }  // namespace varnok

@@ -185,13 +185,20 @@ std::optional<std::string> rosterAmongBackups(const CheckedFile& roster) {
     return std::nullopt;
 }
 
-// The newest backup's name must take a rename: a folder there is no backup to replace, and is
-// found before any generation has moved.
+// The newest backup's name must take a rename: what stands there and is no regular file (a folder,
+// a FIFO, a link) is no backup to replace but something of the player's, left where it stands; it
+// is found before any generation has moved.
 std::optional<std::string> newestNameInTheWay(const BackupPlace& place) {
     const std::filesystem::path newest = place.generation(0);
-    if (entryKindAt(newest) != FileKind::folder)
-        return std::nullopt;
-    return fault(nameOf(newest), "replaced", EISDIR);
+    switch (entryKindAt(newest)) {
+    case FileKind::folder: return fault(nameOf(newest), "replaced", EISDIR);
+    case FileKind::other:
+        return nameOf(newest) + " could not be replaced (it is " + entryKindWords(newest) + ", not a backup).";
+    case FileKind::missing:
+    case FileKind::regular:
+    case FileKind::unknown: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> chainEndNotice(const BackupPlace& place, int end) {
@@ -247,28 +254,39 @@ bool noBackupStands(const FileOpenAttempt& opened) {
            (opened.error == 0 || opened.error == ENOENT || opened.error == EISDIR || opened.error == ELOOP);
 }
 
+// The first generation from 1 on that holds the bytes of file, a regular file under its own name:
+// where a restored backup went when the roster it replaced became the newest. Nothing when the
+// chain ended before it could move on, or the tenth generation was dropped.
+std::optional<int> generationHoldingBytesOf(const BackupPlace& place, const CheckedFile& file) {
+    for (int n = 1; n < BACKUP_GENERATIONS; ++n)
+        if (holdsBytesOf(place.generation(n), file))
+            return n;
+    return std::nullopt;
+}
+
 }  // namespace
 
 WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
                                 std::chrono::milliseconds lockPatience) {
     const std::filesystem::path backupPath = rosterBackupPath(rosterPath, generation);
-    // A pipe put in a backup's place would hold the restore until something wrote into it.
-    FileOpenAttempt backup = tryOpenRegularFile(backupPath, O_RDONLY);
-    if (noBackupStands(backup))
-        return {.outcome = WriteOutcome::noBackup,
-                .backupFault = {},
-                .backupNotice = {},
-                .standing = entryKindWords(backupPath)};
+    // A pipe put in a backup's place would hold the restore until something wrote into it. A link
+    // is never followed: in the chain it is no backup, whatever it leads to.
+    FileOpenAttempt backup = tryOpenRegularFile(backupPath, O_RDONLY | O_NOFOLLOW);
+    if (noBackupStands(backup)) {
+        WriteResult refused = resultOf(WriteOutcome::noBackup);
+        refused.standing = entryKindWords(backupPath);
+        return refused;
+    }
     if (!backup.file)
         failWithError(backup.error, "open", backupPath.string());
     NoInterrupts none;
     std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath, none, lockPatience);
     if (!roster)
-        return {.outcome = WriteOutcome::locked, .backupFault = {}, .backupNotice = {}, .standing = {}};
+        return resultOf(WriteOutcome::locked);
     // Sizes first: a backup of another size is never read, however large it is.
     const long size = fileSize(roster->file);
     if (fileSize(*backup.file) != size)
-        return {.outcome = WriteOutcome::otherSize, .backupFault = {}, .backupNotice = {}, .standing = {}};
+        return resultOf(WriteOutcome::otherSize);
     Replacement whole{.position = 0,
                       .bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
                       .former = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
@@ -277,14 +295,17 @@ WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem:
     closeFile(*backup.file);
     readAt(roster->file, 0, whole.former);
     if (whole.former == whole.bytes)
-        return {.outcome = WriteOutcome::unchanged, .backupFault = {}, .backupNotice = {}, .standing = {}};
+        return resultOf(WriteOutcome::unchanged);
     const BackupMade made = backUpOnce(folder, *roster, BackupChoice::required);
     if (made.fault)
-        return {.outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
+        return backupFailedFor(*made.fault);
     writeOrPutBack(*roster, {whole});
-    closeRoster(*roster);
-    return {
-        .outcome = WriteOutcome::written, .backupFault = {}, .backupNotice = made.notice.value_or(""), .standing = {}};
+    WriteResult written = resultOf(WriteOutcome::written);
+    written.backupNotice = made.notice.value_or("");
+    written.restoredKeptAs =
+        generationHoldingBytesOf(BackupPlace{.folder = folder, .roster = rosterPath}, roster->file);
+    closeWrittenRosterOrFail(*roster);
+    return written;
 }
 
 std::vector<int> existingBackups(const std::filesystem::path& rosterPath) {

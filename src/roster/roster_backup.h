@@ -24,7 +24,7 @@ struct BackupMade {
 
 // Makes the open roster the newest backup, under the roster's exclusive lock, which the caller
 // holds (backups are only ever made under it). The copy goes to a new temporary file of a fresh
-// name beside the backups (".roster.dat.bak." and six random characters), flushed to the disk;
+// name beside the backups (".roster.dat.bak.tmp-" and six random characters), flushed to the disk;
 // generation 1 gets a copy of the newest backup the same way. Then the older generations move one
 // place on (the tenth is dropped) and the copies are renamed into place, the newest last.
 //
@@ -35,10 +35,11 @@ struct BackupMade {
 // bytes the newest backup holds already is not backed up again.
 //
 // Nothing that stands under a name of the chain and is no regular file (a folder, a FIFO, a link)
-// is opened, moved or removed: the chain ends before it, older generations staying where they are.
-// A backup name that is the roster itself (a link) is never replaced. When the backup cannot be
-// made, the roster is untouched and the generations are as they were or one place on, each whole.
-// A roster that cannot be read is a failure.
+// is opened, moved or removed: the chain ends before it, older generations staying where they are;
+// under the newest backup's own name it is a backup that cannot be made. A backup name that is the
+// roster itself (a link) is never replaced. When the backup cannot be made, the roster is untouched
+// and the generations are as they were or one place on, each whole. A roster that cannot be read
+// is a failure.
 //
 // When a shift of the generations fails half-way (a rename refused), the generations already moved
 // stay moved: each is still whole under its one name, and the gap they leave is closed by the next
@@ -55,11 +56,13 @@ BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoi
 // becomes the newest backup (so that a second restore undoes the first) and the backup's bytes are
 // written over it in place, in one write flushed to the disk, put back should that fail. The roster
 // is never created, truncated or extended: a backup that is missing or no regular file (noBackup,
-// with what stands there) or of another size (otherSize) is refused, as is a restore whose own
-// backup cannot be made (backupFailed), or whose lock another program holds past lockPatience
-// (locked); the roster is then left as it was. A roster that holds the backup's bytes already is
-// left alone and no backup is made (unchanged), so the oldest generation is not lost for nothing.
-// A backup that cannot be read is a failure.
+// with what stands there; a link is never followed, as in the chain) or of another size
+// (otherSize) is refused, as is a restore whose own backup cannot be made (backupFailed), or whose
+// lock another program holds past lockPatience (locked); the roster is then left as it was. A
+// roster that holds the backup's bytes already is left alone and no backup is made (unchanged), so
+// the oldest generation is not lost for nothing. A written restore says which generation holds the
+// restored backup's bytes now (restoredKeptAs). A backup that cannot be read is a failure, and so
+// is the roster's close failing after the write, which says that the change was written.
 WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
                                 std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 

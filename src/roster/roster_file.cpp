@@ -29,10 +29,9 @@ SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
     return image;
 }
 
-void writeSlot(CheckedFile& file, int slot, const SlotImage& image) {
+void writeSlotFlushed(const CheckedFile& file, int slot, const SlotImage& image) {
     writeFileAt(file, slotStart(slot), image);
     syncFile(file);
-    closeFile(file);
 }
 
 }  // namespace
@@ -65,7 +64,8 @@ void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, co
         failIo(EWOULDBLOCK, rosterPath(folder).string() + " is locked by another program");
     SlotImage image = readSlotToWrite(roster->file, slot);
     encodeSlot(pilot, wingmen, image);
-    writeSlot(roster->file, slot, image);
+    writeSlotFlushed(roster->file, slot, image);
+    closeRoster(*roster);
 }
 
 WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
@@ -75,14 +75,13 @@ WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRec
     // to stop and lose them. The player may still give the wait up with Ctrl-C, as everywhere.
     std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath(folder), interrupts, lockPatience);
     if (!roster)
-        return {.outcome = WriteOutcome::locked, .backupFault = {}, .backupNotice = {}, .standing = {}};
+        return resultOf(WriteOutcome::locked);
     std::string notice;
     if (!guard.backupMade) {
         const BackupMade made = backUpOnce(folder, *roster, backup);
         if (made.fault) {
             closeRoster(*roster);
-            return {
-                .outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
+            return backupFailedFor(*made.fault);
         }
         guard.backupMade = backup == BackupChoice::required;
         notice = made.notice.value_or("");
@@ -91,12 +90,17 @@ WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRec
     if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
         guard.slotFound = image;
         closeRoster(*roster);
-        return {.outcome = WriteOutcome::changedOnDisk, .backupFault = {}, .backupNotice = notice, .standing = {}};
+        WriteResult leftAlone = resultOf(WriteOutcome::changedOnDisk);
+        leftAlone.backupNotice = notice;
+        return leftAlone;
     }
     encodeSlot(pilot, wingmen, image);
-    writeSlot(roster->file, slot, image);
+    writeSlotFlushed(roster->file, slot, image);
     guard.slotOnDisk = image;
-    return {.outcome = WriteOutcome::written, .backupFault = {}, .backupNotice = notice, .standing = {}};
+    WriteResult written = resultOf(WriteOutcome::written);
+    written.backupNotice = notice;
+    written.closeFailure = closeWrittenRoster(*roster);
+    return written;
 }
 
 }  // namespace varnok

@@ -59,7 +59,8 @@ enum class ChangedSlot { keep, overwrite };
 // write: a slot whose bytes differ is left alone (changedOnDisk, its bytes in guard.slotFound) unless changed says to
 // overwrite it. A save remembers
 // what it wrote in guard. A lock another program holds longer than lockPatience leaves the roster untouched too
-// (locked); interrupts is asked while the lock is waited for.
+// (locked); interrupts is asked while the lock is waited for. A close that fails once the slot is
+// written and flushed is given back in closeFailure, the save being written.
 WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
                               SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
                               BackupChoice backup = BackupChoice::required,

@@ -93,24 +93,23 @@ WriteResult writeChangedSlots(const GameFolder& folder, const std::function<Slot
     NoInterrupts none;
     std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath(folder), none, lockPatience);
     if (!roster)
-        return {.outcome = WriteOutcome::locked, .backupFault = {}, .backupNotice = {}, .standing = {}};
+        return resultOf(WriteOutcome::locked);
     if (change(slotImagesOf(RosterBytes{roster->file.path, readSlotsOnce(roster->file)})).empty()) {
         closeRoster(*roster);
-        return {.outcome = WriteOutcome::unchanged, .backupFault = {}, .backupNotice = {}, .standing = {}};
+        return resultOf(WriteOutcome::unchanged);
     }
     const BackupMade made = backUpOnce(folder, *roster, backup);
     if (made.fault)
-        return {.outcome = WriteOutcome::backupFailed, .backupFault = *made.fault, .backupNotice = {}, .standing = {}};
+        return backupFailedFor(*made.fault);
     // The simulation writes without a lock: what is written rests on the bytes as they are now,
     // after the backup, not as they were before it.
     const SlotImages images = slotImagesOf(RosterBytes{roster->file.path, readSlotsOnce(roster->file)});
     const SlotChanges changes = change(images);
     writeOrPutBack(*roster, slotReplacements(images, changes));
-    closeRoster(*roster);
-    return {.outcome = changes.empty() ? WriteOutcome::unchanged : WriteOutcome::written,
-            .backupFault = {},
-            .backupNotice = made.notice.value_or(""),
-            .standing = {}};
+    closeWrittenRosterOrFail(*roster);
+    WriteResult result = resultOf(changes.empty() ? WriteOutcome::unchanged : WriteOutcome::written);
+    result.backupNotice = made.notice.value_or("");
+    return result;
 }
 
 }  // namespace varnok

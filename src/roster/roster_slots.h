@@ -56,7 +56,8 @@ RosterBytes withSlotChanges(RosterBytes roster, const SlotChanges& changes);
 // is written in one write and the file flushed once, put back should that fail. change may throw
 // to refuse: nothing is written then. A lock held by another program past lockPatience leaves the
 // roster untouched (locked), as does a backup that cannot be made (backupFailed). A roster that is
-// no regular file is a failure before any backup.
+// no regular file is a failure before any backup; a close that fails after the write is a failure
+// that says the change was written.
 WriteResult writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
                               BackupChoice backup, std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 

@@ -135,8 +135,10 @@ SaveResult savePilot(Console& console, const GameFolder& folder, const PilotReco
         case WriteOutcome::unchanged:
         case WriteOutcome::noBackup:
         case WriteOutcome::otherSize:
-            return {
-                .written = true, .withoutBackup = backup == BackupChoice::skipped, .backupNotice = result.backupNotice};
+            return {.written = true,
+                    .withoutBackup = backup == BackupChoice::skipped,
+                    .backupNotice = result.backupNotice,
+                    .closeFailure = result.closeFailure};
         case WriteOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return {};
         case WriteOutcome::backupFailed:
             if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP, NO_BACKUP_HELP))
@@ -161,6 +163,9 @@ bool savePilot(Session& session, LoadedPilot& loaded) {
     if (saved.written)
         noteSave(session, loaded, saved, guard.backupMade && !session.backupMade);
     session.backupMade = guard.backupMade;
+    // The slot is written: the shell is told of the save before the failure's line.
+    if (saved.closeFailure)
+        throw *saved.closeFailure;
     return saved.written;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The question that stands between an edited pilot and its slot in "roster.dat".
+#include <optional>
 #include <string>
 
+#include "base/failure.h"
 #include "roster/game_folder.h"
 #include "roster/records.h"
 #include "roster/roster_file.h"
@@ -17,6 +19,8 @@ struct SaveResult {
     bool written = false;
     bool withoutBackup = false;
     std::string backupNotice;
+    // The roster's close that failed after the slot was written and flushed.
+    std::optional<IoFailure> closeFailure;
 };
 
 // Asks "Are you sure you want to change this pilot record?"; on Y writes the slot. A backup that
@@ -26,7 +30,8 @@ struct SaveResult {
 SaveResult savePilot(Console& console, const GameFolder& folder, const PilotRecord& pilot, const WingmanTable& wingmen,
                      int slot, SaveGuard& saveGuard);
 // The same for a chosen pilot, returning whether it was written: the run remembers whether it has
-// made its backup and what it wrote, and the pilot what its slot holds after the save.
+// made its backup and what it wrote, and the pilot what its slot holds after the save. A close of
+// the roster that fails after the slot was written is noted as a save, and then thrown.
 bool savePilot(Session& session, LoadedPilot& loaded);
 
 }  // namespace varnok

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -256,5 +257,215 @@ TEST_F(BackupChain, AWriteOfSeveralSlotsThatFailsHalfWayIsPutBackAndSaysSo) {
         if (c.failingWrites.find('+') == std::string::npos) {
             EXPECT_TRUE(readFileBytes(run / "roster.dat") == history[0]);
         }
+    }
+}
+
+namespace {
+
+// strace's count (its "when") of the roster's close that follows its flush, in a trace of the
+// roster's own close and fsync calls: the last close of a write.
+int closeAfterFlush(const std::string& trace) {
+    int closes = 0;
+    bool flushed = false;
+    for (std::size_t at = 0, end = 0; at < trace.size(); at = end + 1) {
+        end = std::min(trace.find('\n', at), trace.size());
+        const std::string line = trace.substr(at, end - at);
+        if (line.find("fsync(") != std::string::npos)
+            flushed = true;
+        else if (line.find("close(") != std::string::npos && (++closes, flushed))
+            return closes;
+    }
+    return 0;
+}
+
+// The run of a command or of the editor (its typed lines) in the game folder dir, its current
+// folder, with the roster's last close failing.
+BinaryRun runWithTheLastCloseFailing(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
+                                     const std::string& input) {
+    // Only the roster's calls are counted (-P), so that the run's other files leave the count alone.
+    const std::string roster = std::filesystem::canonical(dir / "roster.dat").string();
+    TempFolder traced;
+    {
+        TempFolder copy;
+        std::filesystem::copy(dir, copy.dir, std::filesystem::copy_options::recursive);
+        runBinaryWrapped(copy.dir,
+                         {"strace", "-f", "-qq", "-o", (traced / "trace").string(), "-P",
+                          std::filesystem::canonical(copy / "roster.dat").string(), "-e", "trace=close,fsync"},
+                         arguments, input);
+    }
+    const int when = closeAfterFlush(readFileBytes(traced / "trace"));
+    EXPECT_GT(when, 0) << "no close after the roster's flush";
+    return runBinaryWrapped(dir,
+                            {"strace", "-f", "-qq", "-o", "/dev/null", "-P", roster, "-e", "trace=close", "-e",
+                             "inject=close:error=EIO:when=" + std::to_string(when)},
+                            arguments, input);
+}
+
+}  // namespace
+
+TEST_F(BackupChain, AFailedCloseAfterTheFlushedWriteSaysTheChangeWasWritten) {
+    std::string set = history[0];
+    setSlotWord(set, 0, MISSION_WORD_OFFSET, 7);
+    std::string saved = history[0];
+    setSlotByte(saved, 1, RANK_OFFSET, 7);
+    struct Case {
+        std::vector<std::string> command;  // none for the editor
+        std::string input;
+        int status;
+        std::string toldFirst;  // what standard error begins with
+        std::string toldLast;   // and ends with
+        std::string written;
+    };
+    const Case cases[] = {
+        {{"set", "1", "missions=7"},
+         "",
+         3,
+         "varnok-roster: set: the change was written; closing roster.dat failed: Input/output error\n",
+         "",
+         set},
+        {{"restore", "3"},
+         "",
+         3,
+         "varnok-roster: restore: the change was written; closing roster.dat failed: Input/output error\n",
+         "",
+         history[4]},
+        // Slot 2's rank made CPT, and the save confirmed: the shell is told of the save, then of the failure.
+        {{},
+         "A\n2\nR\n8\nE\nY\nQ\n",
+         EIO,
+         "varnok-roster: saved pilot ",
+         " in slot 2; backup: roster.dat.bak\nRuntime error 5: cannot close ./roster.dat (Input/output error)\n",
+         saved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.empty() ? "the editor" : c.command.front());
+        TempFolder run;
+        std::filesystem::copy(folder.dir, run.dir, std::filesystem::copy_options::recursive);
+        const BinaryRun failed = runWithTheLastCloseFailing(run.dir, c.command, c.input);
+        EXPECT_EQ(failed.status, c.status);
+        EXPECT_TRUE(failed.errors.starts_with(c.toldFirst)) << failed.errors;
+        EXPECT_TRUE(failed.errors.ends_with(c.toldLast)) << failed.errors;
+        EXPECT_TRUE(readFileBytes(run / "roster.dat") == c.written);
+        EXPECT_TRUE(readFileBytes(run / "roster.dat.bak") == history[0]);
+    }
+}
+
+namespace {
+
+// What may stand under a backup's name and is no backup, made at path.
+struct Stranger {
+    const char* what;  // for the test's trace
+    const char* kind;  // as the program names it
+    void (*make)(const std::filesystem::path& path);
+};
+const Stranger FOLDER{"a folder", "a folder",
+                      [](const std::filesystem::path& path) { std::filesystem::create_directories(path / "inside"); }};
+const Stranger LINK_TO_NEWEST{"a link to backup 0", "a symbolic link", [](const std::filesystem::path& path) {
+                                  std::filesystem::create_symlink("roster.dat.bak", path);
+                              }};
+const Stranger LINK_TO_ROSTER{"a link to the roster", "a symbolic link", [](const std::filesystem::path& path) {
+                                  std::filesystem::create_symlink("roster.dat", path);
+                              }};
+const Stranger LINK_TO_OLDER{"a link to backup 1", "a symbolic link", [](const std::filesystem::path& path) {
+                                 std::filesystem::create_symlink("roster.dat.bak.1", path);
+                             }};
+const Stranger DANGLING_LINK{"a dangling link", "a symbolic link", [](const std::filesystem::path& path) {
+                                 std::filesystem::create_symlink("missing.dat", path);
+                             }};
+const Stranger FIFO{"a FIFO", "a FIFO",
+                    [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }};
+
+// Puts stranger in place of generation n of dir.
+void putStranger(const std::filesystem::path& dir, int n, const Stranger& stranger) {
+    std::filesystem::remove(dir / backupName(n));
+    stranger.make(dir / backupName(n));
+}
+
+}  // namespace
+
+TEST_F(BackupChain, RestoreSaysWhereTheBackupItPutBackIsKeptNow) {
+    struct Case {
+        int restored;
+        std::optional<std::pair<int, Stranger>> stranger;
+        std::optional<int> keptAs;  // none: only the roster holds it now
+    };
+    const Case cases[] = {
+        {1, std::nullopt, 2},
+        {0, std::nullopt, 1},
+        // The tenth generation is dropped as the others move on.
+        {9, std::nullopt, std::nullopt},
+        // The chain ends just behind the restored backup, which is dropped in place of moving on.
+        {1, std::pair{2, FOLDER}, std::nullopt},
+        {0, std::pair{1, FOLDER}, std::nullopt},
+        {0, std::pair{1, LINK_TO_NEWEST}, std::nullopt},
+        {0, std::pair{1, FIFO}, std::nullopt},
+        // Behind the end of the chain it stays where it was.
+        {3, std::pair{2, FOLDER}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("restore " + std::to_string(c.restored) +
+                     (c.stranger
+                          ? " with " + std::string(c.stranger->second.kind) + " at " + backupName(c.stranger->first)
+                          : std::string()));
+        TempFolder run;
+        std::filesystem::copy(folder.dir, run.dir, std::filesystem::copy_options::recursive);
+        if (c.stranger)
+            putStranger(run.dir, c.stranger->first, c.stranger->second);
+        const BinaryRun restored = runBinary(run.dir, "", {"restore", std::to_string(c.restored)});
+        ASSERT_EQ(restored.status, 0) << restored.errors;
+        const std::string bytes = history[static_cast<std::size_t>(c.restored) + 1];
+        EXPECT_TRUE(readFileBytes(run / "roster.dat") == bytes);
+        EXPECT_TRUE(readFileBytes(run / "roster.dat.bak") == history[0]);
+        EXPECT_TRUE(restored.errors.ends_with(
+            "varnok-roster: restore: backup " + std::to_string(c.restored) + " is back in ./roster.dat (" +
+            (c.keptAs ? "it is now backup " + std::to_string(*c.keptAs) : std::string("it is now only there")) +
+            "); 'varnok-roster restore' undoes this\n"))
+            << restored.errors;
+        const std::map<int, std::string> generations = generationsIn(run.dir);
+        for (const auto& [n, held] : generations)
+            EXPECT_EQ(held == bytes, c.keptAs == n) << "generation " << n;
+        if (c.stranger) {
+            EXPECT_FALSE(generations.contains(c.stranger->first));
+        }
+    }
+}
+
+TEST_F(BackupChain, ALinkUnderABackupsNameIsNoBackupToRestoreWhateverItLeadsTo) {
+    for (const Stranger& link : {LINK_TO_ROSTER, LINK_TO_NEWEST}) {
+        SCOPED_TRACE(link.what);
+        TempFolder run;
+        std::filesystem::copy(folder.dir, run.dir, std::filesystem::copy_options::recursive);
+        putStranger(run.dir, 1, link);
+        const BinaryRun refused = runBinary(run.dir, "", {"restore", "1"});
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_EQ(refused.errors,
+                  "varnok-roster: restore: ./roster.dat.bak.1 is a symbolic link, not a backup; nothing was written\n");
+        EXPECT_TRUE(readFileBytes(run / "roster.dat") == history[0]);
+        EXPECT_TRUE(std::filesystem::is_symlink(run / backupName(1)));
+    }
+}
+
+TEST_F(BackupChain, AnythingButAFileUnderTheNewestBackupsNameIsABackupThatCannotBeMade) {
+    for (const Stranger& stranger : {LINK_TO_OLDER, LINK_TO_ROSTER, DANGLING_LINK, FIFO}) {
+        SCOPED_TRACE(stranger.what);
+        TempFolder run;
+        std::filesystem::copy(folder.dir, run.dir, std::filesystem::copy_options::recursive);
+        putStranger(run.dir, 0, stranger);
+        const auto kind = std::filesystem::symlink_status(run / backupName(0)).type();
+        const BinaryRun refused = setMissions(run.dir, 7);
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_EQ(refused.errors, "varnok-roster: set: roster.dat.bak could not be replaced (it is " +
+                                      std::string(stranger.kind) +
+                                      ", not a backup); nothing was written (--no-backup writes without it)\n");
+        EXPECT_TRUE(readFileBytes(run / "roster.dat") == history[0]);
+
+        const BinaryRun written =
+            runBinary(run.dir, "", {"-C", run.dir.string(), "set", "--no-backup", "1", "missions=7"});
+        EXPECT_EQ(written.status, 0) << written.errors;
+        EXPECT_TRUE(readFileBytes(run / "roster.dat") != history[0]);
+        EXPECT_EQ(std::filesystem::symlink_status(run / backupName(0)).type(), kind);
+        EXPECT_FALSE(std::filesystem::exists(run / "missing.dat"));
+        for (int n = 1; n < BACKUP_GENERATIONS; ++n)
+            EXPECT_TRUE(readFileBytes(run / backupName(n)) == history[static_cast<std::size_t>(n) + 1]) << n;
     }
 }

@@ -65,7 +65,7 @@ TEST(DosNamesRun, AReportIsRefusedUnderAGameFilesNameInAnyCase) {
 
     // Each refused path, then Enter, then the next; the last one is written.
     const std::string refused[] = {"roster.dat", "vnokwing.dat", "Varnok.Dat", "roster.dat.bak.3",
-                                   ".roster.dat.bak.Aa1Bb2"};
+                                   ".roster.dat.bak.tmp-Aa1Bb2"};
     std::string input = "C\n2\nD\n";
     for (const std::string& path : refused)
         input += path + "\n\n";

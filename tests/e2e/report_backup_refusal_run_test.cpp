@@ -17,8 +17,9 @@ TEST(ReportBackupRefusalRun, EveryBackupFileIsRefusedByNameOrByWhatItIs) {
         bool backupThere;
     };
     const Case cases[] = {
-        {"roster.dat.bak", true},          {"./roster.dat.bak", true},   {"roster.dat.bak", false},
-        {".roster.dat.bak.Zz9Yy8", false}, {"roster.dat.bak.9", false},  {"link-to-backup.txt", true},
+        {"roster.dat.bak", true},          {"./roster.dat.bak", true},
+        {"roster.dat.bak", false},         {".roster.dat.bak.tmp-Zz9Yy8", false},
+        {"roster.dat.bak.9", false},       {"link-to-backup.txt", true},
         {"hard-link-to-backup.txt", true}, {"dangling-link.txt", false},
     };
     for (const Case& c : cases) {
@@ -30,7 +31,7 @@ TEST(ReportBackupRefusalRun, EveryBackupFileIsRefusedByNameOrByWhatItIs) {
             std::filesystem::create_symlink("roster.dat.bak", folder / "link-to-backup.txt");
             std::filesystem::create_hard_link(folder / "roster.dat.bak", folder / "hard-link-to-backup.txt");
         }
-        std::filesystem::create_symlink(".roster.dat.bak.Aa1Bb2", folder / "dangling-link.txt");
+        std::filesystem::create_symlink(".roster.dat.bak.tmp-Aa1Bb2", folder / "dangling-link.txt");
 
         const BinaryRun run = runBinary(folder.dir, std::string("C\n2\nD\n") + c.path + "\n\nreport.txt\nQ\n");
         EXPECT_EQ(run.status, 0) << run.errors;
@@ -41,8 +42,8 @@ TEST(ReportBackupRefusalRun, EveryBackupFileIsRefusedByNameOrByWhatItIs) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));
         }
-        EXPECT_FALSE(std::filesystem::exists(folder / ".roster.dat.bak.Zz9Yy8"));
-        EXPECT_FALSE(std::filesystem::exists(folder / ".roster.dat.bak.Aa1Bb2"));
+        EXPECT_FALSE(std::filesystem::exists(folder / ".roster.dat.bak.tmp-Zz9Yy8"));
+        EXPECT_FALSE(std::filesystem::exists(folder / ".roster.dat.bak.tmp-Aa1Bb2"));
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / "report.txt"));
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ TEST_F(BackupRun, ARosterLinkedToABackupNameIsSavedIntoAndNeverReplaced) {
         {"roster.dat.bak", "Y\n", false},
         {"roster.dat.bak.3", "Y\n", false},
         {"roster.dat.bak.tmp", "", true},
-        {".roster.dat.bak.A1b2C3", "", true},
+        {".roster.dat.bak.tmp-A1b2C3", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -136,30 +137,47 @@ TEST_F(BackupRun, ARosterLinkedToABackupNameIsSavedIntoAndNeverReplaced) {
 }
 
 TEST_F(BackupRun, ABackupThatCannotBeWrittenIsToldAndThePlayerChoosesWhetherToSaveWithoutIt) {
+    // What stands under the backup's name, and is no backup the save could replace.
+    struct InTheWay {
+        const char* kind;
+        void (*make)(const std::filesystem::path& path);
+        const char* told;
+    };
+    const InTheWay inTheWay[] = {
+        {"a folder",
+         [](const std::filesystem::path& path) { std::filesystem::create_directories(path / "in the way"); },
+         "    roster.dat.bak could not be replaced (Is a directory).\n"},
+        {"a link", [](const std::filesystem::path& path) { std::filesystem::create_symlink("varnok.dat", path); },
+         "    roster.dat.bak could not be replaced (it is a symbolic link, not a backup).\n"},
+        {"a FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "    roster.dat.bak could not be replaced (it is a FIFO, not a backup).\n"},
+    };
     struct Case {
         const char* answer;
         bool saves;
     };
-    for (const Case& c : {Case{"N\n", false}, Case{"Y\n", true}}) {
-        SCOPED_TRACE(c.answer);
-        writeFileBytes(folder / "roster.dat", original);
-        std::filesystem::create_directories(folder / "roster.dat.bak" / "in the way");
-        // After N the editing loop is back, its edit kept until Q leaves it.
-        const BinaryRun run = runBinary(folder.dir, EDIT_RANK_AND_SAVE + c.answer + (c.saves ? "Q\n" : "Q\nQ\n"));
-        EXPECT_EQ(run.status, 0) << run.errors;
-        const std::vector<std::string> dumps = screenDumps(run.output);
-        const auto asked = std::find_if(dumps.begin(), dumps.end(), [](const std::string& dump) {
-            return dump.find("    roster.dat.bak could not be replaced (Is a directory).\n"
-                             "    Save without a backup? (Y/N)\n") != std::string::npos;
-        });
-        ASSERT_NE(asked, dumps.end()) << run.output;
-        if (!c.saves) {
-            ASSERT_NE(asked + 1, dumps.end());
-            EXPECT_NE(asked[1].find("Name/Rank : CPT"), std::string::npos) << asked[1];
+    for (const InTheWay& stranger : inTheWay)
+        for (const Case& c : {Case{"N\n", false}, Case{"Y\n", true}}) {
+            SCOPED_TRACE(std::string(stranger.kind) + ", " + c.answer);
+            writeFileBytes(folder / "roster.dat", original);
+            stranger.make(folder / "roster.dat.bak");
+            const auto kind = std::filesystem::symlink_status(folder / "roster.dat.bak").type();
+            // After N the editing loop is back, its edit kept until Q leaves it.
+            const BinaryRun run = runBinary(folder.dir, EDIT_RANK_AND_SAVE + c.answer + (c.saves ? "Q\n" : "Q\nQ\n"));
+            EXPECT_EQ(run.status, 0) << run.errors;
+            const std::vector<std::string> dumps = screenDumps(run.output);
+            const auto asked = std::find_if(dumps.begin(), dumps.end(), [&](const std::string& dump) {
+                return dump.find(std::string(stranger.told) + "    Save without a backup? (Y/N)\n") !=
+                       std::string::npos;
+            });
+            ASSERT_NE(asked, dumps.end()) << run.output;
+            if (!c.saves) {
+                ASSERT_NE(asked + 1, dumps.end());
+                EXPECT_NE(asked[1].find("Name/Rank : CPT"), std::string::npos) << asked[1];
+            }
+            EXPECT_TRUE(readFileBytes(folder / "roster.dat") == (c.saves ? saved() : original));
+            EXPECT_EQ(std::filesystem::symlink_status(folder / "roster.dat.bak").type(), kind);
+            EXPECT_FALSE(holdsTemporaryBackup());
+            std::filesystem::remove_all(folder / "roster.dat.bak");
         }
-        EXPECT_TRUE(readFileBytes(folder / "roster.dat") == (c.saves ? saved() : original));
-        EXPECT_TRUE(std::filesystem::is_directory(folder / "roster.dat.bak"));
-        EXPECT_FALSE(holdsTemporaryBackup());
-        std::filesystem::remove_all(folder / "roster.dat.bak");
-    }
 }

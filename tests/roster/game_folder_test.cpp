@@ -50,7 +50,7 @@ TEST(GameFolderNames, TheExactNameComesFirstThenTheOneNameInAnotherCaseElseTheNa
         EXPECT_EQ(simulationPath(game), folder / c.simulation);
         EXPECT_EQ(rosterBackupPath(game, 0), folder / (c.roster + ".bak"));
         EXPECT_EQ(rosterBackupPath(game, 9), folder / (c.roster + ".bak.9"));
-        EXPECT_EQ(backupTemporaryPrefix(rosterPath(game)), "." + c.roster + ".bak.");
+        EXPECT_EQ(backupTemporaryPrefix(rosterPath(game)), "." + c.roster + ".bak.tmp-");
     }
 }
 
@@ -74,9 +74,10 @@ TEST(GameFolderNames, TwoNamesInOtherCasesAndNoneExactIsAFailureThatNamesThem) {
 TEST(GameFolderNames, EveryCaseOfAGameFileOrABackupNameIsOneOfTheGamesNames) {
     for (const char* name :
          {"roster.dat", "ROSTER.DAT", "Vnokwing.Dat", "varnok.DAT", "ROSTER.DAT.BAK", "roster.dat.bak.1",
-          "Roster.Dat.Bak.9", ".ROSTER.DAT.bak.aB3xYz", ".roster.dat.bak.Zz9Yy8"})
+          "Roster.Dat.Bak.9", ".ROSTER.DAT.bak.tmp-aB3xYz", ".roster.dat.bak.TMP-Zz9Yy8"})
         EXPECT_TRUE(isGameFileName(name)) << name;
     for (const char* name : {"roster.da", "roster.dat.old", "roster.dat.bak.10", "roster.dat.bak.0", ".roster.dat.bak.",
-                             ".roster.dat.bak.abcdefg", "roster.dat.bak.tmp", "report.txt", "xroster.dat"})
+                             ".roster.dat.bak.abcdefg", ".roster.dat.bak.before", ".roster.dat.bak.tmp-abcdefg",
+                             "roster.dat.bak.tmp", "report.txt", "xroster.dat"})
         EXPECT_FALSE(isGameFileName(name)) << name;
 }

@@ -59,7 +59,7 @@ struct BackedUpSave : SavedSlot {
 
 TEST_F(BackedUpSave, WhatStandsBesideTheBackupIsNeverOpenedRemovedOrInTheWay) {
     // The name the temporary file once had, and one of the temporary files' own pattern.
-    for (const char* name : {"roster.dat.bak.tmp", ".roster.dat.bak.XXXXXX"}) {
+    for (const char* name : {"roster.dat.bak.tmp", ".roster.dat.bak.tmp-XXXXXX"}) {
         const auto stranger = folder / name;
         struct Case {
             const char* kind;
@@ -92,6 +92,21 @@ TEST_F(BackedUpSave, WhatStandsBesideTheBackupIsNeverOpenedRemovedOrInTheWay) {
     const std::set<std::string> inFolder = namesIn(folder.dir);
     const std::vector<std::string> names(inFolder.begin(), inFolder.end());
     EXPECT_EQ(names, (std::vector<std::string>{"roster.dat", "roster.dat.bak", "varnok.dat"}));
+}
+
+TEST_F(BackedUpSave, OnlyTemporaryFilesOfTheBackupsOwnMarkIsTakenAway) {
+    // A player's files beside the backups, of names a player may well give them, and files a
+    // killed write left (in the roster's own case), all lone regular files.
+    const std::set<std::string> kept = {".roster.dat.bak.before", ".roster.dat.bak.A1b2C3", ".roster.dat.bak.tmp-A1b2C",
+                                        ".ROSTER.DAT.bak.tmp-A1b2C3", ".roster.dat.bak.TMP-A1b2C3"};
+    for (const std::string& name : kept)
+        writeFileBytes(folder / name, "the player's own");
+    writeFileBytes(folder / ".roster.dat.bak.tmp-A1b2C3", "left by a killed write");
+    EXPECT_TRUE(saveWithinSeconds(HUNG_SAVE_SECONDS));
+    for (const std::string& name : kept)
+        EXPECT_EQ(readFileBytes(folder / name), "the player's own") << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / ".roster.dat.bak.tmp-A1b2C3"));
+    EXPECT_TRUE(readFileBytes(folder / "roster.dat.bak") == original);
 }
 
 TEST_F(BackedUpSave, ARosterOfManyCopyChunksIsBackedUpWhole) {

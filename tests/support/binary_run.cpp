@@ -212,12 +212,12 @@ BinaryRun runBinaryOnOpenInput(const std::filesystem::path& folder, const std::s
 }
 
 BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,
-                           const std::vector<std::string>& arguments) {
+                           const std::vector<std::string>& arguments, const std::string& input) {
     std::vector<std::string> argv = wrapper;
     argv.emplace_back(VARNOK_BINARY);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // LeakSanitizer cannot work under ptrace, and would end every traced run of a sanitized build.
-    return runProgram(folder, "", std::move(argv), {"ASAN_OPTIONS=detect_leaks=0"});
+    return runProgram(folder, input, std::move(argv), {"ASAN_OPTIONS=detect_leaks=0"});
 }
 
 namespace {

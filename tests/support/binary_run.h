@@ -48,10 +48,10 @@ BinaryRun runBinaryOnOpenInput(const std::filesystem::path& folder, const std::s
                                const std::string& endless, const std::vector<std::string>& arguments,
                                std::chrono::seconds limit);
 
-// Runs the built program in folder with arguments, as runBinary does with no input, started by the
-// command wrapper (such as strace and its options), which is found on PATH.
+// Runs the built program in folder with arguments, as runBinary does (with no input unless given),
+// started by the command wrapper (such as strace and its options), which is found on PATH.
 BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vector<std::string>& wrapper,
-                           const std::vector<std::string>& arguments);
+                           const std::vector<std::string>& arguments, const std::string& input = "");
 
 // Runs the built program in folder through the shell, in DEFAULT_LOCALE, with arguments (words of
 // the shell), its standard descriptors given by redirection, which comes after those of the run's
