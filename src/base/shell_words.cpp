@@ -35,8 +35,12 @@ std::string hexEscapes(std::string_view bytes) {
 }
 
 std::string escapedPiece(const CharacterPiece& piece) {
-    if (!isUnshowable(piece))
-        return piece.bytes == "\\" || piece.bytes == "'" ? "\\" + std::string(piece.bytes) : std::string(piece.bytes);
+    if (!isUnshowable(piece)) {
+        std::string shown;
+        if (piece.bytes == "\\" || piece.bytes == "'")
+            shown += '\\';
+        return shown.append(piece.bytes);
+    }
     if (std::string letter = piece.character ? letterEscape(*piece.character) : ""; !letter.empty())
         return letter;
     return hexEscapes(piece.bytes);

@@ -55,9 +55,11 @@ std::string differingBytesText(const std::vector<int>& offsets) {
         std::size_t last = first;
         while (last + 1 < offsets.size() && offsets[last + 1] == offsets[last] + 1)
             ++last;
-        runs += (runs.empty() ? "" : ", ") + std::to_string(offsets[first]);
+        if (!runs.empty())
+            runs += ", ";
+        runs += std::to_string(offsets[first]);
         if (last > first)
-            runs += "-" + std::to_string(offsets[last]);
+            runs.append("-").append(std::to_string(offsets[last]));
         first = last + 1;
     }
     return "bytes " + runs + " differ";
