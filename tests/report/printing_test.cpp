@@ -1,11 +1,13 @@
 // Printing through the CUPS library opened at print time: a missing library, a print server that
-// never answers, and a printer named in the environment.
+// never answers, a printer named in the environment, and the form each kind of queue gets.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 
 #include "report/private_scheduler.h"
+#include "support/child_process.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 #include "support/working_directory.h"
@@ -81,17 +83,52 @@ TEST(Printing, APrintServerThatNeverAnswersIsGivenUpAfterTheTimeout) {
     }
 }
 
+// The scheduler's queues: the raw default "lpt1", the raw "other", "page" with a driver that
+// passes plain text on, "pdf" with cups-filters' generic PDF driver where that is installed, and
+// the class "solo" of lpt1 alone.
 struct NamedPrinter : ::testing::Test {
     PrivateScheduler scheduler;
     std::optional<PrintServerEnvironment> environment;
+    const std::optional<PrinterDescription> pdfDescription = genericPdfDescription("pdf");
     std::filesystem::path otherPrinted() const { return scheduler.folder / "other-printed"; }
+    std::filesystem::path pagePrinted() const { return scheduler.folder / "page-printed"; }
+    std::filesystem::path pdfPrinted() const { return scheduler.folder / "pdf-printed"; }
     void SetUp() override {
         if (!cupsdInstalled())
             GTEST_SKIP() << CUPSD_PATH << " is missing (Debian package cups)";
-        ASSERT_TRUE(scheduler.start(twoQueueConfig(scheduler.printedPath(), otherPrinted())));
+        std::string printers =
+            twoQueueConfig(scheduler.printedPath(), otherPrinted()) + queueConfig("page", pagePrinted());
+        std::vector<PrinterDescription> descriptions{plainTextDescription("page")};
+        if (pdfDescription) {
+            printers += queueConfig("pdf", pdfPrinted());
+            descriptions.push_back(*pdfDescription);
+        }
+        ASSERT_TRUE(scheduler.start(printers, descriptions,
+                                    "<Class solo>\nPrinter lpt1\nState Idle\nAccepting Yes\n</Class>\n"));
         environment.emplace(scheduler.socketPath(), scheduler.folder / "client");
     }
 };
+
+// Prints slot 1 on the queue PRINTER names, then writes its record to disk.txt.
+struct PrintAndWrite {
+    PrintRun run{{"c", "1", "p", "", "c", "1", "d", "disk.txt", "q"}};
+    PrintAndWrite(const std::string& queue, const std::string& pilotName) {
+        std::string roster = noiseRoster(17);
+        setPilotName(roster, 0, pilotName);
+        writeFileBytes(run.session.folder / "roster.dat", roster);
+        ::setenv("PRINTER", queue.c_str(), 1);
+        EXPECT_EQ(run.session.run(), 0);
+        ::unsetenv("PRINTER");
+    }
+    std::string written() const { return readFileBytes(run.session.folder / "disk.txt"); }
+};
+
+// text with every occurrence of from replaced by to.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentThatDoesNotExistIsNamedInTheMessage) {
     const struct {
@@ -151,6 +188,41 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentGetsTheReportInsteadOfTheDefau
         EXPECT_FALSE(std::filesystem::exists(c.toOther ? scheduler.printedPath() : otherPrinted()));
         std::filesystem::remove(printed);
     }
+}
+
+TEST_F(NamedPrinter, AQueueWithADriverGetsTheRecordAsUtf8TextAndARawOneItsCodePage437Bytes) {
+    // A class may hold queues of either kind: it gets the raw job every queue takes.
+    const struct {
+        const char* queue;
+        bool raw;
+    } cases[] = {{"lpt1", true}, {"page", false}, {"solo", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        // 0x82 is the accented e of code page 437.
+        const PrintAndWrite print(c.queue, "Ren\x82 Aubert");
+        const std::filesystem::path printed =
+            std::string_view(c.queue) == "page" ? pagePrinted() : scheduler.printedPath();
+        const std::string bytes = waitForFile(printed);
+        const std::string written = print.written();
+        ASSERT_NE(written.find("Ren\x82 Aubert"), std::string::npos);
+        EXPECT_EQ(bytes, c.raw ? written : replaced(replaced(written, "\r\n", "\n"), "\x82", "\xC3\xA9"))
+            << scheduler.errorLog();
+        std::filesystem::remove(printed);
+    }
+}
+
+constexpr const char* PDFINFO_PATH = "/usr/bin/pdfinfo";
+
+TEST_F(NamedPrinter, APdfPrinterGetsTheRecordOnOnePage) {
+    if (!pdfDescription)
+        GTEST_SKIP() << "cups-filters' generic PDF printer is missing (Debian package cups-filters)";
+    if (::access(PDFINFO_PATH, X_OK) != 0)
+        GTEST_SKIP() << PDFINFO_PATH << " is missing (Debian package poppler-utils)";
+    const PrintAndWrite print("pdf", "Ren\x82 Aubert");
+    // The driver puts a printer job language header before the PDF, which pdfinfo passes over.
+    ASSERT_NE(waitForFile(pdfPrinted()).find("%PDF-"), std::string::npos) << scheduler.errorLog();
+    const std::string information = commandOutput(std::string(PDFINFO_PATH) + " '" + pdfPrinted().string() + "' 2>&1");
+    EXPECT_NE(information.find("\nPages:           1\n"), std::string::npos) << information;
 }
 
 }  // namespace
