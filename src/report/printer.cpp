@@ -24,9 +24,12 @@ using Clock = std::chrono::steady_clock;
 #define VARNOK_CUPS_FUNCTIONS(X)                                                                                       \
     X(cupsSetServer)                                                                                                   \
     X(cupsServer)                                                                                                      \
-    X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) X(httpClose) X(cupsGetNamedDest) X(cupsGetOption)   \
-        X(cupsFreeDests) X(cupsCreateJob) X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument)           \
-            X(cupsCancelJob2) X(cupsLastErrorString) X(ippNewRequest) X(cupsDoRequest) X(ippDelete)
+    X(ippPort)                                                                                                         \
+    X(cupsEncryption)                                                                                                  \
+    X(httpConnect2) X(httpSetTimeout) X(httpClose) X(cupsGetNamedDest) X(cupsGetOption) X(cupsCopyDestInfo)            \
+        X(cupsCheckDestSupported) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsCreateJob) X(cupsStartDocument)           \
+            X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2) X(cupsLastErrorString) X(ippNewRequest)    \
+                X(cupsDoRequest) X(ippDelete)
 
 // Those functions, found in the library opened for one print.
 struct CupsFunctions {
@@ -190,16 +193,28 @@ std::optional<std::string> reported(const std::string& received, std::string_vie
 // device as it is.
 constexpr std::string_view RAW_QUEUE_MODEL = "Local Raw Printer";
 
-// Whether the queue hands the job's bytes to the printer unchanged, so that they must be the
+// Whether the queue may hand the job's bytes to the printer unchanged, so that they must be the
 // report's own code page 437 bytes; a queue with a driver, or a driverless one, lays plain text
 // out on a page instead. Where the kind cannot be told (a class, whose printers may be of either
 // kind, or a server that does not give the make and model) the raw job is kept: a queue takes a
 // raw job whatever its kind, while one without a way to lay out plain text refuses that.
-bool takesRawBytes(const CupsFunctions& cups, const cups_dest_t& printer) {
+bool mayBeRawQueue(const CupsFunctions& cups, const cups_dest_t& printer) {
     const char* model = cups.cupsGetOption("printer-make-and-model", printer.num_options, printer.options);
     const char* type = cups.cupsGetOption("printer-type", printer.num_options, printer.options);
     const bool isClass = type != nullptr && (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_CLASS) != 0;
     return model == nullptr || *model == '\0' || isClass || model == RAW_QUEUE_MODEL;
+}
+
+// Whether the queue says it takes plain text: a server without a filter for it refuses such a job,
+// which would stop the program. Asked of a queue with a driver only, within the print's deadline.
+bool takesPlainText(const CupsFunctions& cups, http_t* http, cups_dest_t& printer) {
+    cups_dinfo_t* information = cups.cupsCopyDestInfo(http, &printer);
+    if (information == nullptr)
+        return false;
+    const bool takes =
+        cups.cupsCheckDestSupported(http, &printer, information, "document-format", CUPS_FORMAT_TEXT) != 0;
+    cups.cupsFreeDestInfo(information);
+    return takes;
 }
 
 // A job's document: its format and its bytes.
@@ -208,10 +223,11 @@ struct JobDocument {
     std::string bytes;
 };
 
-// The record as the queue takes it: its code page 437 bytes for a raw queue, else UTF-8 text with
-// the line ends of this system, which the print server puts on a page of its own.
-JobDocument documentFor(const CupsFunctions& cups, const cups_dest_t& printer, std::string_view record) {
-    if (takesRawBytes(cups, printer))
+// The record as the queue takes it: UTF-8 text with the line ends of this system, which the print
+// server puts on a page of its own, where the queue lays plain text out; else, as ever, its code
+// page 437 bytes.
+JobDocument documentFor(const CupsFunctions& cups, http_t* http, cups_dest_t& printer, std::string_view record) {
+    if (mayBeRawQueue(cups, printer) || !takesPlainText(cups, http, printer))
         return {.format = CUPS_FORMAT_RAW, .bytes = std::string(record)};
     std::string text;
     for (const std::string& line : reportLines(record))
@@ -267,8 +283,8 @@ PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, std
     if (printer.dest == nullptr)
         return named ? PrintResult{.outcome = PrintOutcome::noSuchPrinter, .printer = named->text}
                      : PrintResult{.outcome = PrintOutcome::noDefaultPrinter, .printer = {}};
-    return sendJob(cups, server.http, deadline, printer.dest->name, title, documentFor(cups, *printer.dest, record),
-                   toParent);
+    return sendJob(cups, server.http, deadline, printer.dest->name, title,
+                   documentFor(cups, server.http, *printer.dest, record), toParent);
 }
 
 // How long a job left behind by a print that was given up may take to be cancelled.

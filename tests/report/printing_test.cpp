@@ -84,23 +84,25 @@ TEST(Printing, APrintServerThatNeverAnswersIsGivenUpAfterTheTimeout) {
 }
 
 // The scheduler's queues: the raw default "lpt1", the raw "other", "page" with a driver that
-// passes plain text on, "pdf" with cups-filters' generic PDF driver where that is installed, and
-// the class "solo" of lpt1 alone.
+// passes plain text on, "shell" with a driver that takes shell scripts and nothing the server can
+// make of plain text, "pdf" with cups-filters' generic PDF driver where that is installed, and the
+// class "solo" of lpt1 alone.
 struct NamedPrinter : ::testing::Test {
     PrivateScheduler scheduler;
     std::optional<PrintServerEnvironment> environment;
     const std::optional<PrinterDescription> pdfDescription = genericPdfDescription("pdf");
-    std::filesystem::path otherPrinted() const { return scheduler.folder / "other-printed"; }
-    std::filesystem::path pagePrinted() const { return scheduler.folder / "page-printed"; }
-    std::filesystem::path pdfPrinted() const { return scheduler.folder / "pdf-printed"; }
+    // Where the device of a queue other than lpt1 copies its jobs.
+    std::filesystem::path printedBy(const std::string& queue) const { return scheduler.folder / (queue + "-printed"); }
+    std::filesystem::path otherPrinted() const { return printedBy("other"); }
     void SetUp() override {
         if (!cupsdInstalled())
             GTEST_SKIP() << CUPSD_PATH << " is missing (Debian package cups)";
-        std::string printers =
-            twoQueueConfig(scheduler.printedPath(), otherPrinted()) + queueConfig("page", pagePrinted());
-        std::vector<PrinterDescription> descriptions{plainTextDescription("page")};
+        std::string printers = twoQueueConfig(scheduler.printedPath(), otherPrinted()) +
+                               queueConfig("page", printedBy("page")) + queueConfig("shell", printedBy("shell"));
+        std::vector<PrinterDescription> descriptions{passingDescription("page", "text/plain"),
+                                                     passingDescription("shell", "application/x-shell")};
         if (pdfDescription) {
-            printers += queueConfig("pdf", pdfPrinted());
+            printers += queueConfig("pdf", printedBy("pdf"));
             descriptions.push_back(*pdfDescription);
         }
         ASSERT_TRUE(scheduler.start(printers, descriptions,
@@ -191,17 +193,18 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentGetsTheReportInsteadOfTheDefau
 }
 
 TEST_F(NamedPrinter, AQueueWithADriverGetsTheRecordAsUtf8TextAndARawOneItsCodePage437Bytes) {
-    // A class may hold queues of either kind: it gets the raw job every queue takes.
+    // A class may hold queues of either kind, and a queue with a driver may have no way to lay out
+    // plain text: they get the raw job every queue takes.
     const struct {
         const char* queue;
         bool raw;
-    } cases[] = {{"lpt1", true}, {"page", false}, {"solo", true}};
+        bool toLpt1;
+    } cases[] = {{"lpt1", true, true}, {"page", false, false}, {"solo", true, true}, {"shell", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         // 0x82 is the accented e of code page 437.
         const PrintAndWrite print(c.queue, "Ren\x82 Aubert");
-        const std::filesystem::path printed =
-            std::string_view(c.queue) == "page" ? pagePrinted() : scheduler.printedPath();
+        const std::filesystem::path printed = c.toLpt1 ? scheduler.printedPath() : printedBy(c.queue);
         const std::string bytes = waitForFile(printed);
         const std::string written = print.written();
         ASSERT_NE(written.find("Ren\x82 Aubert"), std::string::npos);
@@ -220,8 +223,9 @@ TEST_F(NamedPrinter, APdfPrinterGetsTheRecordOnOnePage) {
         GTEST_SKIP() << PDFINFO_PATH << " is missing (Debian package poppler-utils)";
     const PrintAndWrite print("pdf", "Ren\x82 Aubert");
     // The driver puts a printer job language header before the PDF, which pdfinfo passes over.
-    ASSERT_NE(waitForFile(pdfPrinted()).find("%PDF-"), std::string::npos) << scheduler.errorLog();
-    const std::string information = commandOutput(std::string(PDFINFO_PATH) + " '" + pdfPrinted().string() + "' 2>&1");
+    ASSERT_NE(waitForFile(printedBy("pdf")).find("%PDF-"), std::string::npos) << scheduler.errorLog();
+    const std::string information =
+        commandOutput(std::string(PDFINFO_PATH) + " '" + printedBy("pdf").string() + "' 2>&1");
     EXPECT_NE(information.find("\nPages:           1\n"), std::string::npos) << information;
 }
 

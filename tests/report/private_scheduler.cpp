@@ -37,8 +37,8 @@ out=${DEVICE_URI#copyjob:}
 if [ -n "$6" ]; then cat "$6"; else cat; fi > "$out.part" && mv "$out.part" "$out"
 )";
 
-// The test's plain text filter: passes its input (a file argument, or standard input) on.
-constexpr std::string_view PASS_TEXT_FILTER = R"(#!/bin/sh
+// The test's filter: passes its input (a file argument, or standard input) on.
+constexpr std::string_view PASSING_FILTER = R"(#!/bin/sh
 exec cat ${6:+"$6"}
 )";
 
@@ -103,8 +103,8 @@ void makeFolders(const std::filesystem::path& dir) {
 
 // The filters: the test's own, and the system's, which the generic PDF printer needs.
 void writeFilters(const std::filesystem::path& dir) {
-    writeFileBytes(dir / "bin/filter/passtext", std::string(PASS_TEXT_FILTER));
-    std::filesystem::permissions(dir / "bin/filter/passtext",
+    writeFileBytes(dir / "bin/filter/passdocument", std::string(PASSING_FILTER));
+    std::filesystem::permissions(dir / "bin/filter/passdocument",
                                  std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                                      std::filesystem::perms::others_exec);
@@ -151,10 +151,10 @@ std::string twoQueueConfig(const std::filesystem::path& defaultPrinted, const st
     return defaultQueueConfig(defaultPrinted) + queueConfig("other", otherPrinted);
 }
 
-PrinterDescription plainTextDescription(const std::string& queue) {
+PrinterDescription passingDescription(const std::string& queue, const std::string& format) {
     return {.queue = queue,
-            .text = std::string(DESCRIPTION_HEAD) +
-                    "*cupsFilter2: \"text/plain application/vnd.varnok-test-text 0 passtext\"\n"};
+            .text = std::string(DESCRIPTION_HEAD) + "*cupsFilter2: \"" + format +
+                    " application/vnd.varnok-test 0 passdocument\"\n"};
 }
 
 std::optional<PrinterDescription> genericPdfDescription(const std::string& queue) {

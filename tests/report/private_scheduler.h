@@ -33,9 +33,9 @@ struct PrinterDescription {
     std::string queue;
     std::string text;
 };
-// A description of the test's own, whose only filter takes plain text and passes it on unchanged:
-// the queue's device gets the very text the print server was sent.
-PrinterDescription plainTextDescription(const std::string& queue);
+// A description of the test's own, whose only filter takes documents of one format (a MIME type)
+// and passes them on unchanged: the queue's device gets the very bytes the print server was sent.
+PrinterDescription passingDescription(const std::string& queue, const std::string& format);
 // cups-filters' generic PDF printer, which lays plain text out on PDF pages through the system's
 // filters; nothing when cups-filters is not installed.
 std::optional<PrinterDescription> genericPdfDescription(const std::string& queue);
