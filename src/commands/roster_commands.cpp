@@ -60,15 +60,6 @@ int listSlots(const GameFolder& folder, const RosterCommand&, const Charset& cha
     return EXIT_SUCCESS;
 }
 
-// The report's lines, without the carriage returns that end them in the file.
-std::vector<std::string> reportLines(const std::string& report) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = report.find(LINE_END, start)) != std::string::npos;
-         start = end + LINE_END.size())
-        lines.push_back(report.substr(start, end - start));
-    return lines;
-}
-
 int showSlot(const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
     const SlotRecords records = slotRecordsOf(readRosterBytes(rosterPath(folder)), command.slots.front());
     writeLines(reportLines(reportText(records.pilot, records.wingmen)), charset);

@@ -121,6 +121,14 @@ std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen) {
     return text;
 }
 
+std::vector<std::string> reportLines(std::string_view report) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = report.find(LINE_END, start)) != std::string_view::npos;
+         start = end + LINE_END.size())
+        lines.emplace_back(report.substr(start, end - start));
+    return lines;
+}
+
 ReportOutcome writeReportLines(const GameFolder& folder, const std::filesystem::path& path, const PilotRecord& pilot,
                                const WingmanTable& wingmen) {
     const std::string text = reportText(pilot, wingmen);

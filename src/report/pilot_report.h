@@ -2,6 +2,8 @@
 // A pilot's fifteen-line record: its text, and the file it is written to.
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "roster/game_folder.h"
 #include "roster/records.h"
@@ -11,6 +13,8 @@ namespace varnok {
 // The fifteen report lines, each ended by carriage return and line feed: the very bytes that go
 // to the file and to the printer. A control character in a name is written as '?'.
 std::string reportText(const PilotRecord& pilot, const WingmanTable& wingmen);
+// The report's lines, without the carriage return and line feed that end each.
+std::vector<std::string> reportLines(std::string_view report);
 
 // Why a report was not written; `none` when it was.
 enum class ReportRefusal { none, gameFile, notRegularFile, cannotOpen };

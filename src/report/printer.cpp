@@ -10,7 +10,9 @@
 #include <string>
 
 #include "base/checked_file.h"
+#include "base/cp437.h"
 #include "base/failure.h"
+#include "report/pilot_report.h"
 
 namespace varnok {
 
@@ -21,9 +23,13 @@ using Clock = std::chrono::steady_clock;
 // The libcups functions the printing calls, named once: X(name) for each.
 #define VARNOK_CUPS_FUNCTIONS(X)                                                                                       \
     X(cupsSetServer)                                                                                                   \
-    X(cupsServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) X(httpClose) X(cupsGetNamedDest)      \
-        X(cupsFreeDests) X(cupsCreateJob) X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument)           \
-            X(cupsCancelJob2) X(cupsLastErrorString) X(ippNewRequest) X(cupsDoRequest) X(ippDelete)
+    X(cupsServer)                                                                                                      \
+    X(ippPort)                                                                                                         \
+    X(cupsEncryption)                                                                                                  \
+    X(httpConnect2) X(httpSetTimeout) X(httpClose) X(cupsGetNamedDest) X(cupsGetOption) X(cupsCopyDestInfo)            \
+        X(cupsCheckDestSupported) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsCreateJob) X(cupsStartDocument)           \
+            X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2) X(cupsLastErrorString) X(ippNewRequest)    \
+                X(cupsDoRequest) X(ippDelete)
 
 // Those functions, found in the library opened for one print.
 struct CupsFunctions {
@@ -184,16 +190,63 @@ std::optional<std::string> reported(const std::string& received, std::string_vie
     return std::nullopt;
 }
 
+// What CUPS gives as the make and model of a queue without a driver, which hands every job to the
+// device as it is.
+constexpr std::string_view RAW_QUEUE_MODEL = "Local Raw Printer";
+
+// Whether the queue may hand the job's bytes to the printer unchanged, so that they must be the
+// report's own code page 437 bytes; a queue with a driver, or a driverless one, lays plain text
+// out on a page instead. Where the kind cannot be told (a class, whose printers may be of either
+// kind, or a server that does not give the make and model) the raw job is kept: a queue takes a
+// raw job whatever its kind, while one without a way to lay out plain text refuses that.
+bool mayBeRawQueue(const CupsFunctions& cups, const cups_dest_t& printer) {
+    const char* model = cups.cupsGetOption("printer-make-and-model", printer.num_options, printer.options);
+    const char* type = cups.cupsGetOption("printer-type", printer.num_options, printer.options);
+    const bool isClass = type != nullptr && (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_CLASS) != 0;
+    return model == nullptr || *model == '\0' || isClass || model == RAW_QUEUE_MODEL;
+}
+
+// Whether the queue says it takes plain text: a server without a filter for it refuses such a job,
+// which would stop the program. Asked of a queue with a driver only, within the print's deadline.
+bool takesPlainText(const CupsFunctions& cups, http_t* http, cups_dest_t& printer) {
+    cups_dinfo_t* information = cups.cupsCopyDestInfo(http, &printer);
+    if (information == nullptr)
+        return false;
+    const bool takes =
+        cups.cupsCheckDestSupported(http, &printer, information, "document-format", CUPS_FORMAT_TEXT) != 0;
+    cups.cupsFreeDestInfo(information);
+    return takes;
+}
+
+// A job's document: its format and its bytes.
+struct JobDocument {
+    const char* format;
+    std::string bytes;
+};
+
+// The record as the queue takes it: UTF-8 text with the line ends of this system, which the print
+// server puts on a page of its own, where the queue lays plain text out; else, as ever, its code
+// page 437 bytes.
+JobDocument documentFor(const CupsFunctions& cups, http_t* http, cups_dest_t& printer, std::string_view record) {
+    if (mayBeRawQueue(cups, printer) || !takesPlainText(cups, http, printer))
+        return {.format = CUPS_FORMAT_RAW, .bytes = std::string(record)};
+    std::string text;
+    for (const std::string& line : reportLines(record))
+        text += cp437ToUtf8(line) + "\n";
+    return {.format = CUPS_FORMAT_TEXT, .bytes = text};
+}
+
 PrintResult sendJob(const CupsFunctions& cups, http_t* http, const AnswerDeadline& deadline, const char* printer,
-                    std::string_view title, std::string_view bytes, const CheckedFile& toParent) {
+                    std::string_view title, const JobDocument& document, const CheckedFile& toParent) {
     const std::string jobTitle(title);
     const int job = cups.cupsCreateJob(http, printer, jobTitle.c_str(), 0, nullptr);
     if (job == 0)
         return failJob(cups, http, deadline, printer, job, "the job was refused");
     // Told at once, so that a print given up from here on can still withdraw the job.
     report(toParent, JOB_REPORT, std::to_string(job) + " " + printer);
-    if (cups.cupsStartDocument(http, printer, job, jobTitle.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
+    if (cups.cupsStartDocument(http, printer, job, jobTitle.c_str(), document.format, 1) != HTTP_STATUS_CONTINUE)
         return failJob(cups, http, deadline, printer, job, "the document could not be started");
+    const std::string& bytes = document.bytes;
     if (!bytes.empty() && cups.cupsWriteRequestData(http, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
         return failJob(cups, http, deadline, printer, job, "the report could not be sent");
     if (isFailure(cups.cupsFinishDocument(http, printer)))
@@ -208,7 +261,7 @@ http_t* connectToServer(const CupsFunctions& cups, const AnswerDeadline& deadlin
 }
 
 PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, const std::string& destination,
-                         std::string_view title, std::string_view bytes, const CheckedFile& toParent) {
+                         std::string_view title, std::string_view record, const CheckedFile& toParent) {
     // Forget the server named at the last print: the player may have changed it since.
     cups.cupsSetServer(nullptr);
     // libcups's own calls fail with texts that blame the printer when no server runs at all, so the
@@ -231,7 +284,8 @@ PrintResult printThrough(const CupsFunctions& cups, AnswerDeadline deadline, con
     if (printer.dest == nullptr)
         return named ? PrintResult{.outcome = PrintOutcome::noSuchPrinter, .printer = named->text}
                      : PrintResult{.outcome = PrintOutcome::noDefaultPrinter, .printer = {}};
-    return sendJob(cups, server.http, deadline, printer.dest->name, title, bytes, toParent);
+    return sendJob(cups, server.http, deadline, printer.dest->name, title,
+                   documentFor(cups, server.http, *printer.dest, record), toParent);
 }
 
 // How long a job left behind by a print that was given up may take to be cancelled.
@@ -241,13 +295,13 @@ constexpr std::chrono::milliseconds CANCEL_CHECK_STEP{100};
 
 // The whole print, in the child process: its outcome, or its failure, goes to the program.
 void printInChild(const PrinterSettings& settings, const std::string& destination, std::string_view title,
-                  std::string_view bytes, const CheckedFile& toParent) {
+                  std::string_view record, const CheckedFile& toParent) {
     std::string outcome;
     try {
         const CupsLibrary library(settings.cupsLibrary);
         const AnswerDeadline deadline{.at = Clock::now() + settings.answerTimeout};
         const PrintOutcome result =
-            library.functions ? printThrough(*library.functions, deadline, destination, title, bytes, toParent).outcome
+            library.functions ? printThrough(*library.functions, deadline, destination, title, record, toParent).outcome
                               : PrintOutcome::noCupsLibrary;
         outcome = std::to_string(static_cast<int>(result));
     } catch (const IoFailure& failure) {
@@ -293,11 +347,11 @@ PrintResult resultOf(const std::string& outcome, const std::string& destination)
 }  // namespace
 
 PrintRequest startPrint(const PrinterSettings& settings, const Environment& environment, std::string_view title,
-                        std::string_view bytes) {
+                        std::string_view record) {
     const auto deadline = Clock::now() + settings.answerTimeout;
     const std::string destination = destinationText(environment);
     return {.task = startChildTask(
-                [&](const CheckedFile& toParent) { printInChild(settings, destination, title, bytes, toParent); }),
+                [&](const CheckedFile& toParent) { printInChild(settings, destination, title, record, toParent); }),
             .deadline = deadline,
             .settings = settings,
             .namedDestination = destination};

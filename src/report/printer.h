@@ -44,14 +44,16 @@ struct PrintRequest {
     std::string namedDestination;
 };
 
-// Starts sending bytes unchanged, as one raw job titled title, to the destination the environment's
-// LPDEST or PRINTER names, or else to the default destination (lpoptions, then the server's), on
-// the print server the system names (CUPS_SERVER, client.conf, or the local scheduler). All but the
-// environment's destination is looked up afresh on every print. The whole request is bounded by
-// settings.answerTimeout, whatever the server sends: libcups's own timeouts only bound the time
-// between two bytes.
+// Starts printing record (code page 437 lines, each ended by CR LF), as one job titled title, on
+// the destination the environment's LPDEST or PRINTER names, or else on the default destination
+// (lpoptions, then the server's), of the print server the system names (CUPS_SERVER, client.conf,
+// or the local scheduler). All but the environment's destination is looked up afresh on every
+// print. A queue with a driver, or a driverless one, gets the record as UTF-8 plain text, which the
+// server lays out on a page; a raw queue, and one that cannot take plain text, gets the bytes
+// unchanged. The whole request is bounded by settings.answerTimeout, whatever the server sends:
+// libcups's own timeouts only bound the time between two bytes.
 PrintRequest startPrint(const PrinterSettings& settings, const Environment& environment, std::string_view title,
-                        std::string_view bytes);
+                        std::string_view record);
 // Waits up to wait for the print; its result once it has one. When the deadline has passed, the
 // request is given up (as abandonPrint does) and the server did not answer in time. A failure once
 // the server has taken the job throws IoFailure(WRITE_INCOMPLETE).

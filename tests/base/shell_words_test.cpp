@@ -1,10 +1,10 @@
 // Names written for the player to paste into a shell, checked by the shell itself.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "base/shell_words.h"
+#include "support/child_process.h"
 
 using namespace varnok;
 
@@ -12,14 +12,7 @@ namespace {
 
 // What bash makes of word: the bytes of the one argument it reads there.
 std::string bashReads(const std::string& word) {
-    const std::string command = "LC_ALL=C bash -c " + shellQuoted("printf %s " + word) + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    std::string read;
-    for (int c; pipe && (c = std::fgetc(pipe)) != EOF;)
-        read += static_cast<char>(c);
-    if (pipe)
-        ::pclose(pipe);
-    return read;
+    return commandOutput("LC_ALL=C bash -c " + shellQuoted("printf %s " + word) + " 2>&1");
 }
 
 }  // namespace

@@ -2,23 +2,14 @@
 // program opens it only when the player prints, so the dynamic loader must never be asked for it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "support/child_process.h"
 
 namespace {
 
 // What ldd says the built program loads at start, one library a line.
-std::string librariesLoadedAtStart() {
-    std::string text;
-    FILE* ldd = ::popen("ldd '" VARNOK_BINARY "'", "r");
-    if (ldd == nullptr)
-        return text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, ldd) != nullptr)
-        text += buffer;
-    ::pclose(ldd);
-    return text;
-}
+std::string librariesLoadedAtStart() { return commandOutput("ldd '" VARNOK_BINARY "'"); }
 
 TEST(PrintingLibrary, IsNotAmongTheLibrariesTheEditorLoadsAtStart) {
     const std::string libraries = librariesLoadedAtStart();

@@ -109,7 +109,7 @@ struct PilotReport : ::testing::Test {
     }
 };
 
-std::vector<std::string> reportLines(const std::string& text) {
+std::vector<std::string> reportLinesWithEnds(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
         lines.push_back(text.substr(start, end - start + 2));
@@ -122,7 +122,7 @@ TEST_F(PilotReport, WritesTheFifteenLinesByteForByteAndLeavesTheRosterAlone) {
     session.type({"c", "2", "d", "hawke.txt", "c", "3", "D", "long.txt", "q"});
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(readFileBytes(session.folder / "hawke.txt"), FIXTURE_REPORT);
-    const std::vector<std::string> longLines = reportLines(readFileBytes(session.folder / "long.txt"));
+    const std::vector<std::string> longLines = reportLinesWithEnds(readFileBytes(session.folder / "long.txt"));
     ASSERT_EQ(longLines.size(), 15u);
     EXPECT_EQ(longLines[10], LONG_NAME_ROW);
     EXPECT_EQ(readFileBytes(session.folder / "roster.dat"), roster);
@@ -255,7 +255,7 @@ TEST(ReportText, PrintsTheBestScoreUnsignedAndWidensAGroupForEachMoreDigit) {
     WingmanTable wingmen;
     for (WingmanRecord& wingman : wingmen)
         wingman.rank = "WO1";
-    const std::vector<std::string> lines = reportLines(reportText(pilot, wingmen));
+    const std::vector<std::string> lines = reportLinesWithEnds(reportText(pilot, wingmen));
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[2], "Total Score : 32768\r\n");
     EXPECT_EQ(lines[3], "High Score : 65535\r\n");

@@ -1,10 +1,12 @@
 // Printing through the CUPS library opened at print time: a missing library, a print server that
-// never answers, and a printer named in the environment.
+// never answers, a printer named in the environment, and the form each kind of queue gets.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 
 #include "report/private_scheduler.h"
+#include "support/child_process.h"
 #include "support/roster_builder.h"
 #include "support/scripted_session.h"
 #include "support/working_directory.h"
@@ -79,17 +81,54 @@ TEST(Printing, APrintServerThatNeverAnswersIsGivenUpAfterTheTimeout) {
     }
 }
 
+// The scheduler's queues: the raw default "lpt1", the raw "other", "page" with a driver that
+// passes plain text on, "shell" with a driver that takes shell scripts and nothing the server can
+// make of plain text, "pdf" with cups-filters' generic PDF driver where that is installed, and the
+// class "solo" of lpt1 alone.
 struct NamedPrinter : ::testing::Test {
     PrivateScheduler scheduler;
     std::optional<PrintServerEnvironment> environment;
-    std::filesystem::path otherPrinted() const { return scheduler.folder / "other-printed"; }
+    const std::optional<PrinterDescription> pdfDescription = genericPdfDescription("pdf");
+    // Where the device of a queue other than lpt1 copies its jobs.
+    std::filesystem::path printedBy(const std::string& queue) const { return scheduler.folder / (queue + "-printed"); }
+    std::filesystem::path otherPrinted() const { return printedBy("other"); }
     void SetUp() override {
         if (!cupsdInstalled())
             GTEST_SKIP() << CUPSD_PATH << " is missing (Debian package cups)";
-        ASSERT_TRUE(scheduler.start(twoQueueConfig(scheduler.printedPath(), otherPrinted())));
+        std::string printers = twoQueueConfig(scheduler.printedPath(), otherPrinted()) +
+                               queueConfig("page", printedBy("page")) + queueConfig("shell", printedBy("shell"));
+        std::vector<PrinterDescription> descriptions{passingDescription("page", "text/plain"),
+                                                     passingDescription("shell", "application/x-shell")};
+        if (pdfDescription) {
+            printers += queueConfig("pdf", printedBy("pdf"));
+            descriptions.push_back(*pdfDescription);
+        }
+        ASSERT_TRUE(scheduler.start(printers, descriptions,
+                                    "<Class solo>\nPrinter lpt1\nState Idle\nAccepting Yes\n</Class>\n"));
         environment.emplace(scheduler.socketPath(), scheduler.folder / "client");
     }
 };
+
+// Prints slot 1 on the queue PRINTER names, then writes its record to disk.txt.
+struct PrintAndWrite {
+    PrintRun run{{"c", "1", "p", "", "c", "1", "d", "disk.txt", "q"}};
+    PrintAndWrite(const std::string& queue, const std::string& pilotName) {
+        std::string roster = noiseRoster(17);
+        setPilotName(roster, 0, pilotName);
+        writeFileBytes(run.session.folder / "roster.dat", roster);
+        ::setenv("PRINTER", queue.c_str(), 1);
+        EXPECT_EQ(run.session.run(), 0);
+        ::unsetenv("PRINTER");
+    }
+    std::string written() const { return readFileBytes(run.session.folder / "disk.txt"); }
+};
+
+// text with every occurrence of from replaced by to.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentThatDoesNotExistIsNamedInTheMessage) {
     const struct {
@@ -145,6 +184,43 @@ TEST_F(NamedPrinter, APrinterNamedInTheEnvironmentGetsTheReportInsteadOfTheDefau
         EXPECT_FALSE(std::filesystem::exists(c.toOther ? scheduler.printedPath() : otherPrinted()));
         std::filesystem::remove(printed);
     }
+}
+
+TEST_F(NamedPrinter, AQueueWithADriverGetsTheRecordAsUtf8TextAndARawOneItsCodePage437Bytes) {
+    // A class may hold queues of either kind, and a queue with a driver may have no way to lay out
+    // plain text: they get the raw job every queue takes.
+    const struct {
+        const char* queue;
+        bool raw;
+        bool toLpt1;
+    } cases[] = {{"lpt1", true, true}, {"page", false, false}, {"solo", true, true}, {"shell", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        // 0x82 is the accented e of code page 437.
+        const PrintAndWrite print(c.queue, "Ren\x82 Aubert");
+        const std::filesystem::path printed = c.toLpt1 ? scheduler.printedPath() : printedBy(c.queue);
+        const std::string bytes = waitForFile(printed);
+        const std::string written = print.written();
+        ASSERT_NE(written.find("Ren\x82 Aubert"), std::string::npos);
+        EXPECT_EQ(bytes, c.raw ? written : replaced(replaced(written, "\r\n", "\n"), "\x82", "\xC3\xA9"))
+            << scheduler.errorLog();
+        std::filesystem::remove(printed);
+    }
+}
+
+constexpr const char* PDFINFO_PATH = "/usr/bin/pdfinfo";
+
+TEST_F(NamedPrinter, APdfPrinterGetsTheRecordOnOnePage) {
+    if (!pdfDescription)
+        GTEST_SKIP() << "cups-filters' generic PDF printer is missing (Debian package cups-filters)";
+    if (::access(PDFINFO_PATH, X_OK) != 0)
+        GTEST_SKIP() << PDFINFO_PATH << " is missing (Debian package poppler-utils)";
+    const PrintAndWrite print("pdf", "Ren\x82 Aubert");
+    // The driver puts a printer job language header before the PDF, which pdfinfo passes over.
+    ASSERT_NE(waitForFile(printedBy("pdf")).find("%PDF-"), std::string::npos) << scheduler.errorLog();
+    const std::string information =
+        commandOutput(std::string(PDFINFO_PATH) + " '" + printedBy("pdf").string() + "' 2>&1");
+    EXPECT_NE(information.find("\nPages:           1\n"), std::string::npos) << information;
 }
 
 }  // namespace

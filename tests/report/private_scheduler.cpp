@@ -37,6 +37,39 @@ out=${DEVICE_URI#copyjob:}
 if [ -n "$6" ]; then cat "$6"; else cat; fi > "$out.part" && mv "$out.part" "$out"
 )";
 
+// The test's filter: passes its input (a file argument, or standard input) on.
+constexpr std::string_view PASSING_FILTER = R"(#!/bin/sh
+exec cat ${6:+"$6"}
+)";
+
+// The test's printer description but for its filter: a make and model, and the one page size
+// every description must have.
+constexpr std::string_view DESCRIPTION_HEAD = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PLAIN.PPD"
+*Manufacturer: "Test"
+*Product: "(Plain Text Printer)"
+*ModelName: "Test Plain Text Printer"
+*ShortNickName: "Test Plain Text Printer"
+*NickName: "Test Plain Text Printer"
+*PSVersion: "(3010.000) 0"
+*OpenUI *PageSize/Media Size: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: ""
+*CloseUI: *PageSize
+*DefaultImageableArea: A4
+*ImageableArea A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4: "595 842"
+)PPD";
+
+// Where cups-filters puts its filters and its generic PDF printer's description.
+constexpr const char* SYSTEM_FILTERS = "/usr/lib/cups/filter";
+constexpr const char* GENERIC_PDF_DESCRIPTION = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+
 sockaddr_un socketAddress(const std::filesystem::path& socket) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -60,11 +93,28 @@ bool hasEnded(pid_t pid) {
 }
 
 void makeFolders(const std::filesystem::path& dir) {
-    for (const char* sub : {"root", "spool/tmp", "cache", "state", "log", "client", "bin/backend", "bin/daemon"})
+    for (const char* sub :
+         {"root/ppd", "spool/tmp", "cache", "state", "log", "client", "bin/backend", "bin/daemon", "bin/filter"})
         std::filesystem::create_directories(dir / sub);
+    // A scheduler started by root runs its filters as the user lp, who must reach them.
+    std::filesystem::permissions(dir, std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
+                                 std::filesystem::perm_options::add);
 }
 
-void writeConfiguration(const std::filesystem::path& dir, std::string_view printersConf) {
+// The filters: the test's own, and the system's, which the generic PDF printer needs.
+void writeFilters(const std::filesystem::path& dir) {
+    writeFileBytes(dir / "bin/filter/passdocument", std::string(PASSING_FILTER));
+    std::filesystem::permissions(dir / "bin/filter/passdocument",
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec);
+    std::error_code none;
+    for (const auto& filter : std::filesystem::directory_iterator(SYSTEM_FILTERS, none))
+        std::filesystem::create_symlink(filter.path(), dir / "bin/filter" / filter.path().filename());
+}
+
+void writeConfiguration(const std::filesystem::path& dir, std::string_view printersConf,
+                        const std::vector<PrinterDescription>& descriptions, std::string_view classesConf) {
     const std::string d = dir.string();
     writeFileBytes(dir / "root/cupsd.conf",
                    "Listen " + d + "/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n");
@@ -73,9 +123,13 @@ void writeConfiguration(const std::filesystem::path& dir, std::string_view print
                        "CacheDir " + d + "/cache\nStateDir " + d + "/state\nServerBin " + d + "/bin\n" + "AccessLog " +
                        d + "/log/access_log\nErrorLog " + d + "/log/error_log\n" + "PageLog " + d + "/log/page_log\n");
     writeFileBytes(dir / "root/printers.conf", std::string(printersConf));
+    writeFileBytes(dir / "root/classes.conf", std::string(classesConf));
+    for (const PrinterDescription& description : descriptions)
+        writeFileBytes(dir / "root/ppd" / (description.queue + ".ppd"), description.text);
+    writeFilters(dir);
     writeFileBytes(dir / "bin/backend/copyjob", std::string(COPY_BACKEND));
     std::filesystem::permissions(dir / "bin/backend/copyjob", std::filesystem::perms::owner_all);
-    // The scheduler starts every backend through its helper; a raw queue needs no filter at all.
+    // The scheduler starts every backend and filter through its helper.
     std::filesystem::create_symlink("/usr/lib/cups/daemon/cups-exec", dir / "bin/daemon/cups-exec");
 }
 
@@ -88,9 +142,26 @@ std::string defaultQueueConfig(const std::filesystem::path& printedPath, bool ac
            (accepting ? "Yes" : "No") + "\n</DefaultPrinter>\n";
 }
 
-std::string twoQueueConfig(const std::filesystem::path& defaultPrinted, const std::filesystem::path& otherPrinted) {
-    return defaultQueueConfig(defaultPrinted) + "<Printer other>\nDeviceURI copyjob:" + otherPrinted.string() +
+std::string queueConfig(const std::string& name, const std::filesystem::path& printed) {
+    return "<Printer " + name + ">\nDeviceURI copyjob:" + printed.string() +
            "\nState Idle\nAccepting Yes\n</Printer>\n";
+}
+
+std::string twoQueueConfig(const std::filesystem::path& defaultPrinted, const std::filesystem::path& otherPrinted) {
+    return defaultQueueConfig(defaultPrinted) + queueConfig("other", otherPrinted);
+}
+
+PrinterDescription passingDescription(const std::string& queue, const std::string& format) {
+    return {.queue = queue,
+            .text = std::string(DESCRIPTION_HEAD) + "*cupsFilter2: \"" + format +
+                    " application/vnd.varnok-test 0 passdocument\"\n"};
+}
+
+std::optional<PrinterDescription> genericPdfDescription(const std::string& queue) {
+    if (!std::filesystem::exists(GENERIC_PDF_DESCRIPTION) ||
+        !std::filesystem::exists(std::filesystem::path(SYSTEM_FILTERS) / "texttopdf"))
+        return std::nullopt;
+    return PrinterDescription{.queue = queue, .text = readFileBytes(GENERIC_PDF_DESCRIPTION)};
 }
 
 SilentServer::SilentServer() : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
@@ -266,9 +337,11 @@ StallingProxy::StallingProxy(const std::filesystem::path& serverSocket) {
     socket.worker = std::thread(relayAll, socket.fd, serverSocket, std::cref(socket.stopping), std::ref(socket.count));
 }
 
-::testing::AssertionResult PrivateScheduler::start(std::string_view printersConf) {
+::testing::AssertionResult PrivateScheduler::start(std::string_view printersConf,
+                                                   const std::vector<PrinterDescription>& descriptions,
+                                                   std::string_view classesConf) {
     makeFolders(folder.dir);
-    writeConfiguration(folder.dir, printersConf);
+    writeConfiguration(folder.dir, printersConf, descriptions, classesConf);
     const std::string cupsdConf = (folder / "root/cupsd.conf").string();
     const std::string filesConf = (folder / "root/cups-files.conf").string();
     const std::string output = (folder / "log/cupsd_output").string();

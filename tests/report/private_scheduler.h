@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,21 @@ bool cupsdInstalled();
 
 // printers.conf for a raw default queue "lpt1" whose device copies each job to printedPath().
 std::string defaultQueueConfig(const std::filesystem::path& printedPath, bool accepting = true);
+// printers.conf for one more queue whose device copies each job to printed; a raw one unless the
+// scheduler is given a printer description for it.
+std::string queueConfig(const std::string& name, const std::filesystem::path& printed);
+
+// A queue's printer description (PPD), which gives it a driver: the queue's name and the text.
+struct PrinterDescription {
+    std::string queue;
+    std::string text;
+};
+// A description of the test's own, whose only filter takes documents of one format (a MIME type)
+// and passes them on unchanged: the queue's device gets the very bytes the print server was sent.
+PrinterDescription passingDescription(const std::string& queue, const std::string& format);
+// cups-filters' generic PDF printer, which lays plain text out on PDF pages through the system's
+// filters; nothing when cups-filters is not installed.
+std::optional<PrinterDescription> genericPdfDescription(const std::string& queue);
 
 // A running cupsd listening on socketPath(); stopped by its process id when the object goes.
 struct PrivateScheduler {
@@ -33,9 +50,12 @@ struct PrivateScheduler {
     PrivateScheduler(const PrivateScheduler&) = delete;
     PrivateScheduler& operator=(const PrivateScheduler&) = delete;
 
-    // Writes the configuration with the given printers.conf, starts cupsd and waits until it
-    // accepts connections; a failure carries the scheduler's error log.
-    ::testing::AssertionResult start(std::string_view printersConf);
+    // Writes the configuration with the given printers.conf, the queues' descriptions and
+    // classes.conf, starts cupsd and waits until it accepts connections; a failure carries the
+    // scheduler's error log.
+    ::testing::AssertionResult start(std::string_view printersConf,
+                                     const std::vector<PrinterDescription>& descriptions = {},
+                                     std::string_view classesConf = {});
     void stop();
 
     std::filesystem::path socketPath() const { return folder / "cups.sock"; }

@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,4 +55,14 @@ bool unprivilegedUserReaches(const std::string& path) {
                    return std::string("no user to run as");
                return std::string(::access(path.c_str(), X_OK) == 0 ? "reached" : "unreachable");
            }) == "reached";
+}
+
+std::string commandOutput(const std::string& command) {
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string read;
+    for (int c; pipe && (c = std::fgetc(pipe)) != EOF;)
+        read += static_cast<char>(c);
+    if (pipe)
+        ::pclose(pipe);
+    return read;
 }

@@ -8,6 +8,9 @@
 // "IoFailure <code>", an end by a signal as "child ended by a signal".
 std::string inChild(const std::function<std::string()>& work);
 
+// What a shell command wrote on standard output (and standard error, where it says 2>&1).
+std::string commandOutput(const std::string& command);
+
 // The most memory the process has had resident so far, in kilobytes.
 long residentPeakKb();
 
