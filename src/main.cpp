@@ -152,6 +152,8 @@ int main(int argc, char* argv[]) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
             return runEditor(*curses, folder, player, charset,
                              [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
+        // A player at a terminal is told why the screen is not drawn in full, before it starts.
+        std::cerr << messageLine(withoutControlBytes(fullScreenRefusal() + "; using line mode", charset)) << std::flush;
     }
     LineTerminal terminal(stdin, stdout, charset);
     return runEditor(terminal, folder, player, charset, [](const std::function<void()>& tellShell) { tellShell(); });
