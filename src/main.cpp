@@ -74,6 +74,8 @@ int runEditor(Terminal& terminal, const GameFolder& folder, const PlayerHome& pl
     const auto restoreTerminal = [&] {
         giveBackTerminal([&] {
             tellWritesDone(session.writesDone, charset);
+            if (!session.changesLost.empty())
+                tellWritesDone({session.changesLost}, charset);
             tellUnopenedRoster(session, player, charset);
         });
     };
