@@ -93,6 +93,8 @@ int runEditor(Terminal& terminal, const GameFolder& folder, const Environment& e
     const auto restoreTerminal = [&] {
         giveBackTerminal([&] {
             tellWritesDone(session.writesDone, charset);
+            if (!session.changesLost.empty())
+                tellWritesDone({session.changesLost}, charset);
             searchInterrupted = tellUnopenedRoster(session, charset);
         });
     };
@@ -171,6 +173,8 @@ int main(int argc, char* argv[]) {
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset, environment.noColour))
             return runEditor(*curses, folder, environment, charset,
                              [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
+        // A player at a terminal is told why the screen is not drawn in full, before it starts.
+        std::cerr << messageLine(withoutControlBytes(fullScreenRefusal() + "; using line mode", charset)) << std::flush;
     }
     LineTerminal terminal(stdin, stdout, charset);
     return runEditor(terminal, folder, environment, charset,

@@ -1,6 +1,7 @@
 #include "screens/pilot_list.h"
 
 #include "roster/roster_file.h"
+#include "roster/slot_codec.h"
 #include "tui/answers.h"
 
 namespace varnok {
@@ -45,6 +46,17 @@ std::optional<LoadedPilot> choosePilot(Session& session) {
 std::string pilotInSlot(const Terminal& terminal, const LoadedPilot& loaded) {
     return "pilot \"" + terminal.inTerminalCharset(nameText(loaded.pilot.name)) + "\" in slot " +
            std::to_string(loaded.slot + 1);
+}
+
+bool hasUnsavedChanges(const LoadedPilot& loaded) {
+    SlotRecords inSlot;
+    decodeSlot(loaded.slotAsLoaded, inSlot.pilot, inSlot.wingmen);
+    return inSlot != SlotRecords{.pilot = loaded.pilot, .wingmen = loaded.wingmen};
+}
+
+void noteChangesLost(Session& session, const LoadedPilot& loaded) {
+    if (hasUnsavedChanges(loaded))
+        session.changesLost = pilotInSlot(session.console.terminal, loaded) + " was not saved";
 }
 
 }  // namespace varnok

@@ -24,4 +24,21 @@ std::optional<LoadedPilot> choosePilot(Session& session);
 // character set.
 std::string pilotInSlot(const Terminal& terminal, const LoadedPilot& loaded);
 
+// Whether loaded holds changes that its slot, as loaded or as last saved, does not.
+bool hasUnsavedChanges(const LoadedPilot& loaded);
+// Keeps in the session, for the shell, that loaded's changes are lost if it holds any.
+void noteChangesLost(Session& session, const LoadedPilot& loaded);
+
+// Runs work on loaded. A run that ends inside it (Ctrl-C, a termination signal, a hang-up, a
+// failure) while loaded holds changes not saved tells the shell which pilot lost them.
+template <typename Work>
+void workOnPilot(Session& session, const LoadedPilot& loaded, Work work) {
+    try {
+        work();
+    } catch (...) {
+        noteChangesLost(session, loaded);
+        throw;
+    }
+}
+
 }  // namespace varnok

@@ -97,6 +97,9 @@ bool askYesOrNo(Console& console, std::string_view notice, std::string_view ques
     setColour(screen, VALUE_COLOUR);
     char answer = askAgainOnFixedRows(console, readLetterAnswer(console), "YN", CONFIRMATION_REPROMPT);
     setColour(screen, LABEL_COLOUR);
+    // A message written under the answer (the import's) must not stand among the details.
+    if (!details.empty())
+        clearRowsFrom(screen, FIRST_CHANGE_ROW);
     return asciiUpper(answer) == 'Y';
 }
 

@@ -15,9 +15,9 @@ namespace varnok {
 
 // What the whole run shares: its console, the game folder, the environment read at the start (the
 // home folder a report's "~/" stands for, the printer named), how to print, whether this run has
-// backed "roster.dat" up (only its first save does), what it has written so far, and why the
-// roster could not be opened at the start (empty when it could), said in the shell once the screen
-// is given back.
+// backed "roster.dat" up (only its first save does), what it has written so far, the changes its
+// end lost, and why the roster could not be opened at the start (empty when it could), said in the
+// shell once the screen is given back.
 struct Session {
     Console& console;
     GameFolder folder;
@@ -28,6 +28,9 @@ struct Session {
     // One line for each write of the run, in the order done ("saved pilot ..."), in the
     // terminal's character set: the shell is told them once the terminal is given back.
     std::vector<std::string> writesDone{};
+    // The shell's line for a pilot whose changes the run's end lost (`pilot "Tomas Ruud" in slot 2
+    // was not saved`), told after the writes; empty when there is none.
+    std::string changesLost{};
 };
 
 // A pilot as choosing it loaded it: its slot and records, the slot's bytes as loaded (what a save

@@ -357,7 +357,7 @@ void runWingmanExchange(Session& session) {
                                                             .goBack = "Any other answer goes back to the main menu."}));
     // Any other answer goes back to the main menu without a word.
     if (const auto* entry = findMenuEntry(EXCHANGE_MENU, asciiUpper(readLetterAnswer(session.console))))
-        entry->action(session, loaded);
+        workOnPilot(session, loaded, [&] { entry->action(session, loaded); });
 }
 
 }  // namespace varnok

@@ -14,6 +14,11 @@ namespace varnok {
 
 namespace {
 
+constexpr int ESC = 27;
+// The code readKey gives an escape sequence the terminal's description lacks, read whole: past
+// every code curses gives a key, it is a key the editor has no use for.
+constexpr int UNKNOWN_SEQUENCE = KEY_MAX + 1;
+
 NamedKey namedKeyOf(int key) {
     switch (key) {
     case KEY_ENTER: return NamedKey::enter;
@@ -28,24 +33,47 @@ NamedKey namedKeyOf(int key) {
     }
 }
 
-}  // namespace
-
-void holdBell(HeldBell& bell) { bell.owed = true; }
-
-void ringHeldBell(HeldBell& bell) {
-    if (std::exchange(bell.owed, false))
-        beep();
+// The next byte or key curses holds, or that the terminal has sent, without waiting: ERR if none.
+int keyWaiting() {
+    nodelay(stdscr, TRUE);
+    return getch();
 }
 
-int readKey(HeldBell& bell) {
+// The bytes of a control sequence after its "ESC [": parameters, then intermediates, then one final
+// byte, as after "ESC O".
+bool isSequenceMiddle(int key) { return key >= 0x20 && key <= 0x3F; }
+bool isSequenceFinal(int key) { return key >= 0x40 && key <= 0x7E; }
+
+// What an Esc curses could not match to a key stands for. Curses has waited for a sequence's
+// bytes, so those of a sequence sent whole are there now: a control sequence ("ESC [", its
+// parameters and final byte) or one of three bytes ("ESC O" and a byte) is a key the terminal's
+// description does not name, read whole so that none of its bytes is typed. A sequence broken off
+// is dropped too, and the byte or key that broke it is kept for the next read. Esc alone is Esc.
+int keyAfterEscape() {
+    const int introducer = keyWaiting();
+    if (introducer != '[' && introducer != 'O') {
+        if (introducer != ERR)
+            ungetch(introducer);
+        return ESC;
+    }
+    int key = keyWaiting();
+    if (introducer == '[')
+        while (isSequenceMiddle(key))
+            key = keyWaiting();
+    if (key != ERR && !isSequenceFinal(key))
+        ungetch(key);
+    return UNKNOWN_SEQUENCE;
+}
+
+// Reads one key as curses gives it; Esc is no further looked at.
+int readCursesKey(HeldBell& bell) {
     // A termination request that comes after actOnEndRequest looked stays pending until the wait
     // for input, which lets it through by waiting with the mask held.before and is cut short by it.
     EndSignalsHeld held;
     for (;;) {
         actOnEndRequest();
         // Keys curses has already taken in come first, without waiting.
-        nodelay(stdscr, TRUE);
-        int key = getch();
+        int key = keyWaiting();
         if (key != ERR)
             return key;
         ringHeldBell(bell);
@@ -62,6 +90,20 @@ int readKey(HeldBell& bell) {
             failIo(READ_PAST_END, "keyboard input ended");
         return key;
     }
+}
+
+}  // namespace
+
+void holdBell(HeldBell& bell) { bell.owed = true; }
+
+void ringHeldBell(HeldBell& bell) {
+    if (std::exchange(bell.owed, false))
+        beep();
+}
+
+int readKey(HeldBell& bell) {
+    const int key = readCursesKey(bell);
+    return key == ESC ? keyAfterEscape() : key;
 }
 
 bool isNamedKey(int key) { return key >= KEY_MIN; }

@@ -19,8 +19,10 @@ void ringHeldBell(HeldBell& bell);
 
 // Reads one key: a byte as typed, or a curses key code (KEY_MIN and above) for a key curses
 // recognised. Characters are made of the bytes by the decoder, never by curses, which would wait
-// for the rest of a character that never comes. A bell held is rung before the read waits for a key
-// not yet typed. A termination request or lost input ends the read (actOnEndRequest,
+// for the rest of a character that never comes. An escape sequence the terminal's description
+// lacks ("ESC [" with its parameters and final byte, or "ESC O" and a byte) is read whole and
+// given as a key code the editor has no use for, never as Esc and typed bytes. A bell held is rung before the read
+// waits for a key not yet typed. A termination request or lost input ends the read (actOnEndRequest,
 // IoFailure(READ_PAST_END)).
 int readKey(HeldBell& bell);
 // Whether a curses key code is no typed byte but a key curses recognised.

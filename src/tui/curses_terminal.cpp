@@ -32,7 +32,7 @@ bool actsInTooSmallWindow(EditOutcome outcome) {
 }  // namespace
 
 std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset, bool noColour) {
-    if (!terminalPlacesCursor())
+    if (!cursorPlacingRefusal().empty())
         return nullptr;
     noteEndRequests();
     SCREEN* screen = newterm(nullptr, stdout, stdin);
@@ -49,6 +49,13 @@ std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset, bool 
     set_escdelay(100);
     TerminalLook look = startColours(noColour);
     return std::make_unique<CursesTerminal>(screen, look, charset);
+}
+
+std::string fullScreenRefusal() {
+    // Asked only once the full screen has failed: a terminal it can place the cursor on had curses
+    // refuse it all the same.
+    std::string why = cursorPlacingRefusal();
+    return why.empty() ? "curses could not start on the terminal" : why;
 }
 
 CursesTerminal::CursesTerminal(SCREEN* screen, TerminalLook terminalLook, const Charset& terminalCharset)

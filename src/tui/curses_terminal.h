@@ -67,5 +67,7 @@ private:
 // locale curses runs in, without colours when noColour (NO_COLOR) says so; empty when the terminal
 // type is unknown to curses or cannot place the cursor (line mode serves those).
 std::unique_ptr<CursesTerminal> openCursesTerminal(const Charset& charset, bool noColour);
+// Why openCursesTerminal gave no terminal, for the player: `the terminal "foo" is unknown`.
+std::string fullScreenRefusal();
 
 }  // namespace varnok

@@ -23,6 +23,11 @@ void clearScreen(Screen& screen) {
     screen.row = 1;
 }
 
+void clearRowsFrom(Screen& screen, int firstRow) {
+    std::fill(screen.cells.begin() + (std::clamp(firstRow, 1, SCREEN_ROWS + 1) - 1) * SCREEN_COLUMNS,
+              screen.cells.end(), Cell{});
+}
+
 void setColour(Screen& screen, std::uint8_t colour) { screen.colour = colour; }
 
 void moveCursor(Screen& screen, int column, int row) {

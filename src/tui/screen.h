@@ -33,6 +33,8 @@ struct Screen {
 };
 
 void clearScreen(Screen& screen);
+// Blanks every row from firstRow to the last; the cursor and colour stay.
+void clearRowsFrom(Screen& screen, int firstRow);
 void setColour(Screen& screen, std::uint8_t colour);
 void moveCursor(Screen& screen, int column, int row);
 void writeByte(Screen& screen, unsigned char byte);

@@ -1,5 +1,6 @@
 #include "tui/terminal_capabilities.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ncurses.h>
 #include <term.h>
@@ -25,13 +26,18 @@ std::string capabilityText(const char* value) {
     return text;
 }
 
-bool terminalPlacesCursor() {
+std::string cursorPlacingRefusal() {
+    // The type curses looks up: the name the player is told is the one it did not find.
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0')
+        return "TERM is not set";
+    const std::string named = "the terminal \"" + std::string(type) + "\"";
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
-        return false;
-    bool places = capability("cup") != nullptr;
+        return named + (error == 1 ? " cannot place the cursor" : " is unknown");
+    const bool places = capability("cup") != nullptr;
     del_curterm(cur_term);
-    return places;
+    return places ? std::string() : named + " cannot place the cursor";
 }
 
 }  // namespace varnok

@@ -8,8 +8,9 @@ namespace varnok {
 const char* capability(const char* name);
 // A capability as the shell is to get it: the delays curses would keep ("$<2>") are left out.
 std::string capabilityText(const char* value);
-// Whether the type of the terminal on standard output is known and can move the cursor to any
-// cell; line mode serves others. Asked before curses starts.
-bool terminalPlacesCursor();
+// Why the terminal on standard output cannot show the full screen (`the terminal "dumb" cannot
+// place the cursor`), or empty when its type is known and can move the cursor to any cell; line
+// mode serves the others. Asked before curses starts.
+std::string cursorPlacingRefusal();
 
 }  // namespace varnok

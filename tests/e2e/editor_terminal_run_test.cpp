@@ -150,3 +150,36 @@ TEST(EditorTerminalRun, TheOverwriteQuestionShowsWhatAnotherProgramChangedAlsoOn
         EXPECT_EQ(readFileBytes(folder / "roster.dat"), changed);
     }
 }
+
+TEST(EditorTerminalRun, AnEscapeSequenceTheTerminalDescriptionLacksIsDroppedWholeAndEscAloneStillLeaves) {
+    // An xterm's description names the arrows "ESC O D" and so on; these sequences it lacks.
+    const char* const sequences[] = {"\x1b[D", "\x1b[1;5H", "\x1b[200~", "\x1bOz"};
+    for (const char* sequence : sequences) {
+        TempFolder folder;
+        writeFileBytes(folder / "roster.dat", editorRoster());
+        PtySession session(folder.dir, {.terminalType = "xterm"});
+        ASSERT_TRUE(session.waitForText("Q. quit.")) << session.screenText();
+        answer(session, "a", "Which pilot do you want to edit?");
+        answer(session, "2", "What information do you wish to change?");
+        answer(session, "i", "Old number of missions : 7");
+        session.send("4");
+        ASSERT_TRUE(session.waitForText("to be : 4")) << session.screenText();
+        session.send(sequence);  // in one write, as the terminal sends a key
+        session.send(std::string("2") + keys::ENTER);
+        // Taken as Esc, the sequence would leave the question, and its bytes be a wrong selection.
+        ASSERT_TRUE(session.waitUntil([&] {
+            return session.rowHolding("Number of missions:  42") != 0 ||
+                   session.rowHolding("Please type in a valid selection.") != 0;
+        })) << session.screenText();
+        session.settle();
+        ASSERT_NE(session.rowHolding("Number of missions:  42"), 0) << session.screenText();
+
+        answer(session, "i", "Old number of missions : 42");
+        session.send("5\x1b");
+        ASSERT_TRUE(session.waitForText("What information do you wish to change?")) << session.screenText();
+        session.settle();
+        EXPECT_NE(session.rowHolding("Number of missions:  42"), 0) << session.screenText();
+        session.send(keys::CTRL_C);
+        EXPECT_EQ(session.waitForExit(), 130);
+    }
+}

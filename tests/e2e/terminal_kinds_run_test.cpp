@@ -146,7 +146,7 @@ TEST_F(TerminalKinds, ASmallerTerminalIsAskedToGrowAndToldHowToLeaveInWholeWords
     }
 }
 
-TEST_F(TerminalKinds, ATerminalThatCannotPlaceTheCursorGetsPlainLineMode) {
+TEST_F(TerminalKinds, ATerminalThatCannotPlaceTheCursorGetsPlainLineModeAfterALineSayingWhy) {
     const std::vector<std::pair<std::string, bool>> types = {{"dumb", false}, {"varnok-no-cup", true}};
     for (const auto& [type, compiled] : types) {
         std::vector<std::string> environment;
@@ -155,10 +155,14 @@ TEST_F(TerminalKinds, ATerminalThatCannotPlaceTheCursorGetsPlainLineMode) {
                 compiledTerminalType("varnok-no-cup|vt100 without cursor addressing, use=vt100, cup@,"));
         PtySession session(folder.dir, {.rows = 60, .terminalType = type, .environment = environment});
         ASSERT_TRUE(session.waitForText(std::string(80, '-'))) << type << session.screenText();
+        // The first thing the program sends, then the screen as line mode prints it.
+        const std::string why = "varnok-roster: the terminal \"" + type + "\" cannot place the cursor; using line mode";
+        EXPECT_TRUE(session.output().starts_with(why + "\r\n")) << session.output().substr(0, 100);
+        const int whyRows = static_cast<int>(why.size() + 79) / 80;
         for (int row = 1; row <= static_cast<int>(MAIN_MENU_ROWS.size()); ++row)
-            EXPECT_EQ(session.rowText(row), MAIN_MENU_ROWS[static_cast<std::size_t>(row - 1)])
+            EXPECT_EQ(session.rowText(whyRows + row), MAIN_MENU_ROWS[static_cast<std::size_t>(row - 1)])
                 << type << session.screenText();
-        EXPECT_EQ(session.rowText(26), std::string(80, '-')) << type;
+        EXPECT_EQ(session.rowText(whyRows + 26), std::string(80, '-')) << type;
         session.send("q\r");
         EXPECT_EQ(session.waitForExit(), 0) << type;
         EXPECT_NE(session.rowHolding(FAREWELL), 0) << type << session.screenText();

@@ -232,14 +232,23 @@ TEST_F(TerminalRun, AnEightColourTerminalGetsBoldForTheBrightColours) {
     EXPECT_EQ(session.colourAt(5, row), (CellColour{1, true}));  // farewell: red, bold
 }
 
-TEST_F(TerminalRun, ATerminalTypeCursesDoesNotKnowGetsLineMode) {
-    PtySession session(folder.dir, {.terminalType = "varnok-no-such-terminal"});
-    ASSERT_TRUE(session.waitForText(std::string(80, '-'))) << session.screenText();
-    EXPECT_FALSE(session.altScreen());
-    EXPECT_NE(rowHolding(session, "Q. quit."), 0) << session.screenText();
-    session.send("q\r");
-    EXPECT_EQ(session.waitForExit(), 0);
-    EXPECT_NE(rowHolding(session, FAREWELL), 0) << session.screenText();
+TEST_F(TerminalRun, ATerminalTypeCursesDoesNotKnowGetsLineModeWithALineSayingWhy) {
+    const std::pair<std::string, std::string> types[] = {
+        {"varnok-no-such-terminal",
+         "varnok-roster: the terminal \"varnok-no-such-terminal\" is unknown; using line mode"},
+        {"", "varnok-roster: TERM is not set; using line mode"},
+    };
+    for (const auto& [type, why] : types) {
+        PtySession session(folder.dir, {.terminalType = type});
+        ASSERT_TRUE(session.waitForText(std::string(80, '-'))) << type << session.screenText();
+        EXPECT_FALSE(session.altScreen());
+        // The first thing the program sends.
+        EXPECT_TRUE(session.output().starts_with(why + "\r\n")) << session.output().substr(0, 100);
+        EXPECT_NE(rowHolding(session, "Q. quit."), 0) << session.screenText();
+        session.send("q\r");
+        EXPECT_EQ(session.waitForExit(), 0);
+        EXPECT_NE(rowHolding(session, FAREWELL), 0) << session.screenText();
+    }
 }
 
 TEST_F(TerminalRun, AnEchoOnTheBottomRowScrollsTheScreenAsTheAnswerWill) {

@@ -60,6 +60,48 @@ TEST(WritesDoneRun, TheShellIsToldEachWriteAfterTheFarewellOrAfterTheRunIsCutSho
         if (ending.farewell) {
             EXPECT_EQ(session.rowText(row - 1), FAREWELL) << session.screenText();
         }
+        EXPECT_EQ(session.rowHolding("was not saved"), 0) << ending.name << session.screenText();
+    }
+}
+
+TEST(WritesDoneRun, ARunEndedWithAPilotsChangesUnsavedTellsTheShellAfterTheTerminalIsBack) {
+    const char* const notSaved = "varnok-roster: pilot \"Smith\" in slot 2 was not saved";
+    struct Ending {
+        const char* name;
+        std::function<void(PtySession&)> end;
+        int status;
+        const char* lineAfter;  // the failure's line, under the one for the pilot
+    };
+    const Ending endings[] = {
+        {"Ctrl-C", [](PtySession& session) { session.send(keys::CTRL_C); }, 130, nullptr},
+        {"SIGTERM", [](PtySession& session) { session.signal(SIGTERM); }, 128 + SIGTERM, nullptr},
+        {"SIGHUP", [](PtySession& session) { session.signal(SIGHUP); }, 100, "Runtime error 100: the terminal hung up"},
+    };
+    for (const Ending& ending : endings) {
+        for (const bool edited : {true, false}) {
+            TempFolder folder;
+            const std::string roster = editorRoster();
+            writeFileBytes(folder / "roster.dat", roster);
+            PtySession session(folder.dir);
+            openSecondPilot(session);
+            if (edited) {
+                answer(session, "r", "Old rank:");
+                answer(session, "3", "What information do you wish to change?");
+            }
+            ending.end(session);
+            EXPECT_EQ(session.waitForExit(), ending.status) << ending.name;
+            EXPECT_TRUE(session.terminalInLineMode()) << ending.name;
+            EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster) << ending.name;
+            const int row = session.rowHolding(notSaved);
+            if (!edited) {
+                EXPECT_EQ(row, 0) << ending.name << " unedited" << session.screenText();
+                continue;
+            }
+            ASSERT_NE(row, 0) << ending.name << session.screenText();
+            EXPECT_EQ(session.rowText(row), notSaved) << ending.name;
+            EXPECT_EQ(session.rowText(row + 1), ending.lineAfter ? ending.lineAfter : "") << ending.name;
+            EXPECT_EQ(session.cursorRow(), row + (ending.lineAfter ? 2 : 1)) << ending.name << session.screenText();
+        }
     }
 }
 

@@ -461,3 +461,58 @@ TEST_F(MeddledRun, AnImportWhoseSaveIsNotOverwrittenStaysInTheTableAndTheRosterA
     EXPECT_EQ(nameText(loaded.wingmen[2].name), "Imported");
     EXPECT_EQ(rowText(terminal.snapshots.at(5), 6), "C. Imported");
 }
+
+TEST_F(MeddledRun, AfterAnImportsOverwriteQuestionItsMessageStandsUnderTheAnswerWithTheChangesCleared) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> overwriteAnswers;
+        int messageRow;  // the row under the answer
+    };
+    const Case cases[] = {
+        {.name = "yes", .overwriteAnswers = {"y"}, .messageRow = 17},
+        {.name = "no", .overwriteAnswers = {"n"}, .messageRow = 17},
+        {.name = "yes after a wrong answer", .overwriteAnswers = {"x", "y"}, .messageRow = 18},
+    };
+    auto allRows = [](const Screen& screen) {
+        std::vector<std::string> rows;
+        for (int row = 1; row <= SCREEN_ROWS; ++row)
+            rows.push_back(rowText(screen, row));
+        return rows;
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(folder / "roster.dat", original);
+        writeFileBytes(folder / "vnokwing.dat",
+                       "Imported\r\nMAJ\r\nE\r\n@\r\nA\r\n`\r\nh\r\n{\r\n\xFF\r\nZ\r\nforward  in cockpit\r\n");
+        LoadedPilot loaded = loadSlot(program.folder, 1, noInterrupts);
+        // The other program writes just before the confirmation is answered.
+        terminal.snapshots.clear();
+        terminal.atRead = 2;
+        terminal.lines = {"c", "a", "y"};
+        terminal.lines.insert(terminal.lines.end(), c.overwriteAnswers.begin(), c.overwriteAnswers.end());
+        terminal.lines.insert(terminal.lines.end(), {"", "q"});
+        importWingmen(program, loaded);
+
+        const std::size_t toldAt = 3 + c.overwriteAnswers.size();
+        ASSERT_GT(terminal.snapshots.size(), toldAt) << c.name;
+        const std::vector<std::string> asked = allRows(terminal.snapshots.at(toldAt - 1));
+        ASSERT_EQ(asked[13], "    roster.dat was changed by another program since this pilot was loaded.") << c.name;
+        // The two fields the other program changed are listed on rows 18 and 19.
+        ASSERT_NE(asked[17], "") << c.name;
+        ASSERT_NE(asked[18], "") << c.name;
+        ASSERT_EQ(asked[19], "") << c.name;
+
+        const std::vector<std::string> told = allRows(terminal.snapshots.at(toldAt));
+        // The question stays as it was asked, with the answer typed after its arrow.
+        const auto answerRow = static_cast<std::size_t>(c.messageRow - 2);
+        EXPECT_EQ(std::vector<std::string>(told.begin(), told.begin() + c.messageRow - 2),
+                  std::vector<std::string>(asked.begin(), asked.begin() + c.messageRow - 2))
+            << c.name;
+        EXPECT_TRUE(told[answerRow].starts_with(asked[answerRow] + " ") &&
+                    told[answerRow].ends_with(c.overwriteAnswers.back()))
+            << c.name << told[answerRow];
+        std::vector<std::string> expectedBottom(static_cast<std::size_t>(SCREEN_ROWS - c.messageRow + 1), "");
+        expectedBottom[0] = "Wingman data imported...";
+        expectedBottom[1] = "Please hit <Enter> to continue...";
+        EXPECT_EQ(std::vector<std::string>(told.begin() + c.messageRow - 1, told.end()), expectedBottom) << c.name;
+    }
+}

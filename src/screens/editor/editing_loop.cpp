@@ -58,7 +58,7 @@ PilotOutcome runEditingLoop(Session& session, LoadedPilot& loaded) {
 
 void editPilots(Session& session) {
     if (std::optional<LoadedPilot> loaded = choosePilot(session))
-        runEditingLoop(session, *loaded);
+        workOnPilot(session, *loaded, [&] { runEditingLoop(session, *loaded); });
 }
 
 }  // namespace varnok
