@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "base/standard_streams.h"
 #include "commands/command_line.h"
 #include "commands/command_refusal.h"
+#include "commands/game_folder_choice.h"
 #include "commands/roster_commands.h"
 #include "screens/program.h"
 #include "tui/curses_terminal.h"
@@ -65,6 +67,14 @@ bool tellUnopenedRoster(const Session& session, const PlayerHome& player, const 
     return false;
 }
 
+// Tells the shell which game folder was chosen for the player, when one was.
+void tellEditedFolder(const std::string& editing) {
+    if (editing.empty())
+        return;
+    std::fflush(stdout);
+    std::cerr << editing << std::endl;
+}
+
 // Tells the shell what the run wrote, one line a write, after the screen's last output.
 void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& charset) {
     std::fflush(stdout);
@@ -76,14 +86,16 @@ void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& c
 // Runs the editor on terminal; giveBackTerminal(tellShell) gives the real terminal back and then
 // runs tellShell, before anything else is printed outside the screen: what the run wrote, and why
 // the roster could not be opened, are told however the run ends, before a failure's line.
+// editing, when not empty, is told first: the line that names the game folder chosen for the player.
 template <typename Restore>
 int runEditor(Terminal& terminal, const GameFolder& folder, const PlayerHome& player, const Charset& charset,
-              Restore giveBackTerminal) {
+              const std::string& editing, Restore giveBackTerminal) {
     Console console{Screen{}, terminal};
     Session session{console, folder};
     bool searchInterrupted = false;
     const auto restoreTerminal = [&] {
         giveBackTerminal([&] {
+            tellEditedFolder(editing);
             tellWritesDone(session.writesDone, charset);
             searchInterrupted = tellUnopenedRoster(session, player, charset);
         });
@@ -159,11 +171,21 @@ int main(int argc, char* argv[]) {
         command.command.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
         return runRosterCommand(folder, command.command, charset);
     }
+    // Only a player at a terminal has a folder chosen: a script edits where it was told.
+    std::string editing;
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+        NoInterrupts beforeTheScreen;
+        if (const std::optional<ChosenGameFolder> chosen =
+                onlyGameFolder(command.gameFolder, command.gameFolderGiven, player, beforeTheScreen)) {
+            folder = GameFolder{chosen->folder};
+            editing = editingLine(*chosen, charset);
+            tellEditedFolder(editing);
+        }
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset))
-            return runEditor(*curses, folder, player, charset,
+            return runEditor(*curses, folder, player, charset, editing,
                              [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
     }
     LineTerminal terminal(stdin, stdout, charset);
-    return runEditor(terminal, folder, player, charset, [](const std::function<void()>& tellShell) { tellShell(); });
+    return runEditor(terminal, folder, player, charset, editing,
+                     [](const std::function<void()>& tellShell) { tellShell(); });
 }
