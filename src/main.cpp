@@ -22,6 +22,7 @@
 #include "base/user_accounts.h"
 #include "commands/command_line.h"
 #include "commands/command_refusal.h"
+#include "commands/game_folder_choice.h"
 #include "commands/roster_commands.h"
 #include "screens/program.h"
 #include "tui/curses_terminal.h"
@@ -73,6 +74,14 @@ bool tellUnopenedRoster(const Session& session, const Charset& charset) {
     return false;
 }
 
+// Tells the shell which game folder was chosen for the player, when one was.
+void tellEditedFolder(const std::string& editing) {
+    if (editing.empty())
+        return;
+    std::fflush(stdout);
+    std::cerr << editing << std::endl;
+}
+
 // Tells the shell what the run wrote, one line a write, after the screen's last output.
 void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& charset) {
     std::fflush(stdout);
@@ -84,14 +93,16 @@ void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& c
 // Runs the editor on terminal; giveBackTerminal(tellShell) gives the real terminal back and then
 // runs tellShell, before anything else is printed outside the screen: what the run wrote, and why
 // the roster could not be opened, are told however the run ends, before a failure's line.
+// editing, when not empty, is told first: the line that names the game folder chosen for the player.
 template <typename Restore>
 int runEditor(Terminal& terminal, const GameFolder& folder, const Environment& environment, const Charset& charset,
-              Restore giveBackTerminal) {
+              const std::string& editing, Restore giveBackTerminal) {
     Console console{Screen{}, terminal};
     Session session{console, folder, environment};
     bool searchInterrupted = false;
     const auto restoreTerminal = [&] {
         giveBackTerminal([&] {
+            tellEditedFolder(editing);
             tellWritesDone(session.writesDone, charset);
             if (!session.changesLost.empty())
                 tellWritesDone({session.changesLost}, charset);
@@ -169,14 +180,23 @@ int main(int argc, char* argv[]) {
         command.command.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
         return runRosterCommand(folder, command.command, charset);
     }
+    // Only a player at a terminal has a folder chosen: a script edits where it was told.
+    std::string editing;
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+        NoInterrupts beforeTheScreen;
+        if (const std::optional<ChosenGameFolder> chosen =
+                onlyGameFolder(command.gameFolder, command.gameFolderGiven, environment, beforeTheScreen)) {
+            folder = GameFolder{chosen->folder};
+            editing = editingLine(*chosen, charset);
+            tellEditedFolder(editing);
+        }
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset, environment.noColour))
-            return runEditor(*curses, folder, environment, charset,
+            return runEditor(*curses, folder, environment, charset, editing,
                              [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
         // A player at a terminal is told why the screen is not drawn in full, before it starts.
         std::cerr << messageLine(withoutControlBytes(fullScreenRefusal() + "; using line mode", charset)) << std::flush;
     }
     LineTerminal terminal(stdin, stdout, charset);
-    return runEditor(terminal, folder, environment, charset,
+    return runEditor(terminal, folder, environment, charset, editing,
                      [](const std::function<void()>& tellShell) { tellShell(); });
 }

@@ -270,6 +270,7 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
     line.gameFolder = !words.folderOption.empty()     ? words.folderOption
                       : !words.folderArgument.empty() ? words.folderArgument
                                                       : ".";
+    line.gameFolderGiven = !words.folderOption.empty() || !words.folderArgument.empty();
     if (chosen.empty())
         return line;
     if (!words.command.row->run)

@@ -16,6 +16,8 @@ struct CommandLine {
     enum class Action { edit, command, showText, refuse };
     Action action = Action::edit;
     std::filesystem::path gameFolder{"."};
+    // Whether the game folder was named (-C, or the editor's argument), or is the current folder.
+    bool gameFolderGiven = false;
     // The command to run; for showText and refuse, the row of the command the text is about, if any.
     RosterCommand command;
     // For showText: the help or the version. For refuse: what was wrong, without the program name.

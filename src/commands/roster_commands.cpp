@@ -26,7 +26,7 @@
 #include "commands/pilot_schema.h"
 #include "commands/roster_diff.h"
 #include "report/pilot_report.h"
-#include "roster/dosbox_folders.h"
+#include "roster/game_folder_search.h"
 #include "roster/roster_backup.h"
 #include "roster/roster_file.h"
 #include "roster/roster_layout.h"
@@ -237,7 +237,7 @@ int listGameFolders(const GameFolder&, const RosterCommand& command, const Chars
     std::string lines;
     // SIGINT and SIGTERM end a command where it stands: the search has nothing to ask.
     NoInterrupts uninterrupted;
-    for (const std::string& name : dosboxGameFolders(command.environment, uninterrupted)) {
+    for (const auto& [name, place] : playerGameFolders(command.environment, uninterrupted).found) {
         lines += quoting && holdsUnshowable(name, charset) ? shellQuoted(name, charset) : name;
         lines += command.nulEnded ? '\0' : '\n';
     }
@@ -411,10 +411,11 @@ constexpr CommandRow COMMAND_ROWS[] = {
      .arguments = WordKind::backup},
     {.name = "folders",
      .synopsis = "[-z]",
-     .description = "the game folders found through DOSBox, one a line",
+     .description = "the game folders of DOSBox and the stores, one a line",
      .details = "The folders mounted in the [autoexec] sections of DOSBox's configuration files\n"
                 "(DOSBox 0.74, DOSBox Staging, DOSBox-X) and those two levels below them that\n"
-                "hold a roster.dat. Exit status 0 whether or not any is found.\n"
+                "hold a roster.dat, then those in the install folders of GOG's installers,\n"
+                "Heroic, Lutris and Steam. Exit status 0 whether or not any is found.\n"
                 "On a terminal, a name holding control characters is quoted as $'...'; into a\n"
                 "pipe each name is written as it is. -z is for 'xargs -0' and 'read -d \"\"'.\n",
      .declare = declareFolders,
@@ -566,11 +567,11 @@ std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folde
                                               const Charset& charset, InterruptSource& interrupts) {
     std::vector<std::string> lines;
     const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);
-    for (const std::string& found : dosboxGameFolders(player, interrupts)) {
+    for (const FoundGameFolders::Found& found : playerGameFolders(player, interrupts).found) {
         if (lines.size() >= FOLDERS_NAMED_MOST)
             break;
-        if (!refused || identityAt(found, Links::follow) != refused)
-            lines.push_back(std::string(PROGRAM_NAME) + " " + folderArgument(found, charset));
+        if (!refused || identityAt(found.folder, Links::follow) != refused)
+            lines.push_back(std::string(PROGRAM_NAME) + " " + folderArgument(found.folder, charset));
     }
     return lines;
 }

@@ -1,14 +1,9 @@
 #include "roster/dosbox_folders.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "base/ascii_case.h"
 #include "base/file_probes.h"
-#include "base/user_accounts.h"
-#include "roster/game_folder.h"
 
 namespace varnok {
 namespace {
@@ -114,64 +109,6 @@ std::optional<std::filesystem::path> tildeHome(const std::string& word, const st
     return userHome(user);
 }
 
-// The configuration files in dir whose names begin with prefix and end with ".conf", in byte order.
-std::vector<std::filesystem::path> configFilesIn(const std::filesystem::path& dir, std::string_view prefix) {
-    std::vector<std::string> names = namesStartingWith(dir, prefix);
-    std::erase_if(names, [](const std::string& name) { return !name.ends_with(".conf"); });
-    std::ranges::sort(names);
-    std::vector<std::filesystem::path> files;
-    for (const std::string& name : names)
-        files.push_back(dir / name);
-    return files;
-}
-
-// Whether dir holds a roster.dat, in any case, that is no folder.
-bool holdsRoster(const std::filesystem::path& dir) {
-    return std::ranges::any_of(namesIgnoringCase(dir, ROSTER_NAME), [&](const std::string& name) {
-        const FileKind kind = entryKindAt(dir / name);
-        return kind != FileKind::folder && kind != FileKind::missing;
-    });
-}
-
-// The hash of a file identity, for the set of folders walked.
-struct IdentityHash {
-    std::size_t operator()(const FileIdentity& identity) const noexcept {
-        return std::hash<std::uint64_t>{}(identity.inode * 0x9e3779b97f4a7c15ULL ^ identity.device);
-    }
-};
-
-// A search of the mounted folders under way: the game folders found so far, as plain strings,
-// and every folder walked, by identity, with how many levels below it were walked: a folder named
-// again (by another line, through a link) is walked again only to go deeper than before.
-struct FolderSearch {
-    PacedInterrupts interrupts;
-    std::vector<std::string> found;
-    std::unordered_map<FileIdentity, int, IdentityHash> levelsWalked;
-};
-
-// dir/name, with no second separator after the root.
-std::string joined(const std::string& dir, const std::string& name) {
-    return dir.ends_with('/') ? dir + name : dir + '/' + name;
-}
-
-void addGameFoldersUnder(const std::string& dir, int levelsLeft, FolderSearch& search) {
-    checkInterrupt(search.interrupts);
-    const std::optional<FileIdentity> identity = identityAt(dir, Links::follow);
-    if (!identity)
-        return;
-    if (const auto [walked, first] = search.levelsWalked.try_emplace(*identity, levelsLeft); !first) {
-        if (walked->second >= levelsLeft)
-            return;
-        walked->second = levelsLeft;
-    } else if (holdsRoster(dir)) {
-        search.found.push_back(dir);
-    }
-    if (levelsLeft == 0)
-        return;
-    for (const std::string& name : subfolderNames(dir))
-        addGameFoldersUnder(joined(dir, name), levelsLeft - 1, search);
-}
-
 }  // namespace
 
 std::vector<std::string> mountedFolderWords(std::string_view configText) {
@@ -216,6 +153,16 @@ std::vector<std::filesystem::path> mountedFolderPaths(const std::string& word,
     return tried;
 }
 
+std::vector<std::filesystem::path> configFilesIn(const std::filesystem::path& dir, std::string_view prefix) {
+    std::vector<std::string> names = namesStartingWith(dir, prefix);
+    std::erase_if(names, [](const std::string& name) { return !name.ends_with(".conf"); });
+    std::ranges::sort(names);
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : names)
+        files.push_back(dir / name);
+    return files;
+}
+
 std::vector<std::filesystem::path> dosboxConfigFiles(const Environment& player) {
     const std::filesystem::path home(player.home);
     const std::filesystem::path configHome(player.configHome);
@@ -237,34 +184,6 @@ std::vector<std::filesystem::path> dosboxConfigFiles(const Environment& player) 
     else if (!home.empty())
         std::ranges::copy(configFilesIn(home / ".config" / "dosbox-x", "dosbox-x"), std::back_inserter(files));
     return files;
-}
-
-std::vector<std::string> dosboxGameFolders(const Environment& player, InterruptSource& interrupts) {
-    FolderSearch search{.interrupts = {interrupts}, .found = {}, .levelsWalked = {}};
-    // Many lines may name one user's home: the accounts are asked once for each name.
-    std::unordered_map<std::string, std::optional<std::filesystem::path>> userHomes;
-    const UserHomeLookup homeOnce = [&userHomes](const std::string& name) {
-        const auto [known, first] = userHomes.try_emplace(name);
-        if (first)
-            known->second = homeFolderOfUser(name);
-        return known->second;
-    };
-    for (const std::filesystem::path& config : dosboxConfigFiles(player)) {
-        const std::optional<std::string> text = smallFileText(config, DOSBOX_CONFIG_BYTES_MOST);
-        if (!text)
-            continue;
-        // A word a file repeats names what it named before: only its first line is looked at.
-        std::unordered_set<std::string> wordsSeen;
-        for (const std::string& word : mountedFolderWords(*text)) {
-            if (!wordsSeen.insert(word).second)
-                continue;
-            for (const std::filesystem::path& mounted :
-                 mountedFolderPaths(word, config.parent_path(), player.home, homeOnce))
-                if (fileKindAt(mounted) == FileKind::folder)
-                    addGameFoldersUnder(mounted.string(), MOUNT_SEARCH_DEPTH, search);
-        }
-    }
-    return std::move(search.found);
 }
 
 }  // namespace varnok

@@ -1,6 +1,6 @@
 #pragma once
-// The game folders found through DOSBox: the folders the mount lines of the player's DOSBox
-// configuration files mount, and those below them, down to two levels, that hold a roster.
+// The player's DOSBox configuration files and the folders their mount lines mount, read by pure
+// functions; the search of those folders is game_folder_search.h's.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/environment.h"
-#include "base/interruption.h"
 
 namespace varnok {
 
@@ -33,15 +32,11 @@ std::vector<std::filesystem::path> mountedFolderPaths(const std::string& word,
                                                       const std::filesystem::path& configFolder,
                                                       const std::filesystem::path& home, UserHomeLookup userHome);
 
+// The configuration files in dir whose names begin with prefix and end with ".conf", in byte order.
+std::vector<std::filesystem::path> configFilesIn(const std::filesystem::path& dir, std::string_view prefix);
+
 // The configuration files DOSBox 0.74, DOSBox Staging (its Flatpak too) and DOSBox-X read for the
 // player, in the order they are searched; those that are not there among them.
 std::vector<std::filesystem::path> dosboxConfigFiles(const Environment& player);
-
-// The game folders that the player's DOSBox mounts, each once whatever names it has, in the order
-// the configuration files and their mount lines name them. Reads only those files, the mounted
-// folders and two levels below them, each folder once however many lines mount it, follows no
-// symbolic link out of a mounted folder, and passes over what it cannot read. Asks interrupts
-// between folders, so that the player can stop a search of many.
-std::vector<std::string> dosboxGameFolders(const Environment& player, InterruptSource& interrupts);
 
 }  // namespace varnok

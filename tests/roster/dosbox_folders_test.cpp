@@ -9,8 +9,9 @@
 
 #include "base/failure.h"
 #include "roster/dosbox_folders.h"
-#include "support/dosbox_home.h"
+#include "roster/game_folder_search.h"
 #include "support/scripted_session.h"
+#include "support/store_home.h"
 
 using namespace varnok;
 
@@ -172,7 +173,7 @@ TEST(DosboxGameFolders, AFolderNamedByManyLinesOrNamesIsListedOnceAndSearchedAsD
     writeDosboxConfig(home / ".config/dosbox-x/dosbox-x.conf",
                       {"mount c ~/alias/A", "mount d " + (g / "A/B").string(), "mount e " + g.string() + "/./Z/.."});
     NoInterrupts uninterrupted;
-    EXPECT_EQ(dosboxGameFolders({.home = home.dir.string(), .configHome = ""}, uninterrupted),
+    EXPECT_EQ(foldersOf(playerGameFolders({.home = home.dir.string(), .configHome = ""}, uninterrupted)),
               (std::vector<std::string>{(g / "A").string(), (g / "A/B").string(), (g / "Z").string(),
                                         (home / "alias/A/B/C").string()}));
 }
@@ -185,9 +186,9 @@ TEST(DosboxGameFolders, TheSearchAsksItsSourceAndStopsWhenItSaysSo) {
     writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c " + games.dir.string()});
     const Environment player{.home = home.dir.string(), .configHome = ""};
     StopAfterChecks never(1000);
-    EXPECT_EQ(dosboxGameFolders(player, never).size(), 3U);
+    EXPECT_EQ(playerGameFolders(player, never).found.size(), 3U);
     StopAfterChecks first(1);
-    EXPECT_THROW(dosboxGameFolders(player, first), Interrupted);
+    EXPECT_THROW(playerGameFolders(player, first), Interrupted);
 }
 
 TEST(DosboxConfigFiles, WithoutHomeTheSearchLooksUnderTheHomeOfTheUsersAccount) {
@@ -197,6 +198,6 @@ TEST(DosboxConfigFiles, WithoutHomeTheSearchLooksUnderTheHomeOfTheUsersAccount) 
     const Environment environment =
         environmentFrom([](std::string_view) { return std::nullopt; }, [&accountHome] { return accountHome.dir; });
     NoInterrupts uninterrupted;
-    EXPECT_EQ(dosboxGameFolders(environment, uninterrupted),
+    EXPECT_EQ(foldersOf(playerGameFolders(environment, uninterrupted)),
               std::vector<std::string>{(accountHome / "dos/VARNOK").string()});
 }
