@@ -209,9 +209,10 @@ std::string homeShown(const std::string& path, const std::string& home) {
     const std::string_view rest = std::string_view(path).substr(home.size());
     if (rest.empty())
         return "~";
-    if (home.ends_with('/'))
-        return "~/" + std::string(rest);
-    return rest.starts_with('/') ? "~" + std::string(rest) : path;
+    std::string shown = home.ends_with('/') ? "~/" : "~";
+    if (!home.ends_with('/') && !rest.starts_with('/'))
+        return path;
+    return shown.append(rest);
 }
 
 FoundGameFolders playerGameFolders(const Environment& player, InterruptSource& interrupts, std::size_t enough) {
