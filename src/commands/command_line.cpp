@@ -136,6 +136,8 @@ struct ParsedWords {
     std::string folderOption;
     std::string folderArgument;
     RosterCommand command;
+    // What runs each command, its arguments bound, in the order of commandRows().
+    std::vector<CommandRun> runs;
 };
 
 void declareProgram(CLI::App& app, ParsedWords& words) {
@@ -145,10 +147,10 @@ void declareProgram(CLI::App& app, ParsedWords& words) {
     app.require_subcommand(0, 1);
     app.add_option("-C", words.folderOption, "the game folder")->type_name("GAME_FOLDER");
     app.add_option("GAME_FOLDER", words.folderArgument, "the game folder, for the full-screen editor");
-    for (const CommandRow& row : commandRows()) {
-        CLI::App* command = app.add_subcommand(std::string(row.name), std::string(row.description));
+    for (const CommandRow* row : commandRows()) {
+        CLI::App* command = app.add_subcommand(std::string(row->name), std::string(row->description));
         command->allow_extras();
-        row.declare(*command, words.command);
+        words.runs.push_back(row->declare(*command, words.command));
     }
 }
 
@@ -193,7 +195,7 @@ std::string notACommand(const std::string& word, const std::string& isNeither) {
 CommandLine refusal(const CommandRow* row, const std::string& why) {
     return {.action = CommandLine::Action::refuse,
             .gameFolder = {},
-            .command = {.row = row, .slots = {}, .assignments = {}, .file = {}, .generation = 0, .noBackup = false},
+            .command = {.row = row, .run = {}, .helpTopic = {}},
             .text = why};
 }
 
@@ -237,11 +239,11 @@ bool isFolder(const std::string& path) {
 
 // help [COMMAND]: the help of the program or of the command.
 CommandLine helpAnswer(const RosterCommand& command) {
-    if (command.file.empty())
+    if (command.helpTopic.empty())
         return showing(command.row, programHelp());
-    if (const CommandRow* row = findCommandRow(command.file))
+    if (const CommandRow* row = findCommandRow(command.helpTopic))
         return showing(row, commandHelp(*row));
-    return refusal(command.row, notACommand(command.file, "is not a command"));
+    return refusal(command.row, notACommand(command.helpTopic, "is not a command"));
 }
 
 // The command line once CLI11 has placed its words: the checks that span options.
@@ -249,6 +251,9 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
     if (!chosen.empty()) {
         words.command.row = findCommandRow(chosen.front()->get_name());
+        const auto rows = commandRows();
+        words.command.run =
+            words.runs[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), words.command.row) - rows.begin())];
         if (std::string stray = firstStray(*chosen.front()); !stray.empty())
             return refusal(words.command.row, strayWord(stray));
     }
@@ -272,7 +277,7 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
                                                       : ".";
     if (chosen.empty())
         return line;
-    if (!words.command.row->run)
+    if (!words.command.run)
         return helpAnswer(words.command);
     line.action = CommandLine::Action::command;
     line.command = std::move(words.command);
