@@ -16,16 +16,14 @@ namespace {
 
 // The words of apply.
 struct ApplyArguments {
-    std::string file;  // the JSON to apply; empty or "-" for standard input
+    std::string file;  // the JSON to apply: a file, a pipe; empty or "-" for standard input
     bool noBackup = false;
 };
 
 // The edits apply's input asks for. It is parsed as it comes, so that a fault in it ends the
 // command without waiting for the rest of it; its file is closed before the roster is opened.
 std::vector<SlotEdit> editsOfInput(const ApplyArguments& arguments) {
-    PiecewiseInput input = arguments.file.empty() || arguments.file == "-"
-                               ? standardInputInPieces(JSON_READ_MOST)
-                               : regularFileInPieces(arguments.file, JSON_READ_MOST);
+    PiecewiseInput input = namedInputInPieces(arguments.file.empty() ? "-" : arguments.file, JSON_READ_MOST);
     return readingJson([&] { return editsFromJson([&] { return nextPiece(input); }); });
 }
 
@@ -38,7 +36,7 @@ int applyJson(const GameFolder& folder, const RosterCommand& command, const Appl
 
 CommandRun declareApply(CLI::App& app, RosterCommand&) {
     auto arguments = std::make_shared<ApplyArguments>();
-    app.add_option("FILE", arguments->file, "the JSON to apply; - or nothing for standard input");
+    app.add_option("FILE", arguments->file, "the JSON to apply: a file or a pipe; - or nothing for standard input");
     addNoBackup(app, arguments->noBackup);
     return [arguments](const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
         return applyJson(folder, command, *arguments, charset);

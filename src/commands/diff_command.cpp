@@ -1,6 +1,7 @@
 // diff [OTHER | --backup N]: roster.dat against another roster, field by field.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +14,8 @@
 #include "commands/roster_diff.h"
 #include "roster/roster_backup.h"
 #include "roster/roster_file.h"
+#include "roster/roster_layout.h"
+#include "roster/roster_slots.h"
 
 namespace varnok {
 namespace {
@@ -48,25 +51,41 @@ int diffWithJson(const std::filesystem::path& roster, const std::string& json, c
     return printDifferences(readingJson([&] { return editedRoster(stored, edits); }), stored, charset);
 }
 
+// A roster of the size of the one at roster: a regular file is read as a roster, under its lock;
+// what a pipe gave is taken as it is.
+RosterBytes otherRoster(const std::filesystem::path& roster, const std::string& name, bool regular,
+                        const std::string& text) {
+    const long rosterSize = regularFileSize(roster);
+    const long size = regular ? regularFileSize(name) : static_cast<long>(text.size());
+    if (size != rosterSize)
+        throw CommandRefusal(name + ": is neither JSON in the form of dump, which begins with {, nor a " +
+                             "roster, which has the size of " + roster.string() + " (" + std::to_string(rosterSize) +
+                             " bytes, not " + std::to_string(size) + ")");
+    if (regular)
+        return readRosterBytes(name);
+    const auto slotBytes = static_cast<std::ptrdiff_t>(std::min(text.size(), std::size_t{SLOT_COUNT} * SLOT_SIZE));
+    return {.path = name, .bytes = std::vector<std::uint8_t>(text.begin(), text.begin() + slotBytes)};
+}
+
 int diffRosters(const GameFolder& folder, const DiffArguments& arguments, const Charset& charset) {
     const std::filesystem::path roster = rosterPath(folder);
     if (arguments.other.empty())
         return printDifferences(readRosterBytes(rosterBackupPath(folder, arguments.generation)),
                                 readRosterBytes(roster), charset);
-    if (const std::string json = readRegularFileUpTo(arguments.other, JSON_READ_MOST); beginsAsJson(json))
-        return diffWithJson(roster, json, charset);
-    const long size = regularFileSize(arguments.other);
-    const long rosterSize = regularFileSize(roster);
-    if (size != rosterSize)
-        throw CommandRefusal(arguments.other + ": is neither JSON in the form of dump, which begins with {, nor a " +
-                             "roster, which has the size of " + roster.string() + " (" + std::to_string(rosterSize) +
-                             " bytes, not " + std::to_string(size) + ")");
-    return printDifferences(readRosterBytes(arguments.other), readRosterBytes(roster), charset);
+    // A pipe is read once: what it gave is both the JSON and the roster.
+    PiecewiseInput input = namedInputInPieces(arguments.other, JSON_READ_MOST);
+    const std::string name = input.name;
+    const bool regular = input.regular;
+    const std::string text = wholeInput(std::move(input));
+    if (beginsAsJson(text))
+        return diffWithJson(roster, text, charset);
+    return printDifferences(otherRoster(roster, name, regular, text), readRosterBytes(roster), charset);
 }
 
 CommandRun declareDiff(CLI::App& app, RosterCommand&) {
     auto arguments = std::make_shared<DiffArguments>();
-    const CLI::Option* other = app.add_option("OTHER", arguments->other, "a roster, or JSON in the form of dump");
+    const CLI::Option* other =
+        app.add_option("OTHER", arguments->other, "a roster, or JSON in the form of dump; - for standard input");
     const CLI::Option* backup =
         app.add_option_function<std::string>(
                "--backup", [arguments](const std::string& word) { arguments->generation = generationOfWord(word); },
