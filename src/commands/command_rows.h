@@ -69,8 +69,9 @@ struct CommandRow {
     // A command for the program's own use (the completion's): the help, the manual page and the
     // completion of command names leave it out.
     bool hidden = false;
-    // Whether the command works in a game folder: one that does not (folders looks for game folders,
-    // keys and schema describe any roster) takes no -C, and no roster is looked for.
+    // Whether the command works in a game folder: for one that does not (folders looks for game
+    // folders, keys and schema describe any roster) no roster is looked for, and -C, which an alias
+    // may give every command, is checked as a folder and then left alone.
     bool inGameFolder = true;
     // The one status the command ends with for any trouble, whatever it is (diff's 2, as diff(1)
     // gives); none when each kind of trouble has its own.

@@ -9,6 +9,7 @@
 #include "commands/command_words.h"
 #include "commands/every_command.h"
 #include "commands/field_changes.h"
+#include "roster/pilot_fields.h"
 
 namespace varnok {
 namespace {
@@ -43,8 +44,14 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const SetA
 void splitSetWords(const std::vector<std::string>& words, SetArguments& arguments) {
     auto firstChange = std::find_if(words.begin(), words.end(),
                                     [](const std::string& word) { return word.find('=') != std::string::npos; });
-    for (auto word = words.begin(); word != firstChange; ++word)
+    for (auto word = words.begin(); word != firstChange; ++word) {
+        // "set 2 rank cpt": a key and its value, typed without their =.
+        if (findFieldIgnoringCase(*word) && !arguments.slots.empty() && word + 1 != words.end() &&
+            word->find_first_not_of("0123456789") != std::string::npos)
+            throw CommandUsage("'" + *word + "' is not a slot number; did you mean '" + *word + "=" + *(word + 1) +
+                               "'?");
         arguments.slots.push_back(slotOfWord(*word));
+    }
     if (arguments.slots.empty())
         throw CommandUsage("the slot numbers come first");
     for (auto word = firstChange; word != words.end(); ++word) {
