@@ -1,6 +1,7 @@
 #include "base/standard_streams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,27 @@ namespace {
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 PiecewiseInput inPieces(std::optional<CheckedFile> file, int fd, std::string name, std::size_t most) {
-    return {.file = std::move(file), .fd = fd, .name = std::move(name), .left = most, .piece = {}};
+    return {.file = std::move(file), .fd = fd, .name = std::move(name), .left = most, .piece = {}, .regular = false};
 }
 
-// All of input, up to its bound.
+bool isFifo(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// The FIFO at path, opened to be read as cat reads one: its writer is waited for.
+CheckedFile openFifoToRead(const std::filesystem::path& path) {
+    CheckedFile file = openCheckedFile(path, O_RDONLY);
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        failWithErrno("examine", file.path);
+    if (!S_ISFIFO(status.st_mode))
+        failIo(EINVAL, "cannot read " + file.path + ": it is not a regular file");
+    return file;
+}
+
+}  // namespace
+
 std::string wholeInput(PiecewiseInput input) {
     std::string text;
     for (std::string_view piece; !(piece = nextPiece(input)).empty();)
@@ -29,8 +47,6 @@ std::string wholeInput(PiecewiseInput input) {
         closeFile(*input.file);
     return text;
 }
-
-}  // namespace
 
 void writeStandardOutput(std::string_view text) {
     while (!text.empty()) {
@@ -51,6 +67,19 @@ PiecewiseInput standardInputInPieces(std::size_t most) {
 
 PiecewiseInput regularFileInPieces(const std::filesystem::path& path, std::size_t most) {
     CheckedFile file = openRegularFileToRead(path);
+    const int fd = file.fd;
+    std::string name = file.path;
+    PiecewiseInput input = inPieces(std::move(file), fd, std::move(name), most);
+    input.regular = true;
+    return input;
+}
+
+PiecewiseInput namedInputInPieces(const std::filesystem::path& path, std::size_t most) {
+    if (path == "-")
+        return standardInputInPieces(most);
+    if (!isFifo(path))
+        return regularFileInPieces(path, most);
+    CheckedFile file = openFifoToRead(path);
     const int fd = file.fd;
     std::string name = file.path;
     return inPieces(std::move(file), fd, std::move(name), most);

@@ -29,7 +29,7 @@ constexpr std::string_view HELP_HEAD =
     "vnokwing.dat (made when missing) and varnok.dat (only its size is read).\n"
     "A relative path typed for a report is taken from the current folder,\n"
     "not from GAME_FOLDER. A folder named like a command is given as ./list\n"
-    "or with -C.\n"
+    "or with -C, which goes before the command (any command takes it).\n"
     "\n"
     "Options:\n"
     "  -h, --help        show this help (or a command's help) and exit\n"
@@ -136,6 +136,8 @@ struct ParsedWords {
     std::string folderOption;
     std::string folderArgument;
     RosterCommand command;
+    // What runs each command, its arguments bound, in the order of commandRows().
+    std::vector<CommandRun> runs;
 };
 
 void declareProgram(CLI::App& app, ParsedWords& words) {
@@ -145,10 +147,10 @@ void declareProgram(CLI::App& app, ParsedWords& words) {
     app.require_subcommand(0, 1);
     app.add_option("-C", words.folderOption, "the game folder")->type_name("GAME_FOLDER");
     app.add_option("GAME_FOLDER", words.folderArgument, "the game folder, for the full-screen editor");
-    for (const CommandRow& row : commandRows()) {
-        CLI::App* command = app.add_subcommand(std::string(row.name), std::string(row.description));
+    for (const CommandRow* row : commandRows()) {
+        CLI::App* command = app.add_subcommand(std::string(row->name), std::string(row->description));
         command->allow_extras();
-        row.declare(*command, words.command);
+        words.runs.push_back(row->declare(*command, words.command));
     }
 }
 
@@ -177,8 +179,8 @@ std::string commandHelp(const CommandRow& row) {
     return help;
 }
 
-// What a word that is no command is said to be, with the command it is nearest, if one is near.
-std::string notACommand(const std::string& word, const std::string& isNeither) {
+// The command whose name is within TYPO_EDITS_MOST edits of word, the nearest, if any.
+const CommandRow* nearestCommand(const std::string& word) {
     const CommandRow* nearest = nullptr;
     std::size_t fewest = TYPO_EDITS_MOST + 1;
     for (const CommandRow& row : listedCommandRows())
@@ -186,6 +188,12 @@ std::string notACommand(const std::string& word, const std::string& isNeither) {
             nearest = &row;
             fewest = edits;
         }
+    return nearest;
+}
+
+// What a word that is no command is said to be, with the command it is nearest, if one is near.
+std::string notACommand(const std::string& word, const std::string& isNeither) {
+    const CommandRow* nearest = nearestCommand(word);
     const std::string said = "'" + word + "' " + isNeither;
     return nearest ? said + "; did you mean '" + std::string(nearest->name) + "'?" : said;
 }
@@ -193,7 +201,7 @@ std::string notACommand(const std::string& word, const std::string& isNeither) {
 CommandLine refusal(const CommandRow* row, const std::string& why) {
     return {.action = CommandLine::Action::refuse,
             .gameFolder = {},
-            .command = {.row = row, .slots = {}, .assignments = {}, .file = {}, .generation = 0, .noBackup = false},
+            .command = {.row = row, .run = {}, .helpTopic = {}},
             .text = why};
 }
 
@@ -235,13 +243,24 @@ bool isFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+// Whether word, given where the game folder or a command goes, is a typo of a command.
+bool mistypedCommand(const std::string& word) {
+    return !word.empty() && word.find('/') == std::string::npos && !findCommandRow(word) && nearestCommand(word) &&
+           !isFolder(word);
+}
+
+// -C given after the command's name, where the command's own options go.
+std::string folderOptionPlace(const CommandRow& row) {
+    return "-C goes before the command: " + std::string(PROGRAM_NAME) + " -C GAME_FOLDER " + std::string(row.name);
+}
+
 // help [COMMAND]: the help of the program or of the command.
 CommandLine helpAnswer(const RosterCommand& command) {
-    if (command.file.empty())
+    if (command.helpTopic.empty())
         return showing(command.row, programHelp());
-    if (const CommandRow* row = findCommandRow(command.file))
+    if (const CommandRow* row = findCommandRow(command.helpTopic))
         return showing(row, commandHelp(*row));
-    return refusal(command.row, notACommand(command.file, "is not a command"));
+    return refusal(command.row, notACommand(command.helpTopic, "is not a command"));
 }
 
 // The command line once CLI11 has placed its words: the checks that span options.
@@ -249,15 +268,20 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
     if (!chosen.empty()) {
         words.command.row = findCommandRow(chosen.front()->get_name());
+        const auto rows = commandRows();
+        words.command.run =
+            words.runs[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), words.command.row) - rows.begin())];
         if (std::string stray = firstStray(*chosen.front()); !stray.empty())
-            return refusal(words.command.row, strayWord(stray));
+            return refusal(words.command.row,
+                           stray.starts_with("-C") ? folderOptionPlace(*words.command.row) : strayWord(stray));
     }
+    // A typo of a command is named as one whatever words follow it ("shw 2").
+    if (const std::string& word = words.folderArgument; chosen.empty() && mistypedCommand(word))
+        return refusal(nullptr, notACommand(word, "is neither a command nor a folder"));
     if (std::string stray = firstStray(app); !stray.empty())
         return refusal(nullptr, strayWord(stray));
     if (!chosen.empty() && !words.folderArgument.empty())
         return refusal(nullptr, strayWord(words.folderArgument) + " (a command takes its game folder from -C)");
-    if (!chosen.empty() && !words.command.row->inGameFolder && !words.folderOption.empty())
-        return refusal(words.command.row, "-C is not taken: this command works in no game folder");
     // A word with no / in it is meant as a command rather than a folder, unless there is such a folder.
     // A command's own name after -- is meant as a folder, which the editor's start then looks for.
     if (const std::string& word = words.folderArgument;
@@ -273,7 +297,7 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
     line.gameFolderGiven = !words.folderOption.empty() || !words.folderArgument.empty();
     if (chosen.empty())
         return line;
-    if (!words.command.row->run)
+    if (!words.command.run)
         return helpAnswer(words.command);
     line.action = CommandLine::Action::command;
     line.command = std::move(words.command);

@@ -2,6 +2,7 @@
 // The roster commands, one row each: the help, the parse and the completion all read their rows,
 // so that a new command is one row and the functions it names.
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -19,25 +20,22 @@ class App;
 namespace varnok {
 
 struct CommandRow;
+struct RosterCommand;
 
-// One roster command and what its words asked for.
+// What runs a command on the game folder (its files found) once its words are read, and gives the
+// exit status.
+using CommandRun = std::function<int(const GameFolder& folder, const RosterCommand& command, const Charset& charset)>;
+
+// One roster command, what its words asked for, and what the whole program knows of its start.
 struct RosterCommand {
     const CommandRow* row = nullptr;
-    // The slots named, 0 to 5, in the order given (show, dump, set).
-    std::vector<int> slots;
-    // The KEY=VALUE words of set, as typed.
-    std::vector<std::string> assignments;
-    // The JSON file of apply ("-" for standard input), the roster diff compares with (empty for a
-    // backup), or the command help is asked about.
-    std::string file;
-    // The backup generation restore puts back and diff compares with: 0, the newest, to 9.
-    int generation = 0;
-    // Writing commands: go on when the backup cannot be made.
-    bool noBackup = false;
+    // The command's run, its arguments bound; none for a command the command line answers itself
+    // (help).
+    CommandRun run;
+    // help's COMMAND: the command whose help is asked for (empty for the program's).
+    std::string helpTopic;
     // The environment read at the start: folders reads DOSBox's configuration under its home.
     Environment environment{};
-    // folders -z: each folder ended by a 0 byte and written as it is, even on a terminal.
-    bool nulEnded = false;
     // Whether standard output is a terminal, where folders shows a name that holds controls quoted.
     bool outputIsTerminal = false;
 };
@@ -61,25 +59,27 @@ struct CommandRow {
     std::string_view description;
     // Lines the command's help gives after its arguments and options; may be empty.
     std::string_view details;
-    // Declares the command's arguments and options, which fill in command as they are read; a word
-    // that cannot be one of them throws CommandUsage.
-    void (*declare)(CLI::App& app, RosterCommand& command);
-    // Runs the command on the game folder (its files found) and gives the exit status; none for a
-    // command the command line answers itself (help).
-    int (*run)(const GameFolder& folder, const RosterCommand& command, const Charset& charset);
+    // Declares the command's arguments and options, which fill in the command's own arguments as
+    // they are read, and gives what runs the command on them (none for help, which fills in
+    // command's helpTopic); a word that cannot be one of them throws CommandUsage.
+    CommandRun (*declare)(CLI::App& app, RosterCommand& command);
     // What its arguments are, and the values of its options that take one (diff's --backup N).
     WordKind arguments = WordKind::none;
     WordKind optionValues = WordKind::none;
     // A command for the program's own use (the completion's): the help, the manual page and the
     // completion of command names leave it out.
     bool hidden = false;
-    // Whether the command works in a game folder: one that does not (folders looks for game folders,
-    // keys and schema describe any roster) takes no -C, and no roster is looked for.
+    // Whether the command works in a game folder: for one that does not (folders looks for game
+    // folders, keys and schema describe any roster) no roster is looked for, and -C, which an alias
+    // may give every command, is checked as a folder and then left alone.
     bool inGameFolder = true;
+    // The one status the command ends with for any trouble, whatever it is (diff's 2, as diff(1)
+    // gives); none when each kind of trouble has its own.
+    std::optional<int> troubleStatus{};
 };
 
 // Every command, in the order the help lists them.
-std::span<const CommandRow> commandRows();
+std::span<const CommandRow* const> commandRows();
 // The commands a player is told of, in the same order: every row but the hidden ones.
 std::vector<std::reference_wrapper<const CommandRow>> listedCommandRows();
 // The row of the command named name, or none.

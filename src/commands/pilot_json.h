@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_refusal.h"
 #include "commands/field_changes.h"
 #include "roster/roster_slots.h"
 
@@ -20,6 +21,19 @@ std::string labelJson(std::string_view label);
 
 // The most bytes of JSON that apply takes: a dump of the six pilots is about 13 KB.
 constexpr std::size_t JSON_BYTES_MOST = 1024 * 1024;
+
+// One byte more than apply takes, so that a longer input is seen to be one, and read no further.
+constexpr std::size_t JSON_READ_MOST = JSON_BYTES_MOST + 1;
+
+// Runs work on JSON, whose refusals quote its UTF-8 texts.
+template <typename Work>
+auto readingJson(Work work) {
+    try {
+        return work();
+    } catch (const CommandRefusal& refusal) {
+        throw JsonRefusal(refusal.what(), refusal.status, refusal.details);
+    }
+}
 
 // Hands over the input a piece at a time, as it comes; an empty piece is its end.
 using JsonPieces = std::function<std::string_view()>;

@@ -22,7 +22,7 @@ const std::string HELP = "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
                          "vnokwing.dat (made when missing) and varnok.dat (only its size is read).\n"
                          "A relative path typed for a report is taken from the current folder,\n"
                          "not from GAME_FOLDER. A folder named like a command is given as ./list\n"
-                         "or with -C.\n"
+                         "or with -C, which goes before the command (any command takes it).\n"
                          "\n"
                          "Options:\n"
                          "  -h, --help        show this help (or a command's help) and exit\n"
@@ -209,6 +209,20 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
          .status = 2,
          .output = "",
          .errors = "varnok-roster: 'stet' is neither a command nor a folder; did you mean 'set'?\n" + USAGE_HINT},
+        {.arguments = {"shw", "2"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: 'shw' is neither a command nor a folder; did you mean 'show'?\n" + USAGE_HINT},
+        {.arguments = {"list", "-C", "."},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: list: -C goes before the command: varnok-roster -C GAME_FOLDER list\n" +
+                   commandHint("list")},
+        {.arguments = {"set", "2", "rank", "cpt"},
+         .status = 2,
+         .output = "",
+         .errors = "varnok-roster: set: 'rank' is not a slot number; did you mean 'rank=cpt'?\n" +
+                   commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
         {.arguments = {"missing"},
          .status = 2,
          .output = "",

@@ -137,3 +137,42 @@ TEST_F(DiffJsonRun, JsonThatApplyRefusesIsTroubleWithApplysMessage) {
 }
 
 }  // namespace
+
+TEST_F(DiffJsonRun, AScriptPipesItsJsonAndRostersInAsFilesOrStandardInput) {
+    const BinaryRun dump = run({"dump", "2"});
+    ASSERT_EQ(dump.status, 0);
+    writeFileBytes(folder / "pilots.json", dump.output);
+    writeFileBytes(folder / "copy.dat", roster);
+    // The pilot's rank alone: the first "MAJ" in the file.
+    const std::string toCaptain = "sed '0,/\"MAJ\"/s//\"CPT\"/' pilots.json";
+    const std::string rankLine = "slot 2 rank: \"CPT\" -> \"MAJ\"\n";
+    struct Case {
+        std::string line;
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"\"$VARNOK\" diff <(cat pilots.json)", 0, ""},
+        {"cat pilots.json | \"$VARNOK\" diff -", 0, ""},
+        {toCaptain + " | \"$VARNOK\" diff -", 1, rankLine},
+        {"\"$VARNOK\" diff <(" + toCaptain + ")", 1, rankLine},
+        {"cat copy.dat | \"$VARNOK\" diff -", 0, ""},
+        {"mkfifo fifo && { " + toCaptain + " >fifo & } && \"$VARNOK\" diff fifo; s=$?; rm fifo; exit $s", 1, rankLine},
+    };
+    for (const Case& c : cases) {
+        const BinaryRun piped = runBashLine(folder.dir, c.line);
+        EXPECT_EQ(piped.status, c.status) << c.line << piped.errors;
+        EXPECT_EQ(piped.output, c.output) << c.line;
+        EXPECT_EQ(piped.errors, "") << c.line;
+    }
+    // Not JSON, through a pipe: a roster only at roster.dat's size, as for a file.
+    const BinaryRun shortRoster = runBashLine(folder.dir, "echo hello | \"$VARNOK\" diff -");
+    EXPECT_EQ(shortRoster.status, 2);
+    EXPECT_EQ(shortRoster.errors, "varnok-roster: diff: standard input: is neither JSON in the form of dump, which "
+                                  "begins with {, nor a roster, which has the size of ./roster.dat (" +
+                                      std::to_string(roster.size()) + " bytes, not 6)\n");
+
+    const BinaryRun applied = runBashLine(folder.dir, "\"$VARNOK\" apply <(" + toCaptain + ")");
+    EXPECT_EQ(applied.status, 0) << applied.errors;
+    EXPECT_EQ(run({"diff", "pilots.json"}).output, "slot 2 rank: \"MAJ\" -> \"CPT\"\n");
+}

@@ -71,6 +71,12 @@ TEST_F(FieldKeysRun, KeysListEveryKeyWithWhatItTakes) {
     EXPECT_NE(keys.output.find("\nmissions: number, 0 to 99\n"), std::string::npos);
     for (std::string_view key : fieldKeys())
         EXPECT_NE(keys.output.find("\n" + std::string(key) + ": "), key == "name" ? 0 : std::string::npos) << key;
+    // An alias that gives every command -C serves keys and schema too.
+    for (const char* command : {"keys", "schema"}) {
+        const BinaryRun aliased = run({"-C", ".", command});
+        EXPECT_EQ(aliased.status, 0) << aliased.errors;
+        EXPECT_EQ(aliased.output, run({command}).output);
+    }
 }
 
 TEST_F(FieldKeysRun, SchemaIsOfDumpsFormWithTheRangesTheFileHolds) {

@@ -105,10 +105,11 @@ TEST(GameFoldersRun, NoneFoundPrintsNothingAndAnyOtherArgumentOrGameFolderIsAUsa
          2,
          "varnok-roster: folders: unexpected argument 'extra'\nUsage: varnok-roster folders [-z]\n"
          "Try 'varnok-roster folders --help' for more information.\n"},
-        {{"-C", start.dir.string(), "folders"},
+        // An alias that gives every command -C serves this one too; its folder is still checked.
+        {{"-C", start.dir.string(), "folders"}, 0, ""},
+        {{"-C", (start / "missing").string(), "folders"},
          2,
-         "varnok-roster: folders: -C is not taken: this command works in no game folder\n"
-         "Usage: varnok-roster folders [-z]\nTry 'varnok-roster folders --help' for more information.\n"},
+         "varnok-roster: cannot use game folder '" + (start / "missing").string() + "': No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

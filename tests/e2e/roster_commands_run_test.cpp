@@ -380,11 +380,10 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
     EXPECT_EQ(missing.output, "");
     EXPECT_EQ(missing.errors, "varnok-roster: diff: cannot open nowhere.dat: No such file or directory\n");
 
-    // A pipe would hold the command until something wrote into it.
-    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-    BinaryRun pipe = run({"diff", "pipe"});
-    EXPECT_EQ(pipe.status, 2);
-    EXPECT_EQ(pipe.errors, "varnok-roster: diff: cannot read pipe: it is no regular file\n");
+    // A device is not read at all: it could hold the command for ever, or never end.
+    BinaryRun device = run({"diff", "/dev/zero"});
+    EXPECT_EQ(device.status, 2);
+    EXPECT_EQ(device.errors, "varnok-roster: diff: cannot read /dev/zero: it is no regular file\n");
 }
 
 TEST_F(RosterCommandRun, DiffShowsTheMissionsAndTheCampaignsEachWhereItsCountDiffers) {

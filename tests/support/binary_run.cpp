@@ -229,13 +229,15 @@ std::string fileText(const std::filesystem::path& path) {
 
 }  // namespace
 
-BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection,
-                              const std::string& arguments) {
+namespace {
+
+// Runs the shell command line in folder with its standard output and error in files, then read.
+BinaryRun runShellCommand(const std::filesystem::path& folder, const std::string& line,
+                          const std::string& redirection) {
     const std::filesystem::path out = folder / "stdout.txt";
     const std::filesystem::path err = folder / "stderr.txt";
-    const std::string command = "cd '" + folder.string() + "' && " + DEFAULT_LOCALE + " " + HANG_LIMIT +
-                                "'" VARNOK_BINARY "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() +
-                                "' " + redirection;
+    const std::string command = "cd '" + folder.string() + "' && " + DEFAULT_LOCALE + " " + HANG_LIMIT + line + " >'" +
+                                out.string() + "' 2>'" + err.string() + "' " + redirection;
     const int waitStatus = std::system(command.c_str());
     BinaryRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
@@ -244,6 +246,21 @@ BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::st
     run.errors = fileText(err);
     std::filesystem::remove(out);
     std::filesystem::remove(err);
+    return run;
+}
+
+}  // namespace
+
+BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection,
+                              const std::string& arguments) {
+    return runShellCommand(folder, "'" VARNOK_BINARY "' " + arguments, redirection);
+}
+
+BinaryRun runBashLine(const std::filesystem::path& folder, const std::string& line) {
+    const std::filesystem::path script = folder / "line.sh";
+    std::ofstream(script) << line << "\n";
+    BinaryRun run = runShellCommand(folder, "env VARNOK='" VARNOK_BINARY "' bash '" + script.string() + "'", "");
+    std::filesystem::remove(script);
     return run;
 }
 

@@ -60,6 +60,11 @@ BinaryRun runBinaryWrapped(const std::filesystem::path& folder, const std::vecto
 BinaryRun runBinaryRedirected(const std::filesystem::path& folder, const std::string& redirection,
                               const std::string& arguments = "");
 
+// Runs line, a command line of bash, in folder and DEFAULT_LOCALE, its standard output and error
+// those of the run; "$VARNOK" in it names the built program: for pipes and process substitution,
+// as a script writes them.
+BinaryRun runBashLine(const std::filesystem::path& folder, const std::string& line);
+
 // The screen dumps of a run's output, in order, each without its separator line.
 std::vector<std::string> screenDumps(const std::string& output);
 // A dump of 25 rows from its first rows; the rest are empty.
