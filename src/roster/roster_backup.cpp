@@ -246,66 +246,12 @@ BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoi
     return made;
 }
 
-namespace {
-
-// Whether an open of a backup failed because no backup stands there: nothing, or no regular file.
-bool noBackupStands(const FileOpenAttempt& opened) {
-    return !opened.file &&
-           (opened.error == 0 || opened.error == ENOENT || opened.error == EISDIR || opened.error == ELOOP);
-}
-
-// The first generation from 1 on that holds the bytes of file, a regular file under its own name:
-// where a restored backup went when the roster it replaced became the newest. Nothing when the
-// chain ended before it could move on, or the tenth generation was dropped.
-std::optional<int> generationHoldingBytesOf(const BackupPlace& place, const CheckedFile& file) {
+std::optional<int> generationHoldingBytesOf(const GameFolder& folder, const CheckedFile& roster) {
+    const BackupPlace place{.folder = folder, .roster = roster.path};
     for (int n = 1; n < BACKUP_GENERATIONS; ++n)
-        if (holdsBytesOf(place.generation(n), file))
+        if (holdsBytesOf(place.generation(n), roster))
             return n;
     return std::nullopt;
-}
-
-}  // namespace
-
-WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
-                                std::chrono::milliseconds lockPatience) {
-    const std::filesystem::path backupPath = rosterBackupPath(rosterPath, generation);
-    // A pipe put in a backup's place would hold the restore until something wrote into it. A link
-    // is never followed: in the chain it is no backup, whatever it leads to.
-    FileOpenAttempt backup = tryOpenRegularFile(backupPath, O_RDONLY | O_NOFOLLOW);
-    if (noBackupStands(backup)) {
-        WriteResult refused = resultOf(WriteOutcome::noBackup);
-        refused.standing = entryKindWords(backupPath);
-        return refused;
-    }
-    if (!backup.file)
-        failWithError(backup.error, "open", backupPath.string());
-    NoInterrupts none;
-    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath, none, lockPatience);
-    if (!roster)
-        return resultOf(WriteOutcome::locked);
-    // Sizes first: a backup of another size is never read, however large it is.
-    const long size = fileSize(roster->file);
-    if (fileSize(*backup.file) != size)
-        return resultOf(WriteOutcome::otherSize);
-    Replacement whole{.position = 0,
-                      .bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
-                      .former = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
-                      .slot = std::nullopt};
-    readAt(*backup.file, 0, whole.bytes);
-    closeFile(*backup.file);
-    readAt(roster->file, 0, whole.former);
-    if (whole.former == whole.bytes)
-        return resultOf(WriteOutcome::unchanged);
-    const BackupMade made = backUpOnce(folder, *roster, BackupChoice::required);
-    if (made.fault)
-        return backupFailedFor(*made.fault);
-    writeOrPutBack(*roster, {whole});
-    WriteResult written = resultOf(WriteOutcome::written);
-    written.backupNotice = made.notice.value_or("");
-    written.restoredKeptAs =
-        generationHoldingBytesOf(BackupPlace{.folder = folder, .roster = rosterPath}, roster->file);
-    closeWrittenRosterOrFail(*roster);
-    return written;
 }
 
 std::vector<int> existingBackups(const std::filesystem::path& rosterPath) {

@@ -128,24 +128,21 @@ SaveResult savePilot(Console& console, const GameFolder& folder, const PilotReco
     BackupChoice backup = BackupChoice::required;
     // Each answer settles one reason not to write, so the save is tried at most three times.
     for (;;) {
-        const WriteResult result =
+        const SaveWrite result =
             writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal, backup);
         switch (result.outcome) {
-        case WriteOutcome::written:
-        case WriteOutcome::unchanged:
-        case WriteOutcome::noBackup:
-        case WriteOutcome::otherSize:
+        case SaveOutcome::written:
             return {.written = true,
                     .withoutBackup = backup == BackupChoice::skipped,
                     .backupNotice = result.backupNotice,
                     .closeFailure = result.closeFailure};
-        case WriteOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return {};
-        case WriteOutcome::backupFailed:
+        case SaveOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return {};
+        case SaveOutcome::backupFailed:
             if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP, NO_BACKUP_HELP))
                 return {};
             backup = BackupChoice::skipped;
             break;
-        case WriteOutcome::changedOnDisk:
+        case SaveOutcome::changedOnDisk:
             if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP,
                             changeLines(saveGuard, {.pilot = pilot, .wingmen = wingmen})))
                 return {};
