@@ -14,15 +14,21 @@ constexpr std::size_t ROSTER_SLOTS_SIZE = static_cast<std::size_t>(SLOT_COUNT) *
 
 // The bytes of slot (0 to 5) the editor owns; a roster too short to hold them is READ_PAST_END.
 SlotImage slotImageOf(const RosterBytes& roster, int slot) {
-    SlotImage image{};
-    const auto start = static_cast<std::size_t>(slotStart(slot));
-    if (roster.bytes.size() < start + image.size())
-        failIo(READ_PAST_END, roster.path + " ends before the end of slot " + std::to_string(slot + 1));
-    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
-    return image;
+    if (const std::optional<SlotImage> image = wholeSlotImage(roster, slot))
+        return *image;
+    failIo(READ_PAST_END, roster.path + " ends before the end of slot " + std::to_string(slot + 1));
 }
 
 }  // namespace
+
+std::optional<SlotImage> wholeSlotImage(const RosterBytes& roster, int slot) {
+    SlotImage image{};
+    const auto start = static_cast<std::size_t>(slotStart(slot));
+    if (roster.bytes.size() < start + image.size())
+        return std::nullopt;
+    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
+    return image;
+}
 
 RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRegularFileToRead(path);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ using SlotImages = std::array<SlotImage, SLOT_COUNT>;
 // New images for the slots a command changes, by slot (0 to 5).
 using SlotChanges = std::map<int, SlotImage>;
 
+// The bytes of slot (0 to 5), when the roster holds all of them.
+std::optional<SlotImage> wholeSlotImage(const RosterBytes& roster, int slot);
 // The six slot images of a roster; one too short to hold them is READ_PAST_END.
 SlotImages slotImagesOf(const RosterBytes& roster);
 // The roster with the changed slots' images in place of their bytes.

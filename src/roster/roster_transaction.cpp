@@ -44,12 +44,9 @@ std::vector<std::uint8_t> readSlotBytes(const CheckedFile& file) {
 // The bytes of slot as a save starts from them. Writing past the end would grow the simulation's
 // file; a slot cut short is not written at all.
 SlotImage slotToSave(const RosterBytes& roster, int slot) {
-    SlotImage image{};
-    const auto start = static_cast<std::size_t>(slotStart(slot));
-    if (roster.bytes.size() < start + image.size())
-        failIo(WRITE_INCOMPLETE, roster.path + " is too short to hold slot " + std::to_string(slot + 1));
-    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
-    return image;
+    if (const std::optional<SlotImage> image = wholeSlotImage(roster, slot))
+        return *image;
+    failIo(WRITE_INCOMPLETE, roster.path + " is too short to hold slot " + std::to_string(slot + 1));
 }
 
 // What the updates make of the slots read: each slot that changes (a save's slot always), or the
