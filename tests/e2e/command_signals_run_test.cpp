@@ -12,7 +12,9 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "support/binary_run.h"
 #include "support/foreign_lock.h"
@@ -77,6 +79,17 @@ struct StartedCommand {
         for (std::string& word : argv)
             pointers.push_back(word.data());
         pointers.push_back(nullptr);
+        // LeakSanitizer cannot work under ptrace: a wrapped run goes without it.
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (wrapper.empty() || !std::string_view(*variable).starts_with("ASAN_OPTIONS="))
+                environment.emplace_back(*variable);
+        if (!wrapper.empty())
+            environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> variables;
+        for (std::string& variable : environment)
+            variables.push_back(variable.data());
+        variables.push_back(nullptr);
         const std::string out = (outputs / "out").string();
         const std::string err = (outputs / "err").string();
         pid = ::fork();
@@ -86,7 +99,7 @@ struct StartedCommand {
             if (outFd < 0 || errFd < 0 || ::dup2(toChild[0], STDIN_FILENO) < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 ||
                 ::dup2(errFd, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0)
                 ::_exit(127);
-            ::execvp(pointers[0], pointers.data());
+            ::execvpe(pointers[0], pointers.data(), variables.data());
             ::_exit(127);
         }
         ::close(toChild[0]);
