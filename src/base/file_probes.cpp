@@ -157,4 +157,23 @@ std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links 
     return FileIdentity{.device = status.st_dev, .inode = status.st_ino};
 }
 
+EntryFound entryAt(const std::filesystem::path& path) {
+    struct stat status {};
+    const int examined = ::lstat(path.c_str(), &status);
+    EntryFound found{.kind = kindOf(examined, status), .identity = {}};
+    if (examined == 0)
+        found.identity = FileIdentity{.device = status.st_dev, .inode = status.st_ino};
+    return found;
+}
+
+std::optional<std::vector<std::string>> folderNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    if (error)
+        return std::nullopt;
+    return names;
+}
+
 }  // namespace varnok

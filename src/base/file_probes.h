@@ -64,4 +64,14 @@ enum class Links { follow, noFollow };
 // forgotten).
 std::optional<FileIdentity> identityAt(const std::filesystem::path& path, Links links);
 
+// What stands under a name itself (a link is not followed), as one look finds it: its kind and,
+// when something stands there, its identity.
+struct EntryFound {
+    FileKind kind = FileKind::missing;
+    std::optional<FileIdentity> identity;
+};
+EntryFound entryAt(const std::filesystem::path& path);
+// Every name in the folder dir, in the folder's order; nothing when the folder cannot be read.
+std::optional<std::vector<std::string>> folderNames(const std::filesystem::path& dir);
+
 }  // namespace varnok

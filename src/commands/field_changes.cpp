@@ -4,6 +4,7 @@
 
 #include "base/word_lists.h"
 #include "commands/command_refusal.h"
+#include "roster/roster_transaction.h"
 
 namespace varnok {
 namespace {
@@ -121,14 +122,21 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
 std::string slotShown(int slot) { return "slot " + std::to_string(slot + 1); }
 
 std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
-    const WriteResult written = writeChangedSlots(
-        folder, [&](const SlotImages& images) { return changedSlots(images, edits); },
-        noBackup ? BackupChoice::skipped : BackupChoice::required);
+    NoInterrupts none;
+    RosterTransaction write =
+        beginRosterWrite(folder, none, LOCK_PATIENCE, noBackup ? BackupChoice::skipped : BackupChoice::required);
+    for (const SlotEdit& edit : edits)
+        addSlotUpdate(write, {.slot = edit.slot,
+                              .change = [&edit](const SlotImage& found) { return editedImage(found, edit); },
+                              .expected = {}});
+    const CommandWrite written = commitCommandWrite(write);
     switch (written.outcome) {
-    case WriteOutcome::locked: refuseLockedRoster(folder);
-    case WriteOutcome::backupFailed: refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
-    default: return written.backupNotice;
+    case CommandWriteOutcome::locked: refuseLockedRoster(folder);
+    case CommandWriteOutcome::backupFailed: refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
+    case CommandWriteOutcome::written:
+    case CommandWriteOutcome::unchanged: break;
     }
+    return written.backupNotice;
 }
 
 RosterBytes editedRoster(const RosterBytes& roster, const std::vector<SlotEdit>& edits) {

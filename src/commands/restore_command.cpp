@@ -10,6 +10,7 @@
 #include "commands/field_changes.h"
 #include "roster/roster_backup.h"
 #include "roster/roster_file.h"
+#include "roster/roster_transaction.h"
 
 namespace varnok {
 namespace {
@@ -24,10 +25,13 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
                   const Charset& charset) {
     const std::filesystem::path roster = rosterPath(folder);
     const std::filesystem::path backup = rosterBackupPath(roster, arguments.generation);
-    const WriteResult result = restoreRosterBackup(folder, roster, arguments.generation);
+    NoInterrupts none;
+    RosterTransaction write = beginRosterWrite(folder, none, LOCK_PATIENCE, BackupChoice::required);
+    addBackupRestore(write, arguments.generation);
+    const RestoreWrite result = commitRestore(write);
     const std::string generation = std::to_string(arguments.generation);
     switch (result.outcome) {
-    case WriteOutcome::written:
+    case RestoreOutcome::written:
         tellNotice(command, result.backupNotice, charset);
         tellNotice(command,
                    "backup " + generation + " is back in " + roster.string() + " (" +
@@ -36,20 +40,19 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
                        "); 'varnok-roster restore' undoes this",
                    charset);
         return EXIT_SUCCESS;
-    case WriteOutcome::unchanged:
-    case WriteOutcome::changedOnDisk:
+    case RestoreOutcome::unchanged:
         tellNotice(command, roster.string() + " holds backup " + generation + " already; nothing was written", charset);
         return EXIT_SUCCESS;
-    case WriteOutcome::noBackup:
+    case RestoreOutcome::noBackup:
         throw CommandRefusal(result.standing.empty()
                                  ? backup.string() + ": there is no such backup; nothing was written"
                                  : backup.string() + " is " + result.standing + ", not a backup; nothing was written",
                              FILES_REFUSED_STATUS);
-    case WriteOutcome::otherSize:
+    case RestoreOutcome::otherSize:
         throw CommandRefusal(backup.string() + " is not the size of " + roster.string() + "; nothing was written",
                              FILES_REFUSED_STATUS);
-    case WriteOutcome::backupFailed: refuseWithoutBackup(result.backupFault, {});
-    case WriteOutcome::locked: refuseLockedRoster(folder);
+    case RestoreOutcome::backupFailed: refuseWithoutBackup(result.backupFault, {});
+    case RestoreOutcome::locked: refuseLockedRoster(folder);
     }
     return EXIT_SUCCESS;
 }

@@ -47,21 +47,6 @@ std::string afterFailedWrite(const LockedRoster& roster, const std::vector<const
 
 }  // namespace
 
-WriteResult resultOf(WriteOutcome outcome) {
-    return {.outcome = outcome,
-            .backupFault = {},
-            .backupNotice = {},
-            .standing = {},
-            .restoredKeptAs = {},
-            .closeFailure = {}};
-}
-
-WriteResult backupFailedFor(const std::string& fault) {
-    WriteResult result = resultOf(WriteOutcome::backupFailed);
-    result.backupFault = fault;
-    return result;
-}
-
 std::optional<LockedRoster> lockRosterToWrite(const std::filesystem::path& path, InterruptSource& interrupts,
                                               std::chrono::milliseconds patience) {
     CheckedFile file = openRegularFileToWrite(path);

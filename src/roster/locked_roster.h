@@ -28,33 +28,6 @@ struct LockedRoster {
     std::string backupHeld = "no backup was made for this write";
 };
 
-// How a write of the roster ended: written; unchanged (nothing to write, nothing written);
-// changedOnDisk (the slot changed since it was loaded, and was left alone); locked (another program
-// held the lock past the bound); backupFailed (the backup could not be made, nothing was written);
-// noBackup and otherSize (a restore's backup is missing or no regular file, or of another size).
-enum class WriteOutcome { written, unchanged, changedOnDisk, locked, backupFailed, noBackup, otherSize };
-struct WriteResult {
-    WriteOutcome outcome = WriteOutcome::written;
-    // Why the backup could not be made, naming the file (backupFailed).
-    std::string backupFault;
-    // Something in the chain of backups that is no backup, named when the backup was made anyway.
-    std::string backupNotice;
-    // What stands under a restore's backup name when it is no backup ("a folder"; noBackup).
-    std::string standing;
-    // The backup generation that holds a restored backup's bytes once the restore is written; none
-    // when only the roster holds them (the chain of backups ended before the backup could move on,
-    // or it was the tenth generation).
-    std::optional<int> restoredKeptAs;
-    // The failure of the roster's last close after the change was written and flushed: the change
-    // stands, and the editor tells the save before it stops on this.
-    std::optional<IoFailure> closeFailure;
-};
-
-// The result of a write that has nothing to tell beyond its outcome.
-WriteResult resultOf(WriteOutcome outcome);
-// The result of a write refused because its backup could not be made, fault saying why.
-WriteResult backupFailedFor(const std::string& fault);
-
 // Opens the roster at path and takes its exclusive lock, waiting up to patience for another
 // program's and asking interrupts meanwhile; nothing when the lock is still held then. A roster
 // that is no regular file is a failure, before anything is backed up or written.

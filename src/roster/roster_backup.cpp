@@ -1,10 +1,12 @@
 #include "roster/roster_backup.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -110,14 +112,40 @@ bool holdsBytesOf(const std::filesystem::path& path, const CheckedFile& file) {
     return other && sameContents(*other, file);
 }
 
+// What the folder held when the backup began: what stood under each generation's name, and the
+// names of the backups' temporary files. The folder is listed once, and only the names it holds
+// are looked at (when it cannot be listed, every generation's name is).
+struct ChainFound {
+    std::array<EntryFound, BACKUP_GENERATIONS> generations{};
+    std::vector<std::string> temporaries;
+
+    FileKind kind(int n) const { return generations[static_cast<std::size_t>(n)].kind; }
+};
+
+ChainFound chainFound(const BackupPlace& place) {
+    ChainFound found;
+    const std::string prefix = backupTemporaryPrefix(place.roster);
+    const std::optional<std::vector<std::string>> names = folderNames(place.folder.dir);
+    std::set<std::string> listed;
+    for (const std::string& name : names.value_or(std::vector<std::string>{})) {
+        if (name.starts_with(prefix))
+            found.temporaries.push_back(name);
+        else
+            listed.insert(name);
+    }
+    for (int n = 0; n < BACKUP_GENERATIONS; ++n)
+        if (const std::filesystem::path path = place.generation(n); !names || listed.contains(nameOf(path)))
+            found.generations[static_cast<std::size_t>(n)] = entryAt(path);
+    return found;
+}
+
 // Temporary files of the backups' pattern, in the roster's own case, are left by a write that was
 // ended while it made a backup: backups are only made under the roster's exclusive lock, which
 // this write holds, so none of them is in use. Only lone regular files are taken away, and never
 // the roster itself, whatever name it is reached by.
-void removeLeftTemporaries(const BackupPlace& place, const CheckedFile& roster) {
+void removeLeftTemporaries(const BackupPlace& place, const ChainFound& chain, const FileIdentity& rosterIdentity) {
     const std::string prefix = backupTemporaryPrefix(place.roster);
-    const FileIdentity rosterIdentity = identityOf(roster);
-    for (const std::string& name : namesStartingWith(place.folder.dir, prefix)) {
+    for (const std::string& name : chain.temporaries) {
         const std::filesystem::path path = place.folder.dir / name;
         if (name.size() == prefix.size() + UNIQUE_SUFFIX_SIZE && isLoneRegularFileAt(path) &&
             identityAt(path, Links::noFollow) != rosterIdentity)
@@ -127,9 +155,9 @@ void removeLeftTemporaries(const BackupPlace& place, const CheckedFile& roster) 
 
 // The first generation from 1 on whose name holds something that is no regular file: the chain
 // of generations ends before it. BACKUP_GENERATIONS when there is none.
-int chainEnd(const BackupPlace& place) {
+int chainEnd(const ChainFound& chain) {
     for (int n = 1; n < BACKUP_GENERATIONS; ++n) {
-        const FileKind kind = entryKindAt(place.generation(n));
+        const FileKind kind = chain.kind(n);
         if (kind != FileKind::missing && kind != FileKind::regular)
             return n;
     }
@@ -138,10 +166,10 @@ int chainEnd(const BackupPlace& place) {
 
 // Closes the gaps an interrupted shift left among generations 1 to end - 1, moving older ones
 // down in order; returns how many generations there are then.
-int closeGaps(const BackupPlace& place, int end) {
+int closeGaps(const BackupPlace& place, const ChainFound& chain, int end) {
     int kept = 0;
     for (int n = 1; n < end; ++n) {
-        if (!isRegularFileAt(place.generation(n)))
+        if (chain.kind(n) != FileKind::regular)
             continue;
         ++kept;
         if (n != kept && tryRename(place.generation(n), place.generation(kept)) != 0)
@@ -162,9 +190,12 @@ std::optional<std::string> moveGenerationsOn(const BackupPlace& place, int kept,
 // Makes room for the newest backup: the one standing now becomes generation 1 (a copy of it, so
 // that it stays whole under its own name at every moment), the kept older ones moving on. Nothing
 // moves when generation 1 holds its bytes already: a write ended just after copying it there.
-std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place, int kept, int end) {
+std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place, const ChainFound& chain, int kept,
+                                                   int end) {
+    if (chain.kind(0) != FileKind::regular || end <= 1)
+        return std::nullopt;
     const std::optional<CheckedFile> newest = openBackupToRead(place.generation(0));
-    if (!newest || end <= 1 || holdsBytesOf(place.generation(1), *newest))
+    if (!newest || (kept >= 1 && holdsBytesOf(place.generation(1), *newest)))
         return std::nullopt;
     TemporaryName copy;
     if (std::optional<std::string> failed = writeTemporaryCopy(place, *newest, copy))
@@ -176,10 +207,10 @@ std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place, int
 
 // Whether any backup name is the roster's own file (a link): replacing or moving it would take
 // the roster's place, and the save would go into a file no name leads to any more.
-std::optional<std::string> rosterAmongBackups(const CheckedFile& roster) {
-    const FileIdentity identity = identityOf(roster);
+std::optional<std::string> rosterAmongBackups(const CheckedFile& roster, const ChainFound& chain,
+                                              const FileIdentity& identity) {
     for (int generation = 0; generation < BACKUP_GENERATIONS; ++generation)
-        if (identityAt(rosterBackupPath(roster.path, generation), Links::noFollow) == identity)
+        if (chain.generations[static_cast<std::size_t>(generation)].identity == identity)
             return nameOf(rosterBackupPath(roster.path, generation)) + " is the same file as " + nameOf(roster.path) +
                    ".";
     return std::nullopt;
@@ -188,9 +219,9 @@ std::optional<std::string> rosterAmongBackups(const CheckedFile& roster) {
 // The newest backup's name must take a rename: what stands there and is no regular file (a folder,
 // a FIFO, a link) is no backup to replace but something of the player's, left where it stands; it
 // is found before any generation has moved.
-std::optional<std::string> newestNameInTheWay(const BackupPlace& place) {
+std::optional<std::string> newestNameInTheWay(const BackupPlace& place, const ChainFound& chain) {
     const std::filesystem::path newest = place.generation(0);
-    switch (entryKindAt(newest)) {
+    switch (chain.kind(0)) {
     case FileKind::folder: return fault(nameOf(newest), "replaced", EISDIR);
     case FileKind::other:
         return nameOf(newest) + " could not be replaced (it is " + entryKindWords(newest) + ", not a backup).";
@@ -213,20 +244,22 @@ std::optional<std::string> chainEndNotice(const BackupPlace& place, int end) {
 
 BackupMade replaceRosterBackup(const GameFolder& folder, const CheckedFile& roster) {
     const BackupPlace place{.folder = folder, .roster = roster.path};
-    removeLeftTemporaries(place, roster);
-    if (std::optional<std::string> same = rosterAmongBackups(roster))
+    const ChainFound chain = chainFound(place);
+    const FileIdentity rosterIdentity = identityOf(roster);
+    removeLeftTemporaries(place, chain, rosterIdentity);
+    if (std::optional<std::string> same = rosterAmongBackups(roster, chain, rosterIdentity))
         return {.fault = same, .notice = {}};
-    if (std::optional<std::string> inTheWay = newestNameInTheWay(place))
+    if (std::optional<std::string> inTheWay = newestNameInTheWay(place, chain))
         return {.fault = inTheWay, .notice = {}};
-    const int end = chainEnd(place);
+    const int end = chainEnd(chain);
     BackupMade made{.fault = {}, .notice = chainEndNotice(place, end)};
-    if (holdsBytesOf(place.generation(0), roster))
+    if (chain.kind(0) == FileKind::regular && holdsBytesOf(place.generation(0), roster))
         return made;
-    const int kept = closeGaps(place, end);
+    const int kept = closeGaps(place, chain, end);
     TemporaryName temporary;
     if ((made.fault = writeTemporaryCopy(place, roster, temporary)))
         return made;
-    if ((made.fault = keepNewestAsGeneration1(place, kept, end)))
+    if ((made.fault = keepNewestAsGeneration1(place, chain, kept, end)))
         return made;
     if ((made.fault = renameInto(temporary, place.generation(0))))
         return made;
@@ -246,66 +279,12 @@ BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoi
     return made;
 }
 
-namespace {
-
-// Whether an open of a backup failed because no backup stands there: nothing, or no regular file.
-bool noBackupStands(const FileOpenAttempt& opened) {
-    return !opened.file &&
-           (opened.error == 0 || opened.error == ENOENT || opened.error == EISDIR || opened.error == ELOOP);
-}
-
-// The first generation from 1 on that holds the bytes of file, a regular file under its own name:
-// where a restored backup went when the roster it replaced became the newest. Nothing when the
-// chain ended before it could move on, or the tenth generation was dropped.
-std::optional<int> generationHoldingBytesOf(const BackupPlace& place, const CheckedFile& file) {
+std::optional<int> generationHoldingBytesOf(const GameFolder& folder, const CheckedFile& roster) {
+    const BackupPlace place{.folder = folder, .roster = roster.path};
     for (int n = 1; n < BACKUP_GENERATIONS; ++n)
-        if (holdsBytesOf(place.generation(n), file))
+        if (holdsBytesOf(place.generation(n), roster))
             return n;
     return std::nullopt;
-}
-
-}  // namespace
-
-WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
-                                std::chrono::milliseconds lockPatience) {
-    const std::filesystem::path backupPath = rosterBackupPath(rosterPath, generation);
-    // A pipe put in a backup's place would hold the restore until something wrote into it. A link
-    // is never followed: in the chain it is no backup, whatever it leads to.
-    FileOpenAttempt backup = tryOpenRegularFile(backupPath, O_RDONLY | O_NOFOLLOW);
-    if (noBackupStands(backup)) {
-        WriteResult refused = resultOf(WriteOutcome::noBackup);
-        refused.standing = entryKindWords(backupPath);
-        return refused;
-    }
-    if (!backup.file)
-        failWithError(backup.error, "open", backupPath.string());
-    NoInterrupts none;
-    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath, none, lockPatience);
-    if (!roster)
-        return resultOf(WriteOutcome::locked);
-    // Sizes first: a backup of another size is never read, however large it is.
-    const long size = fileSize(roster->file);
-    if (fileSize(*backup.file) != size)
-        return resultOf(WriteOutcome::otherSize);
-    Replacement whole{.position = 0,
-                      .bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
-                      .former = std::vector<std::uint8_t>(static_cast<std::size_t>(size)),
-                      .slot = std::nullopt};
-    readAt(*backup.file, 0, whole.bytes);
-    closeFile(*backup.file);
-    readAt(roster->file, 0, whole.former);
-    if (whole.former == whole.bytes)
-        return resultOf(WriteOutcome::unchanged);
-    const BackupMade made = backUpOnce(folder, *roster, BackupChoice::required);
-    if (made.fault)
-        return backupFailedFor(*made.fault);
-    writeOrPutBack(*roster, {whole});
-    WriteResult written = resultOf(WriteOutcome::written);
-    written.backupNotice = made.notice.value_or("");
-    written.restoredKeptAs =
-        generationHoldingBytesOf(BackupPlace{.folder = folder, .roster = rosterPath}, roster->file);
-    closeWrittenRosterOrFail(*roster);
-    return written;
 }
 
 std::vector<int> existingBackups(const std::filesystem::path& rosterPath) {

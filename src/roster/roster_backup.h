@@ -50,21 +50,10 @@ BackupMade replaceRosterBackup(const GameFolder& folder, const CheckedFile& rost
 // as it was can be found should the write fail.
 BackupMade backUpOnce(const GameFolder& folder, LockedRoster& roster, BackupChoice backup);
 
-// Puts backup generation (0, the newest, to BACKUP_GENERATIONS - 1) back into the roster at
-// rosterPath, in folder. Under the exclusive lock, the backup's size is compared with the roster's
-// before anything is read, and one roster's bytes are read from it; then the roster as it stands
-// becomes the newest backup (so that a second restore undoes the first) and the backup's bytes are
-// written over it in place, in one write flushed to the disk, put back should that fail. The roster
-// is never created, truncated or extended: a backup that is missing or no regular file (noBackup,
-// with what stands there; a link is never followed, as in the chain) or of another size
-// (otherSize) is refused, as is a restore whose own backup cannot be made (backupFailed), or whose
-// lock another program holds past lockPatience (locked); the roster is then left as it was. A
-// roster that holds the backup's bytes already is left alone and no backup is made (unchanged), so
-// the oldest generation is not lost for nothing. A written restore says which generation holds the
-// restored backup's bytes now (restoredKeptAs). A backup that cannot be read is a failure, and so
-// is the roster's close failing after the write, which says that the change was written.
-WriteResult restoreRosterBackup(const GameFolder& folder, const std::filesystem::path& rosterPath, int generation,
-                                std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+// The first generation from 1 on that holds the bytes of the roster, a regular file under its own
+// name: where a restored backup went when the roster it replaced became the newest. Nothing when
+// the chain ended before it could move on, or the tenth generation was dropped.
+std::optional<int> generationHoldingBytesOf(const GameFolder& folder, const CheckedFile& roster);
 
 // The generations (0, the newest, to BACKUP_GENERATIONS - 1) whose backup stands beside the roster
 // at rosterPath as a regular file: those that restore and diff can take.

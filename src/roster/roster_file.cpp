@@ -2,14 +2,15 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "base/checked_file.h"
 #include "base/failure.h"
-#include "roster/locked_roster.h"
 #include "roster/roster_backup.h"
 #include "roster/roster_slots.h"
+#include "roster/roster_transaction.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
@@ -19,20 +20,6 @@ CheckedFile openRoster(const GameFolder& folder) { return openCheckedFile(roster
 
 // The bytes of the first NAME_ROOM bytes of every slot: from the file's start to the last room's end.
 constexpr long NAME_ROOMS_SIZE = slotStart(SLOT_COUNT - 1) + NAME_ROOM;
-
-// The slot's bytes as a save starts from them. Writing past the end would grow the simulation's
-// file; a slot cut short is not written at all.
-SlotImage readSlotToWrite(const CheckedFile& file, int slot) {
-    SlotImage image{};
-    if (readUpTo(file, slotStart(slot), image) < image.size())
-        failIo(WRITE_INCOMPLETE, file.path + " is too short to hold slot " + std::to_string(slot + 1));
-    return image;
-}
-
-void writeSlotFlushed(const CheckedFile& file, int slot, const SlotImage& image) {
-    writeFileAt(file, slotStart(slot), image);
-    syncFile(file);
-}
 
 }  // namespace
 
@@ -57,50 +44,54 @@ SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, Wing
     return image;
 }
 
-void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen) {
-    NoInterrupts none;
-    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath(folder), none, LOCK_PATIENCE);
-    if (!roster)
-        failIo(EWOULDBLOCK, rosterPath(folder).string() + " is locked by another program");
-    SlotImage image = readSlotToWrite(roster->file, slot);
-    encodeSlot(pilot, wingmen, image);
-    writeSlotFlushed(roster->file, slot, image);
-    closeRoster(*roster);
+namespace {
+
+// The editor's records written into a slot's bytes as found: the bytes it does not own stay.
+std::function<SlotImage(const SlotImage&)> encodedInto(const PilotRecord& pilot, const WingmanTable& wingmen) {
+    return [&pilot, &wingmen](const SlotImage& found) {
+        SlotImage image = found;
+        encodeSlot(pilot, wingmen, image);
+        return image;
+    };
 }
 
-WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                              SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts, BackupChoice backup,
-                              std::chrono::milliseconds lockPatience) {
+}  // namespace
+
+void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen) {
+    NoInterrupts none;
+    RosterTransaction write = beginRosterWrite(folder, none, LOCK_PATIENCE, BackupChoice::skipped);
+    addSlotUpdate(write, {.slot = slot, .change = encodedInto(pilot, wingmen), .expected = {}});
+    const SaveWrite written = commitSave(write);
+    if (written.outcome == SaveOutcome::locked)
+        failIo(EWOULDBLOCK, rosterPath(folder).string() + " is locked by another program");
+    if (written.closeFailure)
+        throw *written.closeFailure;
+}
+
+SaveWrite writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
+                            SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts, BackupChoice backup,
+                            std::chrono::milliseconds lockPatience) {
     // The edits are still on the screen: a roster held too long by another program is no reason
     // to stop and lose them. The player may still give the wait up with Ctrl-C, as everywhere.
-    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath(folder), interrupts, lockPatience);
-    if (!roster)
-        return resultOf(WriteOutcome::locked);
-    std::string notice;
-    if (!guard.backupMade) {
-        const BackupMade made = backUpOnce(folder, *roster, backup);
-        if (made.fault) {
-            closeRoster(*roster);
-            return backupFailedFor(*made.fault);
-        }
-        guard.backupMade = backup == BackupChoice::required;
-        notice = made.notice.value_or("");
+    RosterTransaction write =
+        beginRosterWrite(folder, interrupts, lockPatience, guard.backupMade ? BackupChoice::skipped : backup);
+    addSlotUpdate(write, {.slot = slot,
+                          .change = encodedInto(pilot, wingmen),
+                          .expected = changed == ChangedSlot::keep ? std::optional(guard.slotOnDisk) : std::nullopt});
+    SaveWrite saved = commitSave(write);
+    switch (saved.outcome) {
+    case SaveOutcome::written:
+        guard.slotOnDisk = saved.slot;
+        guard.backupMade = guard.backupMade || backup == BackupChoice::required;
+        break;
+    case SaveOutcome::changedOnDisk:
+        guard.slotFound = saved.slot;
+        guard.backupMade = guard.backupMade || backup == BackupChoice::required;
+        break;
+    case SaveOutcome::locked:
+    case SaveOutcome::backupFailed: break;
     }
-    SlotImage image = readSlotToWrite(roster->file, slot);
-    if (changed == ChangedSlot::keep && image != guard.slotOnDisk) {
-        guard.slotFound = image;
-        closeRoster(*roster);
-        WriteResult leftAlone = resultOf(WriteOutcome::changedOnDisk);
-        leftAlone.backupNotice = notice;
-        return leftAlone;
-    }
-    encodeSlot(pilot, wingmen, image);
-    writeSlotFlushed(roster->file, slot, image);
-    guard.slotOnDisk = image;
-    WriteResult written = resultOf(WriteOutcome::written);
-    written.backupNotice = notice;
-    written.closeFailure = closeWrittenRoster(*roster);
-    return written;
+    return saved;
 }
 
 }  // namespace varnok

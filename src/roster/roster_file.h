@@ -15,6 +15,7 @@
 #include "roster/roster_backup.h"
 #include "roster/roster_layout.h"
 #include "roster/roster_slots.h"
+#include "roster/roster_transaction.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
@@ -36,7 +37,7 @@ SlotImage loadPilot(const GameFolder& folder, int slot, PilotRecord& pilot, Wing
 // read, the records encoded into them, and the image written back in one write, then flushed to
 // the disk. A label that is no row of its table, or a number the file cannot hold, is not
 // written: the slot keeps its byte. A file too short to hold the slot is WRITE_INCOMPLETE, and
-// nothing is written. It holds the roster as every write does (a LockedRoster); a lock another
+// nothing is written. It is a roster transaction without a backup, as every write is one; a lock another
 // program keeps past LOCK_PATIENCE is a failure (EWOULDBLOCK).
 void writePilot(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen);
 
@@ -52,7 +53,7 @@ struct SaveGuard {
 // Whether a save may write over a slot whose bytes changed on disk since they were loaded.
 enum class ChangedSlot { keep, overwrite };
 
-// writePilot, under one exclusive lock, and only when it is safe. The run's first save first
+// writePilot as a roster transaction, and only when it is safe. The run's first save first
 // replaces "roster.dat.bak" with the whole file, unless backup skips it; a backup that cannot be
 // written leaves the roster untouched (backupFailed), and a later save tries it again. Only then is the slot read and
 // compared with guard.slotOnDisk, so that nothing the backup takes its time over lies between the comparison and the
@@ -61,9 +62,9 @@ enum class ChangedSlot { keep, overwrite };
 // what it wrote in guard. A lock another program holds longer than lockPatience leaves the roster untouched too
 // (locked); interrupts is asked while the lock is waited for. A close that fails once the slot is
 // written and flushed is given back in closeFailure, the save being written.
-WriteResult writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
-                              SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
-                              BackupChoice backup = BackupChoice::required,
-                              std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
+SaveWrite writePilotGuarded(const GameFolder& folder, int slot, const PilotRecord& pilot, const WingmanTable& wingmen,
+                            SaveGuard& guard, ChangedSlot changed, InterruptSource& interrupts,
+                            BackupChoice backup = BackupChoice::required,
+                            std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
 }  // namespace varnok

@@ -12,36 +12,23 @@ namespace {
 
 constexpr std::size_t ROSTER_SLOTS_SIZE = static_cast<std::size_t>(SLOT_COUNT) * SLOT_SIZE;
 
-std::vector<std::uint8_t> readSlotsOnce(const CheckedFile& file) {
-    std::vector<std::uint8_t> bytes(ROSTER_SLOTS_SIZE);
-    bytes.resize(readUpTo(file, 0, bytes));
-    return bytes;
-}
-
 // The bytes of slot (0 to 5) the editor owns; a roster too short to hold them is READ_PAST_END.
 SlotImage slotImageOf(const RosterBytes& roster, int slot) {
-    SlotImage image{};
-    const auto start = static_cast<std::size_t>(slotStart(slot));
-    if (roster.bytes.size() < start + image.size())
-        failIo(READ_PAST_END, roster.path + " ends before the end of slot " + std::to_string(slot + 1));
-    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
-    return image;
-}
-
-// The replacements of the changed slots, with the bytes images holds for them.
-std::vector<Replacement> slotReplacements(const SlotImages& images, const SlotChanges& changes) {
-    std::vector<Replacement> replacements;
-    for (const auto& [slot, image] : changes) {
-        const SlotImage& former = images[static_cast<std::size_t>(slot)];
-        replacements.push_back({.position = slotStart(slot),
-                                .bytes = {image.begin(), image.end()},
-                                .former = {former.begin(), former.end()},
-                                .slot = slot});
-    }
-    return replacements;
+    if (const std::optional<SlotImage> image = wholeSlotImage(roster, slot))
+        return *image;
+    failIo(READ_PAST_END, roster.path + " ends before the end of slot " + std::to_string(slot + 1));
 }
 
 }  // namespace
+
+std::optional<SlotImage> wholeSlotImage(const RosterBytes& roster, int slot) {
+    SlotImage image{};
+    const auto start = static_cast<std::size_t>(slotStart(slot));
+    if (roster.bytes.size() < start + image.size())
+        return std::nullopt;
+    std::copy_n(roster.bytes.begin() + static_cast<long>(start), image.size(), image.begin());
+    return image;
+}
 
 RosterBytes readRosterBytes(const std::filesystem::path& path, std::chrono::milliseconds lockPatience) {
     CheckedFile file = openRegularFileToRead(path);
@@ -86,30 +73,6 @@ SlotRecords slotRecordsOf(const RosterBytes& roster, int slot) {
     SlotRecords records;
     decodeSlot(slotImageOf(roster, slot), records.pilot, records.wingmen);
     return records;
-}
-
-WriteResult writeChangedSlots(const GameFolder& folder, const std::function<SlotChanges(const SlotImages&)>& change,
-                              BackupChoice backup, std::chrono::milliseconds lockPatience) {
-    NoInterrupts none;
-    std::optional<LockedRoster> roster = lockRosterToWrite(rosterPath(folder), none, lockPatience);
-    if (!roster)
-        return resultOf(WriteOutcome::locked);
-    if (change(slotImagesOf(RosterBytes{roster->file.path, readSlotsOnce(roster->file)})).empty()) {
-        closeRoster(*roster);
-        return resultOf(WriteOutcome::unchanged);
-    }
-    const BackupMade made = backUpOnce(folder, *roster, backup);
-    if (made.fault)
-        return backupFailedFor(*made.fault);
-    // The simulation writes without a lock: what is written rests on the bytes as they are now,
-    // after the backup, not as they were before it.
-    const SlotImages images = slotImagesOf(RosterBytes{roster->file.path, readSlotsOnce(roster->file)});
-    const SlotChanges changes = change(images);
-    writeOrPutBack(*roster, slotReplacements(images, changes));
-    closeWrittenRosterOrFail(*roster);
-    WriteResult result = resultOf(changes.empty() ? WriteOutcome::unchanged : WriteOutcome::written);
-    result.backupNotice = made.notice.value_or("");
-    return result;
 }
 
 }  // namespace varnok

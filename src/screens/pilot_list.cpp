@@ -55,7 +55,7 @@ bool hasUnsavedChanges(const LoadedPilot& loaded) {
 }
 
 void noteChangesLost(Session& session, const LoadedPilot& loaded) {
-    if (hasUnsavedChanges(loaded))
+    if (!loaded.saveFailed && hasUnsavedChanges(loaded))
         session.changesLost = pilotInSlot(session.console.terminal, loaded) + " was not saved";
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "roster/field_differences.h"
 
 #include "screens/pilot_list.h"
@@ -131,24 +132,21 @@ SaveResult savePilot(Console& console, const GameFolder& folder, const PilotReco
     BackupChoice backup = BackupChoice::required;
     // Each answer settles one reason not to write, so the save is tried at most three times.
     for (;;) {
-        const WriteResult result =
+        const SaveWrite result =
             writePilotGuarded(folder, slot, pilot, wingmen, saveGuard, changed, console.terminal, backup);
         switch (result.outcome) {
-        case WriteOutcome::written:
-        case WriteOutcome::unchanged:
-        case WriteOutcome::noBackup:
-        case WriteOutcome::otherSize:
+        case SaveOutcome::written:
             return {.written = true,
                     .withoutBackup = backup == BackupChoice::skipped,
                     .backupNotice = result.backupNotice,
                     .closeFailure = result.closeFailure};
-        case WriteOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return {};
-        case WriteOutcome::backupFailed:
+        case SaveOutcome::locked: tellAndWait(console, ROSTER_LOCKED); return {};
+        case SaveOutcome::backupFailed:
             if (!askYesOrNo(console, result.backupFault, SAVE_WITHOUT_BACKUP, NO_BACKUP_HELP))
                 return {};
             backup = BackupChoice::skipped;
             break;
-        case WriteOutcome::changedOnDisk:
+        case SaveOutcome::changedOnDisk:
             if (!askYesOrNo(console, CHANGED_ON_DISK, OVERWRITE_QUESTION, OVERWRITE_HELP,
                             changeLines(saveGuard, {.pilot = pilot, .wingmen = wingmen})))
                 return {};
@@ -160,8 +158,13 @@ SaveResult savePilot(Console& console, const GameFolder& folder, const PilotReco
 
 bool savePilot(Session& session, LoadedPilot& loaded) {
     SaveGuard guard{.slotOnDisk = loaded.slotAsLoaded, .backupMade = session.backupMade};
-    const SaveResult saved =
-        savePilot(session.console, session.folder, loaded.pilot, loaded.wingmen, loaded.slot, guard);
+    SaveResult saved;
+    try {
+        saved = savePilot(session.console, session.folder, loaded.pilot, loaded.wingmen, loaded.slot, guard);
+    } catch (const IoFailure&) {
+        loaded.saveFailed = true;
+        throw;
+    }
     loaded.slotAsLoaded = guard.slotOnDisk;
     if (saved.written)
         noteSave(session, loaded, saved, guard.backupMade && !session.backupMade);

@@ -41,6 +41,9 @@ struct LoadedPilot {
     WingmanTable wingmen{};
     SlotImage slotAsLoaded{};
     bool showsPhoenixes = false;
+    // A save of it failed on its way: the failure's own line tells what became of the slot, which
+    // may hold the edits already (a save is not undone), so the run's end does not call them lost.
+    bool saveFailed = false;
 };
 
 // What became of a loaded pilot's changes when the screen that made them returns.

@@ -352,6 +352,130 @@ TEST_F(BackupChain, AFailedCloseAfterTheFlushedWriteSaysTheChangeWasWritten) {
 
 namespace {
 
+// strace's count (its "when") of the first call of call on a file whose path holds part (as
+// strace -y shows it, between < and >), in a first traced run of the same run in a copy of dir.
+int firstCallOn(const std::filesystem::path& dir, const std::vector<std::string>& arguments, const std::string& input,
+                const std::string& call, const std::string& part) {
+    TempFolder traced;
+    TempFolder copy;
+    std::filesystem::copy(dir, copy.dir, std::filesystem::copy_options::recursive);
+    const std::string folder = std::filesystem::canonical(copy.dir).string();
+    runBinaryWrapped(copy.dir, {"strace", "-f", "-qq", "-y", "-o", (traced / "trace").string(), "-e", "trace=" + call},
+                     arguments, input);
+    const std::string trace = readFileBytes(traced / "trace");
+    int calls = 0;
+    for (std::size_t at = 0, end = 0; at < trace.size(); at = end + 1) {
+        end = std::min(trace.find('\n', at), trace.size());
+        const std::string line = trace.substr(at, end - at);
+        if (line.find(call + "(") == std::string::npos)
+            continue;
+        ++calls;
+        // The folder is named by its own path; a file by its name in it.
+        if (line.find("<" + (part.empty() ? folder + ">" : folder + "/" + part)) != std::string::npos)
+            return calls;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(BackupChain, AFailedFlushOrWriteOfAWriteSaysWhatItLeftAndLeavesNoTemporaryFile) {
+    std::string saved = history[0];
+    setSlotByte(saved, 1, RANK_OFFSET, 7);
+    const std::vector<std::string> setMissions{"set", "1", "missions=7"};
+    // The backup chain one place on, its newest the roster: what a backup left that could not be
+    // flushed into the folder.
+    std::vector<std::string> movedOn{history[0]};
+    movedOn.insert(movedOn.end(), history.begin() + 1, history.end() - 1);
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;  // none for the editor
+        std::string input;
+        std::string call;
+        std::string file;     // the part of the path of the failing call's file; empty for the folder
+        std::string failure;  // strace's error, and "+" when every later call fails too
+        int status;
+        std::string toldFirst;  // what standard error begins with
+        std::string toldLast;   // and ends with
+        std::string roster;
+        std::vector<std::string> backups;  // generations 0 on, empty when as they were
+    };
+    const std::string noBackup = "; nothing was written (--no-backup writes without it)\n";
+    const Case cases[] = {
+        {"the roster's flush", setMissions, "", "fsync", "roster.dat", "EIO", 3, "varnok-roster: set: cannot flush ",
+         "; slot 1 had been written and was put back: the roster is as it was\n", history[0], movedOn},
+        {"the put-back's flush", setMissions, "", "fsync", "roster.dat", "EIO+", 3, "varnok-roster: set: cannot flush ",
+         "; slot 1 had been written and could not be put back: roster.dat.bak holds the roster as it was before this "
+         "write\n",
+         history[0], movedOn},
+        {"the backup copy's flush",
+         setMissions,
+         "",
+         "fsync",
+         ".roster.dat.bak.tmp-",
+         "EIO",
+         3,
+         "varnok-roster: set: .roster.dat.bak.tmp-",
+         " could not be written (Input/output error)" + noBackup,
+         history[0],
+         {}},
+        {"the backup copy's write",
+         setMissions,
+         "",
+         "write",
+         ".roster.dat.bak.tmp-",
+         "ENOSPC",
+         3,
+         "varnok-roster: set: .roster.dat.bak.tmp-",
+         " could not be written (No space left on device)" + noBackup,
+         history[0],
+         {}},
+        {"the folder's flush", setMissions, "", "fsync", "", "EIO", 3,
+         "varnok-roster: set: the game folder could not be flushed to the disk (Input/output error)" + noBackup, "",
+         history[0], movedOn},
+        // A save is not undone: the slot stays as written, and the shell hears of no save.
+        {"the editor's flush",
+         {},
+         "A\n2\nR\n8\nE\nY\nQ\n",
+         "fsync",
+         "roster.dat",
+         "EIO",
+         EIO,
+         "Runtime error 5: cannot flush ./roster.dat",
+         "\n",
+         saved,
+         movedOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder run;
+        std::filesystem::copy(folder.dir, run.dir, std::filesystem::copy_options::recursive);
+        const int when = firstCallOn(run.dir, c.command, c.input, c.call, c.file);
+        ASSERT_GT(when, 0) << "no " << c.call << " on " << c.file;
+        const bool later = c.failure.ends_with('+');
+        const BinaryRun failed =
+            runBinaryWrapped(run.dir,
+                             {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + c.call, "-e",
+                              "inject=" + c.call + ":error=" + c.failure.substr(0, c.failure.size() - (later ? 1 : 0)) +
+                                  ":when=" + std::to_string(when) + (later ? "+" : "")},
+                             c.command, c.input);
+        EXPECT_EQ(failed.status, c.status);
+        EXPECT_TRUE(failed.errors.starts_with(c.toldFirst)) << failed.errors;
+        EXPECT_TRUE(failed.errors.ends_with(c.toldLast)) << failed.errors;
+        EXPECT_EQ(failed.errors.find("saved"), std::string::npos) << failed.errors;
+        EXPECT_TRUE(readFileBytes(run / "roster.dat") == c.roster);
+        for (int n = 0; n < BACKUP_GENERATIONS; ++n)
+            EXPECT_TRUE(
+                readFileBytes(run / backupName(n)) ==
+                (c.backups.empty() ? history : c.backups)[static_cast<std::size_t>(n) + (c.backups.empty() ? 1 : 0)])
+                << n;
+        for (const std::string& name : namesIn(run.dir))
+            EXPECT_FALSE(name.starts_with(".roster.dat.bak.tmp-")) << name;
+    }
+}
+
+namespace {
+
 // What may stand under a backup's name and is no backup, made at path.
 struct Stranger {
     const char* what;  // for the test's trace

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "support/binary_run.h"
 #include "support/foreign_lock.h"
@@ -59,22 +61,35 @@ bool readingStandardInput(long number, long fd) { return number == SYS_read && f
 bool sleeping(long number, long) { return number == SYS_nanosleep || number == SYS_clock_nanosleep; }
 
 // A command started in folder with its standard input a pipe the test keeps open, its output and
-// errors in files of a folder of their own.
+// errors in files of a folder of their own; wrapper, when given, runs it (strace).
 struct StartedCommand {
     TempFolder outputs;
     pid_t pid = -1;
     int input = -1;
 
-    StartedCommand(const std::filesystem::path& folder, const std::vector<std::string>& words) {
+    StartedCommand(const std::filesystem::path& folder, const std::vector<std::string>& words,
+                   const std::vector<std::string>& wrapper = {}) {
         int toChild[2];
         if (::pipe2(toChild, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
-        std::vector<std::string> argv{VARNOK_BINARY};
+        std::vector<std::string> argv = wrapper;
+        argv.emplace_back(VARNOK_BINARY);
         argv.insert(argv.end(), words.begin(), words.end());
         std::vector<char*> pointers;
         for (std::string& word : argv)
             pointers.push_back(word.data());
         pointers.push_back(nullptr);
+        // LeakSanitizer cannot work under ptrace: a wrapped run goes without it.
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (wrapper.empty() || !std::string_view(*variable).starts_with("ASAN_OPTIONS="))
+                environment.emplace_back(*variable);
+        if (!wrapper.empty())
+            environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> variables;
+        for (std::string& variable : environment)
+            variables.push_back(variable.data());
+        variables.push_back(nullptr);
         const std::string out = (outputs / "out").string();
         const std::string err = (outputs / "err").string();
         pid = ::fork();
@@ -84,7 +99,7 @@ struct StartedCommand {
             if (outFd < 0 || errFd < 0 || ::dup2(toChild[0], STDIN_FILENO) < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 ||
                 ::dup2(errFd, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0)
                 ::_exit(127);
-            ::execv(pointers[0], pointers.data());
+            ::execvpe(pointers[0], pointers.data(), variables.data());
             ::_exit(127);
         }
         ::close(toChild[0]);
@@ -93,6 +108,13 @@ struct StartedCommand {
     // Sends signal and gives the exit status, -1 when a signal ended the program.
     int stop(int signal) {
         ::kill(pid, signal);  // still unreaped, so the pid cannot belong to anyone else yet
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Waits for the program's end and gives its exit status, -1 when a signal ended it.
+    int wait() {
         int status = 0;
         ::waitpid(pid, &status, 0);
         pid = -1;
@@ -110,6 +132,19 @@ struct StartedCommand {
     StartedCommand(const StartedCommand&) = delete;
     StartedCommand& operator=(const StartedCommand&) = delete;
 };
+
+// The process that strace's trace shows stopped by SIGSTOP, once it is; none when it never is.
+std::optional<pid_t> stoppedIn(const std::filesystem::path& trace) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::istringstream lines(readFileBytes(trace));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("--- stopped by SIGSTOP ---") != std::string::npos)
+                return static_cast<pid_t>(std::stol(line));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -178,4 +213,30 @@ TEST(CommandSignalsRun, ASignalAtAnyStepOfAWriteActsOnceTheBackupAndTheWriteAreW
             }
         }
     }
+}
+
+TEST(CommandSignalsRun, AChangeAnotherProgramMakesWhileTheBackupIsMadeSurvivesTheWrite) {
+    const std::string before = noiseRoster(31);
+    // The simulation, which never locks, writes the same slot's total score meanwhile.
+    std::string changed = before;
+    setSlotWord(changed, 0, TOTAL_SCORE_OFFSET, 4321);
+    TempFolder undisturbed;
+    writeFileBytes(undisturbed / "roster.dat", changed);
+    ASSERT_EQ(runBinary(undisturbed.dir, "", {"set", "1", "missions=7"}).status, 0);
+
+    TempFolder folder;
+    TempFolder traced;
+    writeFileBytes(folder / "roster.dat", before);
+    // Stopped at the rename that puts its backup in place: after the read that tells it what
+    // changes, before the read its write rests on.
+    StartedCommand command(folder.dir, {"set", "1", "missions=7"},
+                           {"strace", "-f", "-qq", "-o", (traced / "trace").string(), "-e", "trace=rename", "-e",
+                            "inject=rename:signal=SIGSTOP:when=1"});
+    const std::optional<pid_t> stopped = stoppedIn(traced / "trace");
+    ASSERT_TRUE(stopped) << "the command never stopped at its backup's rename";
+    writeFileBytes(folder / "roster.dat", changed);
+    ::kill(*stopped, SIGCONT);
+    EXPECT_EQ(command.wait(), 0) << command.errors();
+    EXPECT_TRUE(readFileBytes(folder / "roster.dat") == readFileBytes(undisturbed / "roster.dat"));
+    EXPECT_TRUE(readFileBytes(folder / "roster.dat.bak") == before);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "roster/roster_file.h"
+#include "roster/roster_transaction.h"
 #include "support/foreign_lock.h"
 #include "support/roster_builder.h"
 #include "support/saved_slot.h"
@@ -21,6 +22,15 @@ namespace {
 
 // How long a save may take before it counts as hung: a busy machine can be slow.
 constexpr unsigned HUNG_SAVE_SECONDS = 60;
+
+// A restore of generation as the restore command writes it.
+RestoreWrite restoreRosterBackup(const GameFolder& game, int generation,
+                                 std::chrono::milliseconds patience = LOCK_PATIENCE) {
+    NoInterrupts none;
+    RosterTransaction write = beginRosterWrite(game, none, patience, BackupChoice::required);
+    addBackupRestore(write, generation);
+    return commitRestore(write);
+}
 
 // A save of slot 1 with a new best score, the run's first, so that it makes the backup.
 struct BackedUpSave : SavedSlot {
@@ -38,9 +48,9 @@ struct BackedUpSave : SavedSlot {
         if (child == 0) {
             ::alarm(seconds);
             try {
-                const WriteResult result =
+                const SaveWrite result =
                     writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts);
-                ::_exit(result.outcome == WriteOutcome::written ? 0 : 1);
+                ::_exit(result.outcome == SaveOutcome::written ? 0 : 1);
             } catch (...) {
                 ::_exit(2);
             }
@@ -128,7 +138,7 @@ TEST_F(BackedUpSave, TheBackupHasTheRostersOwnPermissions) {
         guard.backupMade = false;
         fs::permissions(folder / "roster.dat", mode);
         ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::overwrite, noInterrupts).outcome,
-                  WriteOutcome::written);
+                  SaveOutcome::written);
         EXPECT_EQ(fs::status(folder / "roster.dat.bak").permissions(), mode);
     }
 }
@@ -143,7 +153,7 @@ struct RunsThatSave : SavedSlot {
         load(1);
         pilot.bestScore = 40000;
         ASSERT_EQ(writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts).outcome,
-                  WriteOutcome::written);
+                  SaveOutcome::written);
     }
     std::string generation(int n) const { return readFileBytes(rosterBackupPath(game, n)); }
     void putGeneration(int n, const std::string& bytes) const { writeFileBytes(rosterBackupPath(game, n), bytes); }
@@ -167,7 +177,7 @@ TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
     putGeneration(0, newest);
     putGeneration(2, second);
 
-    ASSERT_EQ(restoreRosterBackup(game, rosterPath(game), 2).outcome, WriteOutcome::written);
+    ASSERT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::written);
     EXPECT_TRUE(this->roster() == second);
     EXPECT_TRUE(generation(0) == roster);
     EXPECT_TRUE(generation(1) == newest);
@@ -175,7 +185,7 @@ TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
     EXPECT_TRUE(generation(2) == second);
     EXPECT_FALSE(std::filesystem::exists(rosterBackupPath(game, 3)));
 
-    ASSERT_EQ(restoreRosterBackup(game, rosterPath(game), 0).outcome, WriteOutcome::written);
+    ASSERT_EQ(restoreRosterBackup(game, 0).outcome, RestoreOutcome::written);
     EXPECT_TRUE(this->roster() == roster);
     EXPECT_TRUE(generation(0) == second);
 }
@@ -185,7 +195,7 @@ TEST_F(RunsThatSave, ARestoreOfTheBytesTheRosterHoldsWritesNothingAndKeepsTheOld
     rewrite(roster);
     for (int n = 0; n < BACKUP_GENERATIONS; ++n)
         putGeneration(n, n == 4 ? roster : noiseRoster(130 + static_cast<unsigned>(n)));
-    EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 4).outcome, WriteOutcome::unchanged);
+    EXPECT_EQ(restoreRosterBackup(game, 4).outcome, RestoreOutcome::unchanged);
     EXPECT_TRUE(this->roster() == roster);
     for (int n = 0; n < BACKUP_GENERATIONS; ++n)
         EXPECT_TRUE(generation(n) == (n == 4 ? roster : noiseRoster(130 + static_cast<unsigned>(n)))) << n;
@@ -196,17 +206,50 @@ TEST_F(RunsThatSave, ARestoreThatCannotBeWholeOrSafeLeavesTheRosterAsItWas) {
     rewrite(roster);
     putGeneration(0, "newest");
     putGeneration(1, noiseRoster(124, roster.size() + 1));
-    EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 1).outcome, WriteOutcome::otherSize);
+    EXPECT_EQ(restoreRosterBackup(game, 1).outcome, RestoreOutcome::otherSize);
     putGeneration(2, noiseRoster(125));
     // The roster's own file under a backup's name would be moved out of the roster's place.
     std::filesystem::create_hard_link(folder / "roster.dat", rosterBackupPath(game, 5));
-    EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 2).outcome, WriteOutcome::backupFailed);
+    EXPECT_EQ(restoreRosterBackup(game, 2).outcome, RestoreOutcome::backupFailed);
     std::filesystem::remove(rosterBackupPath(game, 5));
     {
         ForeignLock other(folder / "roster.dat");
-        EXPECT_EQ(restoreRosterBackup(game, rosterPath(game), 2, std::chrono::milliseconds(100)).outcome,
-                  WriteOutcome::locked);
+        EXPECT_EQ(restoreRosterBackup(game, 2, std::chrono::milliseconds(100)).outcome, RestoreOutcome::locked);
     }
     EXPECT_TRUE(this->roster() == roster);
     EXPECT_EQ(generation(0), "newest");
+}
+
+TEST_F(RunsThatSave, APreparedWriteShowsEachSlotItChangesBeforeAndAfterAndWritesNothing) {
+    const std::string roster = noiseRoster(140);
+    std::string backup = roster;
+    backup[static_cast<std::size_t>(slotStart(2)) + 7] ^= 0x5a;
+    rewrite(roster);
+    putGeneration(0, backup);
+    NoInterrupts none;
+    RosterTransaction restore = beginRosterWrite(game, none, LOCK_PATIENCE, BackupChoice::required);
+    addBackupRestore(restore, 0);
+    const PreparedWrite restored = prepareRosterWrite(restore);
+    EXPECT_EQ(restored.outcome, PreparedOutcome::changes);
+    ASSERT_EQ(restored.slots.size(), 1U);
+    EXPECT_EQ(restored.slots.begin()->first, 2);
+    EXPECT_EQ(restored.slots.begin()->second.after[7], static_cast<std::uint8_t>(backup[slotStart(2) + 7]));
+
+    RosterTransaction set = beginRosterWrite(game, none, LOCK_PATIENCE, BackupChoice::required);
+    addSlotUpdate(set, {.slot = 4,
+                        .change =
+                            [](const SlotImage& found) {
+                                SlotImage image = found;
+                                image[0] ^= 1;
+                                return image;
+                            },
+                        .expected = {}});
+    addSlotUpdate(set, {.slot = 1, .change = [](const SlotImage& found) { return found; }, .expected = {}});
+    const PreparedWrite changed = prepareRosterWrite(set);
+    ASSERT_EQ(changed.slots.size(), 1U);
+    EXPECT_EQ(changed.slots.at(4).before[0] ^ 1, changed.slots.at(4).after[0]);
+
+    EXPECT_TRUE(this->roster() == roster);
+    EXPECT_TRUE(generation(0) == backup);
+    EXPECT_FALSE(std::filesystem::exists(rosterBackupPath(game, 1)));
 }

@@ -46,7 +46,7 @@ TEST_F(RosterLocks, ASaveWritesNothingUntilAnotherProgramLetsTheRosterGo) {
          [](RosterLocks& t) {
              EXPECT_EQ(
                  writePilotGuarded(t.game, 1, t.pilot, t.wingmen, t.guard, ChangedSlot::keep, t.noInterrupts).outcome,
-                 WriteOutcome::written);
+                 SaveOutcome::written);
          }},
         {"plain", [](RosterLocks& t) { t.save(1); }},
     };
@@ -91,9 +91,9 @@ TEST_F(RosterLocks, ALoadWaitsForAnotherProgramsSaveAndReadsWhatItWrote) {
 
 TEST_F(RosterLocks, ALockHeldPastThePatienceLeavesTheSaveUnwrittenWithoutStopping) {
     ForeignLock other(folder / "roster.dat");
-    const WriteResult result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts,
-                                                 BackupChoice::required, std::chrono::milliseconds(100));
-    EXPECT_EQ(result.outcome, WriteOutcome::locked);
+    const SaveWrite result = writePilotGuarded(game, 1, pilot, wingmen, guard, ChangedSlot::keep, noInterrupts,
+                                               BackupChoice::required, std::chrono::milliseconds(100));
+    EXPECT_EQ(result.outcome, SaveOutcome::locked);
     EXPECT_EQ(roster(), original);
     EXPECT_FALSE(std::filesystem::exists(folder / "roster.dat.bak"));
     EXPECT_FALSE(guard.backupMade);
