@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "base/file_probes.h"
 #include "roster/game_folder.h"
+#include "roster/roster_backup.h"
 #include "roster/roster_layout.h"
 
 namespace varnok {
@@ -62,6 +63,17 @@ StandingBackups standingBackups(const std::filesystem::path& rosterPath, std::ch
     }
     closeFile(roster);
     return found;
+}
+
+std::vector<BackupTime> backupTimes(const std::filesystem::path& rosterPath) {
+    std::vector<BackupTime> times;
+    for (int generation : existingBackups(rosterPath)) {
+        const FileOpenAttempt opened =
+            tryOpenRegularFile(rosterBackupPath(rosterPath, generation), O_RDONLY | O_NOFOLLOW);
+        if (opened.file)
+            times.push_back({.generation = generation, .made = modificationTime(*opened.file)});
+    }
+    return times;
 }
 
 }  // namespace varnok

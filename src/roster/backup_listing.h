@@ -42,4 +42,15 @@ struct StandingBackups {
 StandingBackups standingBackups(const std::filesystem::path& rosterPath,
                                 std::chrono::milliseconds lockPatience = LOCK_PATIENCE);
 
+// A backup generation that restore and diff can take, and when it was made.
+struct BackupTime {
+    int generation = 0;
+    std::chrono::system_clock::time_point made{};
+};
+
+// The generations whose backup stands beside the roster at rosterPath as a regular file, newest
+// first, each with its file's modification time: what the completion shows. The roster itself is
+// not read.
+std::vector<BackupTime> backupTimes(const std::filesystem::path& rosterPath);
+
 }  // namespace varnok
