@@ -128,10 +128,11 @@ extern const CommandRow BACKUPS_COMMAND = {
     .description = "when each backup was made, what restoring it changes",
     .details = "A line for each backup, newest first: its number N, two blanks, when it was\n"
                "made (YYYY-MM-DD HH:MM, local time), two blanks, and what 'restore N' would\n"
-               "change: by slot, named as the backup holds it, the keys of the fields\n"
+               "change in roster.dat now: by slot, named as the backup holds it, the keys of\n"
+               "the fields that differ, or 'same as the roster':\n"
                "  0  2026-12-18 14:03  slot 2 \"Tomas Ruud\": missions, medals.DFC\n"
-               "or 'same as the roster'. A line longer than 80 columns ends in 'and N more'.\n"
-               "A backup that restore would refuse says why instead.\n",
+               "A line that would pass 80 columns ends in 'and N more'. A backup that restore\n"
+               "would refuse (no regular file, another size) says so instead.\n",
     .declare = declareBackups,
 };
 
