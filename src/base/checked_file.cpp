@@ -147,6 +147,14 @@ long fileSize(const CheckedFile& file) {
     return static_cast<long>(status.st_size);
 }
 
+std::chrono::system_clock::time_point modificationTime(const CheckedFile& file) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        failWithErrno("examine", file.path);
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+}
+
 std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes) {
     std::size_t got = 0;
     while (got < bytes.size()) {
@@ -308,6 +316,14 @@ int tryCopyPermissions(const CheckedFile& model, const CheckedFile& file) {
     if (::fstat(model.fd, &status) != 0)
         return errno;
     return errorOf(::fchmod(file.fd, status.st_mode & 0777));
+}
+
+int tryCopyModificationTime(const CheckedFile& model, const CheckedFile& file) {
+    struct stat status {};
+    if (::fstat(model.fd, &status) != 0)
+        return errno;
+    const std::array<timespec, 2> times{timespec{.tv_sec = 0, .tv_nsec = UTIME_OMIT}, status.st_mtim};
+    return errorOf(::futimens(file.fd, times.data()));
 }
 
 int tryRename(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -69,6 +69,8 @@ void closeFile(CheckedFile& file);
 
 // The file's size in bytes.
 long fileSize(const CheckedFile& file);
+// When the file's bytes were last changed.
+std::chrono::system_clock::time_point modificationTime(const CheckedFile& file);
 // Reads up to bytes.size() bytes at position and returns how many came (fewer only at the end).
 std::size_t readUpTo(const CheckedFile& file, long position, std::span<std::uint8_t> bytes);
 // Reads exactly bytes.size() bytes at position; the end of the file first is READ_PAST_END.
@@ -102,6 +104,8 @@ void syncFile(const CheckedFile& file);
 [[nodiscard]] int tryCloseFile(CheckedFile& file);
 // Gives file the permission bits of model.
 [[nodiscard]] int tryCopyPermissions(const CheckedFile& model, const CheckedFile& file);
+// Gives file the modification time of model, to the nanosecond; its access time is left alone.
+[[nodiscard]] int tryCopyModificationTime(const CheckedFile& model, const CheckedFile& file);
 // Renames from over to: to is replaced at once, never missing in between.
 [[nodiscard]] int tryRename(const std::filesystem::path& from, const std::filesystem::path& to);
 // Flushes a folder's list of names to the disk, so that a rename in it lasts.

@@ -11,6 +11,7 @@ extern const CommandRow APPLY_COMMAND;
 extern const CommandRow SET_COMMAND;
 extern const CommandRow DIFF_COMMAND;
 extern const CommandRow RESTORE_COMMAND;
+extern const CommandRow BACKUPS_COMMAND;
 extern const CommandRow FOLDERS_COMMAND;
 extern const CommandRow KEYS_COMMAND;
 extern const CommandRow SCHEMA_COMMAND;

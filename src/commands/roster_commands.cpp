@@ -13,8 +13,19 @@ namespace {
 
 // The rows of the commands, each in its own file, in the order the help lists them.
 constexpr const CommandRow* COMMAND_ROWS[] = {
-    &LIST_COMMAND,    &SHOW_COMMAND,    &DUMP_COMMAND, &APPLY_COMMAND,  &SET_COMMAND,  &DIFF_COMMAND,
-    &RESTORE_COMMAND, &FOLDERS_COMMAND, &KEYS_COMMAND, &SCHEMA_COMMAND, &HELP_COMMAND, &BACKUPS_LISTING_COMMAND,
+    &LIST_COMMAND,
+    &SHOW_COMMAND,
+    &DUMP_COMMAND,
+    &APPLY_COMMAND,
+    &SET_COMMAND,
+    &DIFF_COMMAND,
+    &RESTORE_COMMAND,
+    &BACKUPS_COMMAND,
+    &FOLDERS_COMMAND,
+    &KEYS_COMMAND,
+    &SCHEMA_COMMAND,
+    &HELP_COMMAND,
+    &BACKUPS_LISTING_COMMAND,
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "roster/field_differences.h"
-
 namespace varnok {
 namespace {
 
@@ -17,13 +15,17 @@ std::vector<std::uint8_t> slotBytes(const RosterBytes& roster, int slot) {
 
 }  // namespace
 
+SlotDifferences slotDifferencesOf(const RosterBytes& before, const RosterBytes& after, int slot) {
+    return slotDifferences({.before = slotBytes(before, slot),
+                            .after = slotBytes(after, slot),
+                            .beforeRecords = slotRecordsOf(before, slot),
+                            .afterRecords = slotRecordsOf(after, slot)});
+}
+
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after) {
     std::vector<std::string> lines;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        const SlotDifferences differences = slotDifferences({.before = slotBytes(before, slot),
-                                                             .after = slotBytes(after, slot),
-                                                             .beforeRecords = slotRecordsOf(before, slot),
-                                                             .afterRecords = slotRecordsOf(after, slot)});
+        const SlotDifferences differences = slotDifferencesOf(before, after, slot);
         const std::string shownSlot = "slot " + std::to_string(slot + 1);
         for (const FieldDifference& field : differences.fields)
             lines.push_back(shownSlot + " " + std::string(field.key) + ": " + differenceText(field));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "roster/field_differences.h"
 #include "roster/roster_slots.h"
 
 namespace varnok {
@@ -13,5 +14,8 @@ namespace varnok {
 // 205-207 differ; a save with 0 phoenixes clears them`); and one per slot whose bytes outside the
 // known fields differ. Empty when the slots are the same.
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after);
+
+// How slot (0 to 5) differs between before and after, as far as each holds it.
+SlotDifferences slotDifferencesOf(const RosterBytes& before, const RosterBytes& after, int slot);
 
 }  // namespace varnok

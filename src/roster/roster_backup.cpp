@@ -69,10 +69,13 @@ struct BackupPlace {
     std::filesystem::path generation(int n) const { return rosterBackupPath(roster, n); }
 };
 
+// Whether a copy is a new backup, made now, or an older one moved on, which keeps the time it was made.
+enum class CopyTime { now, source };
+
 // Copies source into a new temporary file beside the backups, with source's permissions, flushed
 // to the disk; temporary names it.
 std::optional<std::string> writeTemporaryCopy(const BackupPlace& place, const CheckedFile& source,
-                                              TemporaryName& temporary) {
+                                              TemporaryName& temporary, CopyTime time = CopyTime::now) {
     const std::string prefix = backupTemporaryPrefix(place.roster);
     FileOpenAttempt created = tryCreateUniqueFile(place.folder.dir, prefix);
     if (!created.file)
@@ -84,6 +87,8 @@ std::optional<std::string> writeTemporaryCopy(const BackupPlace& place, const Ch
     int error = tryCopyPermissions(source, copy);
     if (error == 0)
         error = copyWhole(source, copy);
+    if (error == 0 && time == CopyTime::source)
+        error = tryCopyModificationTime(source, copy);
     if (error == 0)
         error = trySyncFile(copy);
     if (error == 0)
@@ -188,7 +193,8 @@ std::optional<std::string> moveGenerationsOn(const BackupPlace& place, int kept,
 }
 
 // Makes room for the newest backup: the one standing now becomes generation 1 (a copy of it, so
-// that it stays whole under its own name at every moment), the kept older ones moving on. Nothing
+// that it stays whole under its own name at every moment, with its time, so that every
+// generation's file tells when it was made), the kept older ones moving on. Nothing
 // moves when generation 1 holds its bytes already: a write ended just after copying it there.
 std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place, const ChainFound& chain, int kept,
                                                    int end) {
@@ -198,7 +204,7 @@ std::optional<std::string> keepNewestAsGeneration1(const BackupPlace& place, con
     if (!newest || (kept >= 1 && holdsBytesOf(place.generation(1), *newest)))
         return std::nullopt;
     TemporaryName copy;
-    if (std::optional<std::string> failed = writeTemporaryCopy(place, *newest, copy))
+    if (std::optional<std::string> failed = writeTemporaryCopy(place, *newest, copy, CopyTime::source))
         return failed;
     if (std::optional<std::string> failed = moveGenerationsOn(place, kept, end))
         return failed;

@@ -153,6 +153,38 @@ PtyOptions shellOptions(const CompletionFolders& folders, const std::string& she
     return {.columns = 200, .binary = shellOnPath(shell), .environment = environment, .arguments = arguments};
 }
 
+// An interactive zsh with the built completion function, and ^T bound to printing the line.
+PtyOptions zshOptions(const CompletionFolders& folders, std::vector<std::string> environment = {}) {
+    // Where zsh looks first for a completion function: the one built, rather than one installed.
+    const std::filesystem::path functions = folders.root / "functions";
+    std::filesystem::create_directories(functions);
+    std::filesystem::copy_file(VARNOK_ZSH_COMPLETION, functions / "_varnok-roster",
+                               std::filesystem::copy_options::overwrite_existing);
+    writeFile(folders.root / ".zshrc", "PS1='ready$ '\nfpath=('" + functions.string() +
+                                           "' $fpath)\nautoload -U compinit && compinit -u -D\n"
+                                           "show-line() { print -r -- $'\\n'\"<$BUFFER>\" }\n"
+                                           "zle -N show-line\nbindkey '^T' show-line\n");
+    environment.push_back("ZDOTDIR=" + folders.root.dir.string());
+    return shellOptions(folders, "zsh", {"--no-globalrcs", "-i"}, environment);
+}
+
+// fish's candidates for the typed line, one a line, each description after a tab.
+std::string fishCandidates(const CompletionFolders& folders, const std::filesystem::path& folder,
+                           const std::string& typed, std::vector<std::string> environment = {}) {
+    // Where fish looks first for the script of a command: the one built, rather than one installed.
+    const std::filesystem::path scripts = std::filesystem::path(VARNOK_FISH_COMPLETION).parent_path();
+    environment.push_back("XDG_CONFIG_HOME=" + folders.root.dir.string());
+    environment.push_back("XDG_DATA_HOME=" + folders.root.dir.string());
+    PtySession session(
+        folder,
+        shellOptions(folders, "fish",
+                     {"--no-config", "-c", "set fish_complete_path $argv[1] $fish_complete_path; complete -C $argv[2]",
+                      scripts.string(), typed},
+                     environment));
+    EXPECT_EQ(session.waitForExit(), 0);
+    return session.output();
+}
+
 }  // namespace
 
 TEST(ShellCompletion, BashQuotesFoldersFilesAndLabelsAndOffersTheBackupsThatExist) {
@@ -168,16 +200,7 @@ TEST(ShellCompletion, BashQuotesFoldersFilesAndLabelsAndOffersTheBackupsThatExis
 
 TEST(ShellCompletion, ZshQuotesFoldersFilesAndLabelsAndOffersTheBackupsThatExist) {
     CompletionFolders folders;
-    // Where zsh looks first for a completion function: the one built, rather than one installed.
-    const std::filesystem::path functions = folders.root / "functions";
-    std::filesystem::create_directories(functions);
-    std::filesystem::copy_file(VARNOK_ZSH_COMPLETION, functions / "_varnok-roster");
-    writeFile(folders.root / ".zshrc", "PS1='ready$ '\nfpath=('" + functions.string() +
-                                           "' $fpath)\nautoload -U compinit && compinit -u -D\n"
-                                           "show-line() { print -r -- $'\\n'\"<$BUFFER>\" }\n"
-                                           "zle -N show-line\nbindkey '^T' show-line\n");
-    const PtyOptions zsh =
-        shellOptions(folders, "zsh", {"--no-globalrcs", "-i"}, {"ZDOTDIR=" + folders.root.dir.string()});
+    const PtyOptions zsh = zshOptions(folders);
     expectTabCompletions(folders.home, TAB_CASES, zsh);
     expectTabCompletions(folders.odd, ODD_TAB_CASES, zsh);
     EXPECT_EQ(folders.strayFiles(), std::vector<std::string>{});
@@ -211,26 +234,37 @@ TEST(ShellCompletion, FishOffersFoldersFilesLabelsAndTheBackupsThatExist) {
         {true, R"#(varnok-roster -C $(touch PWNED1) restore )#", {}},
     };
     CompletionFolders folders;
-    // Where fish looks first for the script of a command: the one built, rather than one installed.
-    const std::filesystem::path scripts = std::filesystem::path(VARNOK_FISH_COMPLETION).parent_path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        PtySession session(
-            c.inOdd ? folders.odd : folders.home,
-            shellOptions(
-                folders, "fish",
-                {"--no-config", "-c", "set fish_complete_path $argv[1] $fish_complete_path; complete -C $argv[2]",
-                 scripts.string(), c.typed},
-                {"XDG_CONFIG_HOME=" + folders.root.dir.string(), "XDG_DATA_HOME=" + folders.root.dir.string()}));
-        ASSERT_EQ(session.waitForExit(), 0);
         // One candidate a line, its description after a tab.
         std::vector<std::string> candidates;
-        std::istringstream lines(session.output());
+        std::istringstream lines(fishCandidates(folders, c.inOdd ? folders.odd : folders.home, c.typed));
         for (std::string line; std::getline(lines, line);)
             if (std::string candidate = line.substr(0, line.find_first_of("\t\r")); !candidate.empty())
                 candidates.push_back(candidate);
         std::sort(candidates.begin(), candidates.end());
         EXPECT_EQ(candidates, c.candidates);
     }
+    EXPECT_EQ(folders.strayFiles(), std::vector<std::string>{});
+}
+
+TEST(ShellCompletion, ZshAndFishShowWhenEachBackupWasMadeBesideItsNumber) {
+    CompletionFolders folders;
+    writeFile(folders.home / "roster.dat.bak.3", std::string(1740, '\0'));
+    // 2026-01-02 03:04 and 2026-01-03 04:05 UTC.
+    std::filesystem::last_write_time(
+        folders.home / "roster.dat.bak.7",
+        std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1767323040))));
+    std::filesystem::last_write_time(
+        folders.home / "roster.dat.bak.3",
+        std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1767413100))));
+    EXPECT_EQ(fishCandidates(folders, folders.home, "varnok-roster restore ", {"TZ=UTC0"}),
+              "3\t2026-01-03 04:05\r\n7\t2026-01-02 03:04\r\n");
+    PtySession zsh(folders.home, zshOptions(folders, {"TZ=UTC0"}));
+    ASSERT_TRUE(zsh.waitForText("ready$")) << zsh.screenText();
+    zsh.send("varnok-roster diff --backup \t");
+    EXPECT_TRUE(zsh.waitUntil([&] {
+        return zsh.rowHolding("2026-01-03 04:05") != 0 && zsh.rowHolding("2026-01-02 03:04") != 0;
+    })) << zsh.screenText();
     EXPECT_EQ(folders.strayFiles(), std::vector<std::string>{});
 }

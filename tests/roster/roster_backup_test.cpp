@@ -169,6 +169,20 @@ TEST_F(RunsThatSave, TheRostersOfTheLastTenRunsAreKeptNewestFirst) {
     EXPECT_FALSE(std::filesystem::exists(folder / ("roster.dat.bak." + std::to_string(BACKUP_GENERATIONS))));
 }
 
+TEST_F(RunsThatSave, EachGenerationKeepsTheTimeItWasMadeAsItMovesOn) {
+    // Times far from now and apart by hours: a copy given the time of its making would show at once.
+    const auto made = [](int run) {
+        return std::filesystem::file_time_type(std::chrono::hours(24 * 365 * 30 + run)) +
+               std::chrono::nanoseconds(123456789);
+    };
+    for (int run = 0; run < 3; ++run) {
+        runAndSave(noiseRoster(130 + static_cast<unsigned>(run)));
+        std::filesystem::last_write_time(rosterBackupPath(game, 0), made(run));
+    }
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(std::filesystem::last_write_time(rosterBackupPath(game, n)), made(2 - n)) << n;
+}
+
 TEST_F(RunsThatSave, ARestorePutsABackupBackAndASecondRestoreUndoesIt) {
     const std::string roster = noiseRoster(120);
     const std::string newest = noiseRoster(121);
