@@ -23,6 +23,7 @@
 #include "commands/command_line.h"
 #include "commands/command_refusal.h"
 #include "commands/game_folder_choice.h"
+#include "commands/game_folder_lines.h"
 #include "commands/roster_commands.h"
 #include "screens/program.h"
 #include "tui/curses_terminal.h"
@@ -54,9 +55,10 @@ Environment readEnvironment() {
         homeFolderOfThisUser);
 }
 
-// Says in the shell why the roster could not be opened, and which game folders DOSBox mounts.
-// The terminal is the shell's by now, and Ctrl-C stops the search for them; returns whether it did.
-bool tellUnopenedRoster(const Session& session, const Charset& charset) {
+// Says in the shell why the roster could not be opened, and which game folders were found from
+// search. The terminal is the shell's by now, and Ctrl-C stops the search for them; returns
+// whether it did.
+bool tellUnopenedRoster(const Session& session, const FolderSearchStart& search, const Charset& charset) {
     if (session.rosterRefusal.reason.empty())
         return false;
     std::fflush(stdout);
@@ -65,7 +67,7 @@ bool tellUnopenedRoster(const Session& session, const Charset& charset) {
     try {
         InterruptSignalHeld interrupts;
         for (const std::string& line :
-             otherGameFolderLines(session.folder.dir, session.environment, charset, interrupts))
+             gameFolderCommandLines(session.folder.dir, search, {}, session.environment, charset, interrupts))
             std::cerr << withoutControlBytes(line, charset) << '\n';
     } catch (const Interrupted&) {
         return true;
@@ -93,10 +95,12 @@ void tellWritesDone(const std::vector<std::string>& writesDone, const Charset& c
 // Runs the editor on terminal; giveBackTerminal(tellShell) gives the real terminal back and then
 // runs tellShell, before anything else is printed outside the screen: what the run wrote, and why
 // the roster could not be opened, are told however the run ends, before a failure's line.
-// editing, when not empty, is told first: the line that names the game folder chosen for the player.
+// editing, when not empty, is told first: the line that names the game folder chosen for the player;
+// search is where the game folders named without a roster are looked for.
 template <typename Restore>
-int runEditor(Terminal& terminal, const GameFolder& folder, const Environment& environment, const Charset& charset,
-              const std::string& editing, Restore giveBackTerminal) {
+int runEditor(Terminal& terminal, const GameFolder& folder, const FolderSearchStart& search,
+              const Environment& environment, const Charset& charset, const std::string& editing,
+              Restore giveBackTerminal) {
     Console console{Screen{}, terminal};
     Session session{console, folder, environment};
     bool searchInterrupted = false;
@@ -106,7 +110,7 @@ int runEditor(Terminal& terminal, const GameFolder& folder, const Environment& e
             tellWritesDone(session.writesDone, charset);
             if (!session.changesLost.empty())
                 tellWritesDone({session.changesLost}, charset);
-            searchInterrupted = tellUnopenedRoster(session, charset);
+            searchInterrupted = tellUnopenedRoster(session, search, charset);
         });
     };
     try {
@@ -181,6 +185,7 @@ int main(int argc, char* argv[]) {
         return runRosterCommand(folder, command.command, charset);
     }
     // Only a player at a terminal has a folder chosen: a script edits where it was told.
+    const FolderSearchStart search{.dir = command.gameFolder, .given = command.gameFolderGiven};
     std::string editing;
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
         NoInterrupts beforeTheScreen;
@@ -191,12 +196,12 @@ int main(int argc, char* argv[]) {
             tellEditedFolder(editing);
         }
         if (std::unique_ptr<CursesTerminal> curses = openCursesTerminal(charset, environment.noColour))
-            return runEditor(*curses, folder, environment, charset, editing,
+            return runEditor(*curses, folder, search, environment, charset, editing,
                              [&](const std::function<void()>& tellShell) { curses->restore(tellShell); });
         // A player at a terminal is told why the screen is not drawn in full, before it starts.
         std::cerr << messageLine(withoutControlBytes(fullScreenRefusal() + "; using line mode", charset)) << std::flush;
     }
     LineTerminal terminal(stdin, stdout, charset);
-    return runEditor(terminal, folder, environment, charset, editing,
+    return runEditor(terminal, folder, search, environment, charset, editing,
                      [](const std::function<void()>& tellShell) { tellShell(); });
 }

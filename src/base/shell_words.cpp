@@ -63,4 +63,14 @@ std::string shellQuoted(std::string_view word, const Charset& charset) {
     return quoted + "'";
 }
 
+std::string shellWord(std::string_view word, const Charset& charset) {
+    const auto plain = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("%+,-./:=@_").find(c) != std::string_view::npos;
+    };
+    if (!word.empty() && std::all_of(word.begin(), word.end(), plain))
+        return std::string(word);
+    return shellQuoted(word, charset);
+}
+
 }  // namespace varnok

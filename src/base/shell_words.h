@@ -26,4 +26,9 @@ bool holdsUnshowable(std::string_view word, const Charset& charset);
 // name. bash, zsh and ksh read $'...'; the shell of most players is one of them.
 std::string shellQuoted(std::string_view word, const Charset& charset);
 
+// word as one word of a shell, as shellQuoted(word, charset) writes it, but left as it is when it
+// is made only of letters, digits and the marks no shell reads as anything but themselves
+// ("rank=CPT", "--no-backup", "pilots.json").
+std::string shellWord(std::string_view word, const Charset& charset);
+
 }  // namespace varnok

@@ -301,6 +301,7 @@ CommandLine assemble(const CLI::App& app, ParsedWords& words) {
         return helpAnswer(words.command);
     line.action = CommandLine::Action::command;
     line.command = std::move(words.command);
+    line.command.gameFolderGiven = line.gameFolderGiven;
     return line;
 }
 
@@ -309,24 +310,30 @@ const CommandRow* chosenRow(const CLI::App& app) {
     return chosen.empty() ? nullptr : findCommandRow(chosen.front()->get_name());
 }
 
-// The words of the command line after the program's name. CLI11 would end a command at a "--" that
-// follows one of its arguments, and hand the words after it to the program as folders: "--" inside
-// a command only ends its options there, and each word after it is meant for the command.
-std::vector<std::string> commandLineWords(int argc, char* argv[]) {
-    std::vector<std::string> words(argv + 1, argv + argc);
-    bool inCommand = false;
+// Where the command's name stands among words, the words of the command line after the program's
+// name: the first word that names a command, but for -C's value and the words after a "--" that
+// ends the program's options; words.size() when there is none.
+std::size_t commandNameAt(const std::vector<std::string>& words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!inCommand && words[i] == "-C")
+        if (words[i] == "-C")
             ++i;
-        else if (!inCommand && words[i] == "--")
+        else if (words[i] == "--")
             break;
-        else if (!inCommand && findCommandRow(words[i]))
-            inCommand = true;
-        else if (inCommand && words[i] == "--") {
-            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
+        else if (findCommandRow(words[i]))
+            return i;
     }
+    return words.size();
+}
+
+// The words of the command line after the program's name as the parse takes them. CLI11 would end
+// a command at a "--" that follows one of its arguments, and hand the words after it to the
+// program as folders: "--" inside a command only ends its options there, and each word after it is
+// meant for the command.
+std::vector<std::string> commandLineWords(std::vector<std::string> words) {
+    if (const std::size_t name = commandNameAt(words); name < words.size())
+        if (const auto end = std::find(words.begin() + static_cast<std::ptrdiff_t>(name) + 1, words.end(), "--");
+            end != words.end())
+            words.erase(end);
     return words;
 }
 
@@ -341,8 +348,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     CLI::App app{"", PROGRAM_NAME};
     ParsedWords parsed;
     declareProgram(app, parsed);
+    const std::vector<std::string> typed(argv + 1, argv + argc);
     try {
-        std::vector<std::string> words = commandLineWords(argc, argv);
+        std::vector<std::string> words = commandLineWords(typed);
         std::reverse(words.begin(), words.end());
         app.parse(words);
     } catch (const CLI::CallForHelp&) {
@@ -357,7 +365,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     } catch (const CommandUsage& usage) {
         return refusal(chosenRow(app), usage.what());
     }
-    return assemble(app, parsed);
+    CommandLine line = assemble(app, parsed);
+    if (const std::size_t name = commandNameAt(typed);
+        line.action == CommandLine::Action::command && name < typed.size())
+        line.command.typedWords.assign(typed.begin() + static_cast<std::ptrdiff_t>(name) + 1, typed.end());
+    return line;
 }
 
 std::string helpText(const CommandRow* row) { return row ? commandHelp(*row) : programHelp(); }

@@ -6,11 +6,8 @@
 #include <iterator>
 
 #include "base/cp437.h"
-#include "base/file_probes.h"
-#include "base/shell_words.h"
 #include "base/standard_streams.h"
 #include "commands/command_line.h"
-#include "roster/game_folder_search.h"
 
 namespace varnok {
 
@@ -90,46 +87,6 @@ int endWithRefusal(const RosterCommand& command, const CommandRefusal& refusal, 
     std::vector<std::string> details;
     std::transform(refusal.details.begin(), refusal.details.end(), std::back_inserter(details), shown);
     return endWith(command, refusal.status, shown(refusal.what()), charset, details);
-}
-
-namespace {
-
-// A game folder as the program's argument on a shell's command line: after --, when it begins with
-// a dash that would make it an option (a relative HOME gives such folders).
-std::string folderArgument(const std::string& folder, const Charset& charset) {
-    return (folder.starts_with('-') ? "-- " : "") + shellQuoted(folder, charset);
-}
-
-// Why the roster will not open, with the chmod that opens it quoted so that pasting it names that
-// very roster.
-std::string refusalText(const RosterRefusal& refusal, const Charset& charset) {
-    if (refusal.chmodTarget.empty())
-        return refusal.reason;
-    return refusal.reason + " (chmod u+w " + folderArgument(refusal.chmodTarget.string(), charset) + ")";
-}
-
-}  // namespace
-
-std::string unopenedRosterLine(const std::filesystem::path& folder, const RosterRefusal& refusal,
-                               const Charset& charset) {
-    std::filesystem::path shown = std::filesystem::absolute(folder).lexically_normal();
-    if (shown.has_relative_path() && shown.filename().empty())
-        shown = shown.parent_path();
-    return std::string(PROGRAM_NAME) + ": " + shown.string() + ": " + refusalText(refusal, charset) +
-           "; name the game folder: " + PROGRAM_NAME + " DIR or " + PROGRAM_NAME + " -C DIR";
-}
-
-std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const Environment& player,
-                                              const Charset& charset, InterruptSource& interrupts) {
-    std::vector<std::string> lines;
-    const std::optional<FileIdentity> refused = identityAt(folder, Links::follow);
-    for (const FoundGameFolders::Found& found : playerGameFolders(player, interrupts).found) {
-        if (lines.size() >= FOLDERS_NAMED_MOST)
-            break;
-        if (!refused || identityAt(found.folder, Links::follow) != refused)
-            lines.push_back(std::string(PROGRAM_NAME) + " " + folderArgument(found.folder, charset));
-    }
-    return lines;
 }
 
 }  // namespace varnok

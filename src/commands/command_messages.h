@@ -40,17 +40,4 @@ int endWith(const RosterCommand& command, int status, const std::string& why, co
 int endWithRefusal(const RosterCommand& command, const CommandRefusal& refusal, const Charset& charset,
                    const std::function<std::string(const std::string&)>& shown);
 
-// How many game folders found through DOSBox the start-up names when there is no roster to edit.
-constexpr std::size_t FOLDERS_NAMED_MOST = 3;
-// The first line the editor leaves in the shell when the roster of folder could not be opened:
-// why (refusal, a chmod to run quoted as a shell takes it in charset), and how to name the game
-// folder.
-std::string unopenedRosterLine(const std::filesystem::path& folder, const RosterRefusal& refusal,
-                               const Charset& charset);
-// The lines that follow it: up to FOLDERS_NAMED_MOST other game folders that the player's DOSBox
-// mounts, each a command to copy that names that very folder when pasted, its name quoted for a
-// shell in charset. The search asks interrupts between folders.
-std::vector<std::string> otherGameFolderLines(const std::filesystem::path& folder, const Environment& player,
-                                              const Charset& charset, InterruptSource& interrupts);
-
 }  // namespace varnok

@@ -34,6 +34,11 @@ struct RosterCommand {
     CommandRun run;
     // help's COMMAND: the command whose help is asked for (empty for the program's).
     std::string helpTopic;
+    // The words after the command's name as they were typed, "--" included: what the same command
+    // on another game folder is given.
+    std::vector<std::string> typedWords{};
+    // Whether the game folder was named with -C, where game folders are then looked for below it.
+    bool gameFolderGiven = false;
     // The environment read at the start: folders reads DOSBox's configuration under its home.
     Environment environment{};
     // Whether standard output is a terminal, where folders shows a name that holds controls quoted.

@@ -2,6 +2,7 @@
 
 #include "base/file_probes.h"
 #include "commands/command_line.h"
+#include "commands/game_folder_lines.h"
 #include "roster/game_folder.h"
 #include "roster/game_folder_search.h"
 
@@ -10,14 +11,6 @@ namespace {
 
 // The search need not go on past two finds: one is chosen, several are not.
 constexpr std::size_t FINDS_TO_CHOOSE = 2;
-
-// dir as an absolute path without . and .. and without a separator at its end.
-std::string absoluteFolder(const std::filesystem::path& dir) {
-    std::filesystem::path shown = std::filesystem::absolute(dir).lexically_normal();
-    if (shown.has_relative_path() && shown.filename().empty())
-        shown = shown.parent_path();
-    return shown.string();
-}
 
 }  // namespace
 

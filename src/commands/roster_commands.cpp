@@ -7,6 +7,7 @@
 #include "base/end_signals.h"
 #include "commands/command_refusal.h"
 #include "commands/every_command.h"
+#include "commands/game_folder_lines.h"
 
 namespace varnok {
 namespace {
@@ -52,6 +53,9 @@ int runRosterCommand(GameFolder folder, const RosterCommand& command, const Char
     // write of the roster, which the locked roster finishes (or puts back) first.
     endOnStopSignals(commandMessageLine(command, "interrupted"), commandMessageLine(command, "terminated"));
     try {
+        // The completion's own __backups says nothing where there is no roster.
+        if (command.row->inGameFolder && !command.row->hidden && holdsNoRoster(folder.dir))
+            return endWithoutRoster(folder, command, charset);
         if (command.row->inGameFolder)
             findGameFiles(folder);
         return command.run(folder, command, charset);

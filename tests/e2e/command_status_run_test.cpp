@@ -44,6 +44,7 @@ std::string firstLine(const std::string& text) { return text.substr(0, text.find
 }  // namespace
 
 TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
+    TempFolder folder;
     const StatusCase cases[] = {
         {"list", "", 0, ""},
         {"set 2 medals.DFC=300", "", 1, "varnok-roster: set: medals.DFC=300: must be 0 to 255"},
@@ -53,7 +54,9 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
         {"apply broken.json", "", 1, "varnok-roster: apply: the input is no JSON: line 2, column 11:"},
         {"show 9", "", 2, "varnok-roster: show: there is no slot 9 (slots are 1 to 6)"},
         {"lsit", "", 2, "varnok-roster: 'lsit' is neither a command nor a folder; did you mean 'list'?"},
-        {"-C empty list", "", 3, "varnok-roster: list: cannot open empty/roster.dat: No such file or directory"},
+        {"-C empty list", "", 3,
+         "varnok-roster: list: there is no roster.dat in " + (folder / "empty").string() +
+             "; no game folders found; name one with -C GAME_FOLDER"},
         {"apply nofile.json", "", 3, "varnok-roster: apply: cannot open nofile.json: No such file or directory"},
         {"list", ">/dev/full", 3, "varnok-roster: list: cannot write standard output: No space left on device"},
         {"dump", ">&-", 3, "varnok-roster: dump: cannot write standard output: Bad file descriptor"},
@@ -70,7 +73,6 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
         {"-C twins diff", "", 2,
          "varnok-roster: diff: more than one file could be roster.dat: twins/ROSTER.DAT, twins/Roster.Dat"},
     };
-    TempFolder folder;
     writeFileBytes(folder / "roster.dat", noiseRoster(3));
     writeFileBytes(folder / "group.json", "{\"pilots\": [{\"slot\": 2, \"medals\": 5}]}");
     writeFileBytes(folder / "other.dat", noiseRoster(4));

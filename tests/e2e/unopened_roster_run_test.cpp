@@ -60,6 +60,21 @@ TEST(UnopenedRosterRun, AfterTheFullScreenTheShellIsToldWhyAndGivenThreeGameFold
     EXPECT_LT(output.rfind("Now exiting the VARNOK Roster Editor..."), output.size() - told.size());
 }
 
+TEST(UnopenedRosterRun, AFolderGivenWithoutARosterHasTheGameFoldersBelowItNamed) {
+    TempFolder home;
+    TempFolder games;
+    TempFolder start;
+    makeGameFolder(home / "dos/VARNOK");
+    writeDosboxConfig(home / ".dosbox/dosbox-0.74.conf", {"mount c ~/dos"});
+    makeGameFolder(games / "A");
+    makeGameFolder(games / "B/VARNOK");
+    const BinaryRun run = runBinary(start.dir, "\n", {games.dir.string()}, homeAt(home.dir));
+    EXPECT_EQ(run.errors, "varnok-roster: " + fs::canonical(games.dir).string() + ": there is no roster.dat" +
+                              HOW_TO_NAME + "\nvarnok-roster '" + (games / "A").string() + "'\nvarnok-roster '" +
+                              (games / "B/VARNOK").string() + "'\n");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(UnopenedRosterRun, CtrlCAtTheMessageStillTellsTheShellWhy) {
     TempFolder home;
     TempFolder start;
