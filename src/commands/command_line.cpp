@@ -54,8 +54,9 @@ constexpr std::string_view HELP_TAIL =
     "value, the JSON, a slot given twice); 2 for a wrong command line; 3 when the\n"
     "files said no (a roster, input or output that cannot be read or written, a\n"
     "lock held too long, a backup that cannot be made or is missing); 130 after\n"
-    "SIGINT; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1\n"
-    "when they differ and 2 for any trouble.\n"
+    "SIGINT; 141, ended by SIGPIPE without a word, when the reader of its output has\n"
+    "gone; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1 when\n"
+    "they differ, 2 for any other trouble.\n"
     "\n"
     "See the manual page varnok-roster(1) for the whole story.\n";
 
