@@ -36,12 +36,38 @@ std::string rangeReason(NumberRange range) {
     return "must be " + std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
-// The table's labels as JSON gives them, on lines of their own after the reason.
-std::string labelsReason(CodeTable table) {
+// The label of the row nearest the typed text, through its own wording or another the row takes,
+// when it is within a typo of it: two edits, and fewer than the wording's length (so that "X" is
+// not taken for "BG"). The first in the table wins a tie.
+std::optional<std::string> nearestLabel(const FieldRow& row, std::string_view typed) {
+    constexpr std::size_t TYPO_EDITS_MOST = 2;
+    const std::string shape = labelShape(typed);
+    std::optional<std::string> nearest;
+    std::size_t fewest = TYPO_EDITS_MOST + 1;
+    const auto weigh = [&](std::string_view wording, std::string_view label) {
+        const std::string wordingShape = labelShape(wording);
+        if (const std::size_t edits = editDistance(shape, wordingShape);
+            edits < fewest && edits < wordingShape.size()) {
+            fewest = edits;
+            nearest = jsonLabel(label);
+        }
+    };
+    for (const std::string& label : jsonLabels(row.labels))
+        weigh(label, label);
+    for (const LabelSpelling& spelling : row.spellings)
+        weigh(spelling.spelling, spelling.label);
+    return nearest;
+}
+
+// The table's labels as JSON gives them, on lines of their own after the reason, which first names
+// the label nearest the typed text, if one is near enough to be meant.
+std::string labelsReason(const FieldRow& row, std::optional<std::string_view> typed = std::nullopt) {
     std::vector<std::string> quoted;
-    for (const std::string& label : jsonLabels(table))
+    for (const std::string& label : jsonLabels(row.labels))
         quoted.push_back('"' + label + '"');
     std::string reason = "must be one of:";
+    if (const auto nearest = typed ? nearestLabel(row, *typed) : std::nullopt)
+        reason = "did you mean \"" + *nearest + "\"? It " + reason;
     for (const std::string& line : packedLines(quoted, REFUSAL_DETAIL_WIDTH))
         reason += "\n" + line;
     return reason;
@@ -174,6 +200,16 @@ std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typ
     return std::nullopt;
 }
 
+std::optional<std::string_view> matchFieldLabel(const FieldRow& row, std::string_view typed) {
+    if (const auto label = matchLabel(row.labels, typed))
+        return label;
+    const std::string shape = labelShape(typed);
+    for (const LabelSpelling& spelling : row.spellings)
+        if (labelShape(spelling.spelling) == shape)
+            return matchLabel(row.labels, spelling.label);
+    return std::nullopt;
+}
+
 Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRecord& pilot,
                       const WingmanTable& wingmen) {
     switch (row.kind) {
@@ -183,9 +219,9 @@ Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRec
             return refusalOfNumber(row, *value, pilot, wingmen);
         return rangeReason(row.fileRange);
     case FieldKind::label:
-        if (labelShape(text) == labelShape(rowText(row, pilot, wingmen)) || matchLabel(row.labels, text))
+        if (labelShape(text) == labelShape(rowText(row, pilot, wingmen)) || matchFieldLabel(row, text))
             return std::nullopt;
-        return labelsReason(row.labels);
+        return labelsReason(row, text);
     }
     return std::nullopt;
 }
@@ -198,7 +234,7 @@ Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pi
     case FieldKind::number: storeRowNumber(row, pilot, wingmen, *parseNumber(text)); break;
     case FieldKind::label:
         // A text equal to the present value that names no label (an unknown code) is kept as it is.
-        if (const auto label = matchLabel(row.labels, text))
+        if (const auto label = matchFieldLabel(row, text))
             storeRowText(row, pilot, wingmen, *label);
         break;
     }
@@ -207,7 +243,7 @@ Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pi
 
 Refusal refusalOfNumber(const FieldRow& row, long value, const PilotRecord& pilot, const WingmanTable& wingmen) {
     if (row.kind != FieldKind::number)
-        return row.kind == FieldKind::text ? "must be a text" : labelsReason(row.labels);
+        return row.kind == FieldKind::text ? "must be a text" : labelsReason(row);
     if (row.fileRange.holds(value) || value == rowNumber(row, pilot, wingmen))
         return std::nullopt;
     return rangeReason(row.fileRange);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "roster/pilot_fields.h"
@@ -185,7 +186,7 @@ TEST(PilotFields, RefusedValuesSayWhyAndChangeNothing) {
               R"("BG")");
     EXPECT_EQ(p.set("avoidance", "maybe"), "must be one of:\n"
                                            R"("On", "Off")");
-    EXPECT_EQ(setFieldNumber(*findField("rank"), 3, p.pilot, p.wingmen), std::string(*p.set("rank", "3")));
+    EXPECT_EQ(setFieldNumber(*findField("rank"), 3, p.pilot, p.wingmen), std::string(*p.set("rank", "General")));
 }
 
 TEST(PilotFields, FaceLabelsSharedByManyCodesAreListedOnce) {
@@ -338,4 +339,45 @@ TEST(PilotFields, StoredRangesAreWhatTheBytesHoldPastWhatANewValueMayBe) {
     EXPECT_EQ(storedRange(fieldNamed("totalScore")), (NumberRange{0, 65535}));
     EXPECT_EQ(storedRange(fieldNamed("wingmen.C.face")), (NumberRange{0, 255}));
     EXPECT_EQ(storedRange(fieldNamed("avoidance")), (NumberRange{0, 255}));
+}
+
+TEST(PilotFields, OtherWordingsOfTheScreensAreTakenAsTheirLabels) {
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {"cpgControls", "counter MEASURES  only", "Counter Measures"},
+        {"flightControl", "Realisitic", "Realistic"},
+        {"landings", "REALISITIC", "Realistic"},
+        {"wind", " realisitic ", "Realistic"},
+        {"visibility", "Realisitic", "Realistic"},
+    };
+    for (const auto& [key, typed, label] : cases) {
+        SCOPED_TRACE(std::string(key) + "=" + std::string(typed));
+        Pilot p;
+        p.pilot.cpgControls = "None";
+        EXPECT_EQ(p.set(key, typed), std::nullopt);
+        EXPECT_EQ(p.text(key), label);
+    }
+    // Each wording stands for a label of its own table and is none of them itself.
+    for (const FieldRow& row : PILOT_FIELDS_TABLE)
+        for (const LabelSpelling& spelling : row.spellings) {
+            EXPECT_EQ(matchLabel(row.labels, spelling.spelling), std::nullopt);
+            EXPECT_EQ(matchLabel(row.labels, spelling.label), spelling.label);
+        }
+    EXPECT_NE(Pilot().set("avoidance", "Realisitic"), std::nullopt);
+}
+
+TEST(PilotFields, ARefusedLabelNamesTheLabelItIsATypoOf) {
+    const std::pair<std::pair<std::string_view, std::string_view>, std::string> cases[] = {
+        {{"landings", "Realistc"}, "did you mean \"Realistic\"? It must be one of:\n\"No crashes\", \"Realistic\""},
+        {{"enemyQuality", "elit"},
+         "did you mean \"Elite\"? It must be one of:\n\"Poor\", \"Average\", \"Crack\", \"Elite\""},
+        // Through another wording, the label itself is named.
+        {{"cpgControls", "Counter Measures onyl"},
+         "did you mean \"Counter Measures\"? It must be one of:\n"
+         "\"Weapons and Counter Measures\", \"Counter Measures\", \"None\""},
+        // Three edits, or as many as the label has letters, are no typo.
+        {{"enemyQuality", "Elitist"}, "must be one of:\n\"Poor\", \"Average\", \"Crack\", \"Elite\""},
+        {{"avoidance", "x"}, "must be one of:\n\"On\", \"Off\""},
+    };
+    for (const auto& [assignment, reason] : cases)
+        EXPECT_EQ(Pilot().set(assignment.first, assignment.second), reason) << assignment.second;
 }
