@@ -9,25 +9,22 @@ namespace varnok {
 
 namespace {
 
-constexpr std::string_view BLANKS = " \t";
-
-std::string_view trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(BLANKS);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
-}
-
 // A label as it is matched: its JSON form in lower case.
 std::string labelShape(std::string_view text) { return asciiLowered(jsonLabel(text)); }
 
-std::optional<long> parseNumber(std::string_view text) {
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+')
+// Whether text is written as a whole number: an optional minus and decimal digits, nothing else
+// (no plus, no blanks, no exponent, no other base).
+bool isWholeNumber(std::string_view text) {
+    if (text.starts_with('-'))
         text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The value of a whole number; none for one too long for any field (which no range holds).
+std::optional<long> parseNumber(std::string_view text) {
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+    if (!isWholeNumber(text) || error != std::errc{} || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }
@@ -215,6 +212,8 @@ Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRec
     switch (row.kind) {
     case FieldKind::text: return refusalOfName(row, text);
     case FieldKind::number:
+        if (!isWholeNumber(text))
+            return std::string("must be a whole number");
         if (const auto value = parseNumber(text))
             return refusalOfNumber(row, *value, pilot, wingmen);
         return rangeReason(row.fileRange);

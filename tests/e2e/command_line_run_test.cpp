@@ -308,7 +308,8 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
               "  -h, --help            show this help and exit\n"
               "\n"
               "Each slot named gets the same changes; nothing is written unless all are taken.\n"
-              "The keys and the values they take are listed by 'varnok-roster keys'.\n");
+              "The keys and the values they take are listed by 'varnok-roster keys'. A number\n"
+              "is decimal digits, with a - before them for a negative one; nothing else.\n");
 }
 
 TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {

@@ -263,7 +263,7 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         {{"set", "2", "name=\xe2\x82\xac"},
          "",
          "varnok-roster: set: name=<U+20AC>:\n  holds a character that code page 437"},
-        {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be 0 to 99"},
+        {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be a whole number"},
         {{"set", "2", "rank=CPT", "rank=MAJ"}, "", "varnok-roster: set: rank=MAJ: rank is given twice"},
         {{"set", "2", "2", "rank=CPT"}, "", "varnok-roster: set: slot 2 is given twice"},
         // Slot 2 could take the campaigns, slot 3 (99 missions) cannot: neither is written.
@@ -307,6 +307,38 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         EXPECT_EQ(onDisk(), roster);
         EXPECT_FALSE(backupMade());
     }
+}
+
+TEST_F(RosterCommandRun, SetAndApplyReadNumbersAlike) {
+    // A value as set is given it, as apply is (none where JSON has no such number), and the reason.
+    struct NumberCase {
+        std::string typed;
+        std::string json;
+        std::string reason;
+    };
+    const std::string range = "must be 0 to 255";
+    const std::string whole = "must be a whole number";
+    const NumberCase cases[] = {
+        {"300", "300", range}, {"-1", "-1", range},   {"99999999999999999999", "99999999999999999999", range},
+        {"abc", "", whole},    {"1e2", "1e2", whole}, {"7.0", "7.0", whole},
+        {"0x10", "", whole},   {"", "", whole},       {" 7", "", whole},
+        {"7 ", "", whole},     {"+7", "", whole},     {"-", "", whole},
+        {"--7", "", whole},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "'");
+        const BinaryRun set = run({"set", "2", "medals.DFC=" + c.typed});
+        EXPECT_EQ(set.status, 1);
+        EXPECT_EQ(set.errors, "varnok-roster: set: medals.DFC=" + c.typed + ": " + c.reason + "\n");
+        if (!c.json.empty()) {
+            const BinaryRun apply = run({"apply"}, R"({"pilots": [{"slot": 2, "medals": {"DFC": )" + c.json + "}}]}");
+            EXPECT_EQ(apply.status, 1);
+            EXPECT_EQ(apply.errors, "varnok-roster: apply: slot 2 medals.DFC=" + c.json + ": " + c.reason + "\n");
+        }
+    }
+    EXPECT_EQ(onDisk(), roster);
+    const BinaryRun taken = run({"set", "2", "medals.DFC=007", "medals.SS=-0"});
+    EXPECT_EQ(taken.status, 0) << taken.errors;
 }
 
 TEST_F(RosterCommandRun, ControlBytesInAQuotedValueOrPathReachTheTerminalAsGlyphs) {

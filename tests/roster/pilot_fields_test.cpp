@@ -127,9 +127,9 @@ TEST(PilotFields, TypedValuesLandInTheirFields) {
     EXPECT_EQ(p.pilot.avoidance, 5);
     EXPECT_EQ(p.set("avoidance", "on"), std::nullopt);
     EXPECT_EQ(p.set("landings", "Realistic"), std::nullopt);
-    EXPECT_EQ(p.set("medals.DFC", " 17"), std::nullopt);
+    EXPECT_EQ(p.set("medals.DFC", "017"), std::nullopt);
     EXPECT_EQ(p.set("wingmen.D.medals.CMOH", "255"), std::nullopt);
-    EXPECT_EQ(p.set("totalScore", "+0"), std::nullopt);
+    EXPECT_EQ(p.set("totalScore", "-0"), std::nullopt);
     EXPECT_EQ(p.set("squadronName", std::string(30, 'Q')), std::nullopt);
     EXPECT_EQ(p.set("wingmen.A.name", " Ace "), std::nullopt);
     EXPECT_EQ(setFieldNumber(*findField("phoenixes"), 255, p.pilot, p.wingmen), std::nullopt);
@@ -174,7 +174,9 @@ TEST(PilotFields, RefusedValuesSayWhyAndChangeNothing) {
     EXPECT_EQ(p.wingmen, before.wingmen);
 
     EXPECT_EQ(p.set("medals.DFC", "300"), "must be 0 to 255");
-    EXPECT_EQ(p.set("lastScore", "x"), "must be 0 to 65535");
+    EXPECT_EQ(p.set("lastScore", "x"), "must be a whole number");
+    EXPECT_EQ(p.set("lastScore", " 7"), "must be a whole number");
+    EXPECT_EQ(p.set("lastScore", "+7"), "must be a whole number");
     EXPECT_EQ(p.set("name", std::string(26, 'N')), "must be at most 25 characters");
     // The labels follow on lines of their own, as JSON gives them, never split between lines.
     EXPECT_EQ(p.set("enemyQuality", "Rookie"), "must be one of:\n"
