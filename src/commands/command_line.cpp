@@ -161,7 +161,10 @@ std::string commandHelp(const CommandRow& row) {
     declareProgram(app, words);
     const CLI::App& command = *app.get_subcommand(std::string(row.name));
     std::string description(row.description);
-    description.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(description.front())));
+    // A file name that begins it ("roster.dat against OTHER") keeps its case.
+    if (const std::string_view first = row.description.substr(0, row.description.find(' '));
+        first.find('.') == std::string_view::npos)
+        description.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(description.front())));
     std::string help = usageLine(row) + wrapped(description + ".", 0) + "\n";
     std::string arguments;
     std::string options;

@@ -296,6 +296,9 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
         EXPECT_EQ(help.output, run.output);
     }
     EXPECT_EQ(runBinary(folder.dir, "", {"help"}).output, HELP);
+    // A file name that begins a description keeps its case.
+    EXPECT_NE(runBinary(folder.dir, "", {"diff", "-h"}).output.find("\nroster.dat against OTHER, field by field.\n"),
+              std::string::npos);
     EXPECT_EQ(runBinary(folder.dir, "", {"set", "-h"}).output,
               "Usage: varnok-roster set [--no-backup] SLOT... KEY=VALUE...\n"
               "Change fields of one or more pilots.\n"

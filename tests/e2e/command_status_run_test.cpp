@@ -55,7 +55,7 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
         {"dump 2 2", "", 1, "varnok-roster: dump: slot 2 is given twice"},
         {"apply", "<group.json", 1, "varnok-roster: apply: slot 2 medals=5: must be an object"},
         {"apply slot.json", "", 1, "varnok-roster: apply: slot 9: must be a slot number, 1 to 6"},
-        {"apply broken.json", "", 1, "varnok-roster: apply: the input is no JSON: line 2, column 11:"},
+        {"apply broken.json", "", 1, "varnok-roster: apply: the input is not JSON: line 2, column 11:"},
         {"show 9", "", 2, "varnok-roster: show: there is no slot 9 (slots are 1 to 6)"},
         {"lsit", "", 2, "varnok-roster: 'lsit' is neither a command nor a folder; did you mean 'list'?"},
         {"-C empty list", "", 3, "varnok-roster: list: cannot open empty/roster.dat: No such file or directory"},
