@@ -138,6 +138,8 @@ int writeHelpText(const CommandLine& command, const Charset& charset) {
     try {
         writeStandardOutput(command.text);
         return EXIT_SUCCESS;
+    } catch (const StandardOutputGone&) {
+        endByBrokenPipe();
     } catch (const IoFailure& failure) {
         const std::string message = withoutControlBytes(failureMessage(failure), charset);
         std::cerr << (command.command.row ? commandMessageLine(command.command, message) : messageLine(message))
@@ -157,7 +159,8 @@ int refuse(const std::string& text) {
 int main(int argc, char* argv[]) {
     keepStandardDescriptorsTaken();
     // A reader of the screen dumps that goes away makes the next write fail with EPIPE, which then
-    // stops the program with its failure line, where the signal would end it without a word.
+    // stops the editor with its failure line, where the signal would end it without a word; a
+    // command raises it itself once its work is whole (endByBrokenPipe).
     std::signal(SIGPIPE, SIG_IGN);
     // A file grown past the size limit fails its write (EFBIG) the same way, where the signal would
     // end the editor without restoring the terminal.

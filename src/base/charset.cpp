@@ -227,6 +227,8 @@ std::vector<CharacterPiece> charactersOf(std::string_view text, const Charset& c
     return pieces;
 }
 
+std::string charsetShownName(const Charset& charset) { return charset.name == ASCII_NAME ? "ASCII" : charset.name; }
+
 std::string cp437ToCharset(const Charset& charset, std::string_view cp437) {
     std::string text;
     for (char byte : cp437)

@@ -29,6 +29,9 @@ Charset iconvCharsetNamed(std::string_view name);
 // speaks UTF-8; any other that is missing gets ASCII.
 Charset localeCharset();
 
+// The set's name as people know it: "ASCII" for iconv's "ANSI_X3.4-1968", any other as iconv gives it.
+std::string charsetShownName(const Charset& charset);
+
 // Code page 437 bytes spelt in the set, '?' for every glyph it lacks.
 std::string cp437ToCharset(const Charset& charset, std::string_view cp437);
 // A line for the terminal that may quote a name or value from outside: the one filter every such

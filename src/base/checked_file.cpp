@@ -116,7 +116,7 @@ void truncateFile(const CheckedFile& file) {
 CheckedFile openRegularFileToRead(const std::filesystem::path& path) {
     std::optional<CheckedFile> file = openRegularFile(path, O_RDONLY);
     if (!file)
-        failIo(EINVAL, "cannot read " + path.string() + ": it is no regular file");
+        failIo(EINVAL, "cannot read " + path.string() + ": it is not a regular file");
     return std::move(*file);
 }
 
@@ -130,7 +130,7 @@ long regularFileSize(const std::filesystem::path& path) {
 CheckedFile openRegularFileToWrite(const std::filesystem::path& path) {
     std::optional<CheckedFile> file = openRegularFile(path, O_RDWR);
     if (!file)
-        failIo(EINVAL, "cannot write " + path.string() + ": it is no regular file");
+        failIo(EINVAL, "cannot write " + path.string() + ": it is not a regular file");
     return std::move(*file);
 }
 

@@ -87,6 +87,14 @@ void InterruptSignalHeld::checkInterrupt() {
     throw Interrupted{};
 }
 
+void endByBrokenPipe() {
+    std::signal(SIGPIPE, SIG_DFL);
+    const sigset_t pipe = signalSet({SIGPIPE});
+    pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+    std::raise(SIGPIPE);
+    ::_exit(128 + SIGPIPE);
+}
+
 void endOnStopSignals(std::string_view interruptedText, std::string_view terminatedText) {
     keep(interruptedLine, interruptedText);
     keep(terminatedLine, terminatedText);

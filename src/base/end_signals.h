@@ -55,4 +55,9 @@ private:
 // stays ignored.
 void endOnStopSignals(std::string_view interruptedLine, std::string_view terminatedLine);
 
+// Ends the program by SIGPIPE, its default action put back and the signal let through whatever the
+// program started with, as a pipeline's writer ends whose reader has gone: the shell sees 141 and
+// nothing is printed. For a command, once what it holds (a roster write, its lock) is let go.
+[[noreturn]] void endByBrokenPipe();
+
 }  // namespace varnok

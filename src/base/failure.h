@@ -18,6 +18,12 @@ struct IoFailure : std::runtime_error {
     IoFailure(int failureCode, const std::string& what) : std::runtime_error(what), code(failureCode) {}
 };
 
+// A write to standard output found its reader gone (EPIPE): a command then ends as a pipeline's
+// writer does, by SIGPIPE, where any other failure ends it with its message.
+struct StandardOutputGone : IoFailure {
+    using IoFailure::IoFailure;
+};
+
 // The player pressed Ctrl-C: the program ends at once, nothing saved.
 struct Interrupted {};
 

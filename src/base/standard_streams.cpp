@@ -51,6 +51,8 @@ std::string wholeInput(PiecewiseInput input) {
 void writeStandardOutput(std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = retryInterrupted([&] { return ::write(STDOUT_FILENO, text.data(), text.size()); });
+        if (written < 0 && errno == EPIPE)
+            throw StandardOutputGone(EPIPE, "cannot write standard output (Broken pipe)");
         if (written <= 0)
             failWithError(written < 0 ? errno : WRITE_TOOK_NOTHING, "write", "standard output");
         text.remove_prefix(static_cast<std::size_t>(written));

@@ -17,7 +17,8 @@ namespace varnok {
 // output gets it for reading only, so that what is written there fails as it would on the closed
 // descriptor, rather than vanishing.
 void keepStandardDescriptorsTaken();
-// Writes all of text to standard output, going on after partial writes.
+// Writes all of text to standard output, going on after partial writes; a reader gone is told
+// apart as StandardOutputGone.
 void writeStandardOutput(std::string_view text);
 // Reads the regular file at path to its end, or its first `most` bytes; anything else (a folder, a
 // pipe, a device) is refused as a failure, since a command must not wait on it.

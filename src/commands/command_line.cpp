@@ -54,8 +54,9 @@ constexpr std::string_view HELP_TAIL =
     "value, the JSON, a slot given twice); 2 for a wrong command line; 3 when the\n"
     "files said no (a roster, input or output that cannot be read or written, a\n"
     "lock held too long, a backup that cannot be made or is missing); 130 after\n"
-    "SIGINT; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1\n"
-    "when they differ and 2 for any trouble.\n"
+    "SIGINT; 141, ended by SIGPIPE without a word, when the reader of its output has\n"
+    "gone; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1 when\n"
+    "they differ, 2 for any other trouble.\n"
     "\n"
     "See the manual page varnok-roster(1) for the whole story.\n";
 
@@ -160,7 +161,10 @@ std::string commandHelp(const CommandRow& row) {
     declareProgram(app, words);
     const CLI::App& command = *app.get_subcommand(std::string(row.name));
     std::string description(row.description);
-    description.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(description.front())));
+    // A file name that begins it ("roster.dat against OTHER") keeps its case.
+    if (const std::string_view first = row.description.substr(0, row.description.find(' '));
+        first.find('.') == std::string_view::npos)
+        description.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(description.front())));
     std::string help = usageLine(row) + wrapped(description + ".", 0) + "\n";
     std::string arguments;
     std::string options;

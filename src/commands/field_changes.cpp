@@ -103,7 +103,8 @@ FieldChange assignmentChange(std::string_view assignment, const Charset& charset
     const FieldRow& row = fieldOfKeyIgnoringCase(key, assignment);
     // Bytes the locale cannot read are no characters at all: code page 437 is not to blame.
     if (!decodesIn(charset, value))
-        throw CommandRefusal(std::string(assignment) + ": is no text in the locale's character set, " + charset.name);
+        throw CommandRefusal(std::string(assignment) + ": is not text in the locale's character set, " +
+                             charsetShownName(charset));
     return textChange(row, charsetToCp437(charset, value), std::string(assignment));
 }
 

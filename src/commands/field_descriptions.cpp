@@ -29,6 +29,8 @@ std::vector<std::string> keyLines() {
         if (row.kind == FieldKind::label)
             for (const std::string& label : jsonLabels(row.labels))
                 lines.push_back("  " + Json(label).dump());
+        for (const LabelSpelling& spelling : row.spellings)
+            lines.push_back("  also taken: " + Json(spelling.spelling).dump() + " for " + Json(spelling.label).dump());
     }
     return lines;
 }

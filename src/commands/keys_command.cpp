@@ -26,7 +26,8 @@ extern const CommandRow KEYS_COMMAND = {
     .name = "keys",
     .synopsis = "",
     .description = "every key of set and apply, with the values it takes",
-    .details = "A label is quoted as dump writes it; set and apply take it in any case and padding.\n",
+    .details = "A label is quoted as dump writes it; set and apply take it in any case and\n"
+               "padding, and the other wordings of the screens listed as also taken.\n",
     .declare = declareKeys,
     .inGameFolder = false,
 };

@@ -58,7 +58,12 @@ constexpr std::size_t QUOTED_CHARACTERS_MOST = 64;
 constexpr std::string_view CUT_MARK = "...";
 // The library's number of the failure to hold a number in a double.
 constexpr int NUMBER_OVERFLOW = 406;
-constexpr const char* PILOT_WITHOUT_SLOT = "each pilot: must be an object with \"slot\"";
+
+// The refusal of an element of "pilots" that is no object with a slot, named as jq names it,
+// counting from 0.
+CommandRefusal pilotWithoutSlot(std::size_t index) {
+    return CommandRefusal("pilots[" + std::to_string(index) + "]: must be an object with \"slot\"");
+}
 
 // The bytes of UTF-8 text that a refusal quotes: its first QUOTED_CHARACTERS_MOST characters.
 std::size_t quotedLength(std::string_view text) {
@@ -203,7 +208,7 @@ protected:
         if (at == JSON_BYTES_MOST)
             throw CommandRefusal("the input is larger than 1 MiB (" + std::to_string(JSON_BYTES_MOST) + " bytes)");
         if (text[at] == '\0')
-            throw CommandRefusal("the input is no JSON: byte " + std::to_string(at + 1) + " is a 0 byte");
+            throw CommandRefusal("the input is not JSON: byte " + std::to_string(at + 1) + " is a 0 byte");
         handedOver = std::min({text.find('\0', at), text.size(), JSON_BYTES_MOST});
         setg(text.data(), text.data() + at, text.data() + handedOver);
         return traits_type::to_int_type(text[at]);
@@ -231,6 +236,7 @@ struct Frame {
 // A pilot as read so far: its slot, wherever in the object it comes, and its changes up to the
 // first that is refused.
 struct PilotRead {
+    std::size_t index = 0;  // its place in "pilots", from 0
     std::optional<ReadValue> slot;
     std::vector<FieldChange> changes;     // each shown without the slot
     std::optional<CommandRefusal> fault;  // the first change refused, without the slot
@@ -268,7 +274,7 @@ public:
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) override {
         if (error.id == NUMBER_OVERFLOW)
             refuseNumberTooLarge(token);
-        throw CommandRefusal("the input is no JSON: " + placeOf(input.readSoFar(), position, token.size()) + ": " +
+        throw CommandRefusal("the input is not JSON: " + placeOf(input.readSoFar(), position, token.size()) + ": " +
                              parseErrorText(error.what(), token));
     }
 
@@ -299,6 +305,7 @@ private:
     PilotRead pilot;                           // the pilot being read
     std::vector<SlotEdit> slotEdits;           // the pilots read without a fault
     std::optional<CommandRefusal> pilotFault;  // the first pilot refused: the pilots after it are not read
+    std::size_t pilotsSeen = 0;                // the elements of "pilots" met so far
 
     bool take(const ReadValue& value) {
         roleOf(value);
@@ -355,13 +362,15 @@ private:
     }
 
     Role pilotOf(const ReadValue& value) {
+        const std::size_t index = pilotsSeen++;
         if (pilotFault)
             return Role::ignored;
         if (value.kind != ReadValue::Kind::object) {
-            pilotFault = CommandRefusal(PILOT_WITHOUT_SLOT);
+            pilotFault = pilotWithoutSlot(index);
             return Role::ignored;
         }
         pilot = {};
+        pilot.index = index;
         return Role::pilot;
     }
 
@@ -394,7 +403,7 @@ private:
     void endPilot() {
         PilotRead read = std::exchange(pilot, {});
         if (!read.slot) {
-            pilotFault = CommandRefusal(PILOT_WITHOUT_SLOT);
+            pilotFault = pilotWithoutSlot(read.index);
             return;
         }
         const std::optional<int> slot = slotNamed(*read.slot);

@@ -69,6 +69,9 @@ int runRosterCommand(GameFolder folder, const RosterCommand& command, const Char
         // The words of the command line come in the locale's set already.
         return endWithRefusal(command, refusal, charset,
                               [&charset](const std::string& text) { return withCodePointsShown(text, charset); });
+    } catch (const StandardOutputGone&) {
+        // Unwound by now: a roster write is whole and its lock let go.
+        endByBrokenPipe();
     } catch (const IoFailure& failure) {
         return endWith(command, FILES_REFUSED_STATUS, failureMessage(failure), charset);
     } catch (const std::bad_alloc&) {

@@ -86,7 +86,8 @@ extern const CommandRow SET_COMMAND = {
     .synopsis = "[--no-backup] SLOT... KEY=VALUE...",
     .description = "change fields of one or more pilots",
     .details = "Each slot named gets the same changes; nothing is written unless all are taken.\n"
-               "The keys and the values they take are listed by 'varnok-roster keys'.\n",
+               "The keys and the values they take are listed by 'varnok-roster keys'. A number\n"
+               "is decimal digits, with a - before them for a negative one; nothing else.\n",
     .declare = declareSet,
     .arguments = WordKind::change,
 };

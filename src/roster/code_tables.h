@@ -89,6 +89,18 @@ inline constexpr std::array<std::string_view, 2> AVOIDANCE_LABELS = {"On", "Off"
 inline constexpr std::array<std::string_view, 2> WIND_LABELS = {"None", "Realistic"};
 inline constexpr std::array<std::string_view, 2> VISIBILITY_LABELS = {"Clear", "Realistic"};
 
+// A wording the screens show for a label other than the table's own, which set and apply take as
+// that label: the label is what gets stored, and what dump writes.
+struct LabelSpelling {
+    std::string_view spelling;
+    std::string_view label;
+};
+using LabelSpellings = std::span<const LabelSpelling>;
+
+// The CPG menu says "Counter Measures only"; the reality screen spells "Realisitic".
+inline constexpr std::array<LabelSpelling, 1> CPG_SPELLINGS = {{{"Counter Measures only", "Counter Measures"}}};
+inline constexpr std::array<LabelSpelling, 1> REALISTIC_SPELLINGS = {{{"Realisitic", "Realistic"}}};
+
 inline constexpr CodeTable RANK_TABLE{RANK_LABELS};
 inline constexpr CodeTable INSIGNIA_TABLE{INSIGNIA_LABELS};
 inline constexpr CodeTable FLIGHT_CONFIG_TABLE{FLIGHT_CONFIG_LABELS};

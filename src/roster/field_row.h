@@ -79,6 +79,8 @@ struct FieldRow {
     NumberRange editorRange{};
     // Label: the labels the field takes; a code in no table reads "unknown code N".
     CodeTable labels{};
+    // Label: other wordings the field takes for its labels, as the screens show them.
+    LabelSpellings spellings{};
     FieldBytes bytes{};
     // The record the row reaches, and its access to it: a row of the pilot's own fields has only
     // pilotAccess, a wingman's row only wingmanAccess.

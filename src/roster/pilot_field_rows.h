@@ -109,24 +109,28 @@ constexpr FieldRow textRow(FieldKey key, int offset, std::size_t owner = PILOT_I
 }
 
 template <typename Record, auto member, const CodeTable* table>
-constexpr FieldRow labelRow(FieldKey key, int offset, std::size_t owner = PILOT_ITSELF) {
+constexpr FieldRow labelRow(FieldKey key, int offset, std::size_t owner = PILOT_ITSELF, LabelSpellings spellings = {}) {
     return reaching<Record>({.key = key,
                              .kind = FieldKind::label,
                              .labels = *table,
+                             .spellings = spellings,
                              .bytes = {slotOffset(owner, offset), 1, FieldCoding::code}},
                             owner, {.readText = readLabel<Record, member>, .storeText = storeLabel<Record, member>});
 }
 
 // A switch is read and set as a label, and stored as its value.
 template <auto member, const CodeTable* table>
-constexpr FieldRow switchRow(std::string_view key, int offset) {
-    return reaching<PilotRecord>(
-        {.key = joinKey<1>({key}), .kind = FieldKind::label, .labels = *table, .bytes = {offset, 1, FieldCoding::byte}},
-        PILOT_ITSELF,
-        {.readText = readSwitch<member, table>,
-         .storeText = storeSwitch<member, table>,
-         .readNumber = readPilotNumber<member>,
-         .storeNumber = storePilotNumber<member>});
+constexpr FieldRow switchRow(std::string_view key, int offset, LabelSpellings spellings = {}) {
+    return reaching<PilotRecord>({.key = joinKey<1>({key}),
+                                  .kind = FieldKind::label,
+                                  .labels = *table,
+                                  .spellings = spellings,
+                                  .bytes = {offset, 1, FieldCoding::byte}},
+                                 PILOT_ITSELF,
+                                 {.readText = readSwitch<member, table>,
+                                  .storeText = storeSwitch<member, table>,
+                                  .readNumber = readPilotNumber<member>,
+                                  .storeNumber = storePilotNumber<member>});
 }
 
 template <auto member>
@@ -199,14 +203,16 @@ constexpr std::array<FieldRow, 20> OWN_PILOT_ROWS = {
     numberRow<&PilotRecord::lastScore>("lastScore", SCORE_RANGE, TYPED_SCORE_RANGE, wordAt(LAST_SCORE_OFFSET)),
     numberRow<&PilotRecord::bestScore>("bestScore", SCORE_RANGE, TYPED_SCORE_RANGE, wordAt(BEST_SCORE_OFFSET)),
     numberRow<&PilotRecord::totalScore>("totalScore", SCORE_RANGE, TYPED_SCORE_RANGE, wordAt(TOTAL_SCORE_OFFSET)),
-    labelRow<PilotRecord, &PilotRecord::cpgControls, &CPG_TABLE>(joinKey<1>({"cpgControls"}), CPG_OFFSET),
+    labelRow<PilotRecord, &PilotRecord::cpgControls, &CPG_TABLE>(joinKey<1>({"cpgControls"}), CPG_OFFSET, PILOT_ITSELF,
+                                                                 CPG_SPELLINGS),
     labelRow<PilotRecord, &PilotRecord::enemyQuality, &ENEMY_QUALITY_TABLE>(joinKey<1>({"enemyQuality"}),
                                                                             ENEMY_QUALITY_OFFSET),
-    switchRow<&PilotRecord::flightControl, &FLIGHT_CONTROL_TABLE>("flightControl", FLIGHT_CONTROL_OFFSET),
-    switchRow<&PilotRecord::landings, &LANDINGS_TABLE>("landings", LANDINGS_OFFSET),
+    switchRow<&PilotRecord::flightControl, &FLIGHT_CONTROL_TABLE>("flightControl", FLIGHT_CONTROL_OFFSET,
+                                                                  REALISTIC_SPELLINGS),
+    switchRow<&PilotRecord::landings, &LANDINGS_TABLE>("landings", LANDINGS_OFFSET, REALISTIC_SPELLINGS),
     switchRow<&PilotRecord::avoidance, &AVOIDANCE_TABLE>("avoidance", AVOIDANCE_OFFSET),
-    switchRow<&PilotRecord::wind, &WIND_TABLE>("wind", WIND_OFFSET),
-    switchRow<&PilotRecord::visibility, &VISIBILITY_TABLE>("visibility", VISIBILITY_OFFSET),
+    switchRow<&PilotRecord::wind, &WIND_TABLE>("wind", WIND_OFFSET, REALISTIC_SPELLINGS),
+    switchRow<&PilotRecord::visibility, &VISIBILITY_TABLE>("visibility", VISIBILITY_OFFSET, REALISTIC_SPELLINGS),
 };
 
 template <std::size_t M, std::size_t N>

@@ -9,25 +9,22 @@ namespace varnok {
 
 namespace {
 
-constexpr std::string_view BLANKS = " \t";
-
-std::string_view trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(BLANKS);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
-}
-
 // A label as it is matched: its JSON form in lower case.
 std::string labelShape(std::string_view text) { return asciiLowered(jsonLabel(text)); }
 
-std::optional<long> parseNumber(std::string_view text) {
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+')
+// Whether text is written as a whole number: an optional minus and decimal digits, nothing else
+// (no plus, no blanks, no exponent, no other base).
+bool isWholeNumber(std::string_view text) {
+    if (text.starts_with('-'))
         text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The value of a whole number; none for one too long for any field (which no range holds).
+std::optional<long> parseNumber(std::string_view text) {
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+    if (!isWholeNumber(text) || error != std::errc{} || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }
@@ -36,12 +33,38 @@ std::string rangeReason(NumberRange range) {
     return "must be " + std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
-// The table's labels as JSON gives them, on lines of their own after the reason.
-std::string labelsReason(CodeTable table) {
+// The label of the row nearest the typed text, through its own wording or another the row takes,
+// when it is within a typo of it: two edits, and fewer than the wording's length (so that "X" is
+// not taken for "BG"). The first in the table wins a tie.
+std::optional<std::string> nearestLabel(const FieldRow& row, std::string_view typed) {
+    constexpr std::size_t TYPO_EDITS_MOST = 2;
+    const std::string shape = labelShape(typed);
+    std::optional<std::string> nearest;
+    std::size_t fewest = TYPO_EDITS_MOST + 1;
+    const auto weigh = [&](std::string_view wording, std::string_view label) {
+        const std::string wordingShape = labelShape(wording);
+        if (const std::size_t edits = editDistance(shape, wordingShape);
+            edits < fewest && edits < wordingShape.size()) {
+            fewest = edits;
+            nearest = jsonLabel(label);
+        }
+    };
+    for (const std::string& label : jsonLabels(row.labels))
+        weigh(label, label);
+    for (const LabelSpelling& spelling : row.spellings)
+        weigh(spelling.spelling, spelling.label);
+    return nearest;
+}
+
+// The table's labels as JSON gives them, on lines of their own after the reason, which first names
+// the label nearest the typed text, if one is near enough to be meant.
+std::string labelsReason(const FieldRow& row, std::optional<std::string_view> typed = std::nullopt) {
     std::vector<std::string> quoted;
-    for (const std::string& label : jsonLabels(table))
+    for (const std::string& label : jsonLabels(row.labels))
         quoted.push_back('"' + label + '"');
     std::string reason = "must be one of:";
+    if (const auto nearest = typed ? nearestLabel(row, *typed) : std::nullopt)
+        reason = "did you mean \"" + *nearest + "\"? It " + reason;
     for (const std::string& line : packedLines(quoted, REFUSAL_DETAIL_WIDTH))
         reason += "\n" + line;
     return reason;
@@ -174,18 +197,30 @@ std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typ
     return std::nullopt;
 }
 
+std::optional<std::string_view> matchFieldLabel(const FieldRow& row, std::string_view typed) {
+    if (const auto label = matchLabel(row.labels, typed))
+        return label;
+    const std::string shape = labelShape(typed);
+    for (const LabelSpelling& spelling : row.spellings)
+        if (labelShape(spelling.spelling) == shape)
+            return matchLabel(row.labels, spelling.label);
+    return std::nullopt;
+}
+
 Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRecord& pilot,
                       const WingmanTable& wingmen) {
     switch (row.kind) {
     case FieldKind::text: return refusalOfName(row, text);
     case FieldKind::number:
+        if (!isWholeNumber(text))
+            return std::string("must be a whole number");
         if (const auto value = parseNumber(text))
             return refusalOfNumber(row, *value, pilot, wingmen);
         return rangeReason(row.fileRange);
     case FieldKind::label:
-        if (labelShape(text) == labelShape(rowText(row, pilot, wingmen)) || matchLabel(row.labels, text))
+        if (labelShape(text) == labelShape(rowText(row, pilot, wingmen)) || matchFieldLabel(row, text))
             return std::nullopt;
-        return labelsReason(row.labels);
+        return labelsReason(row, text);
     }
     return std::nullopt;
 }
@@ -198,7 +233,7 @@ Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pi
     case FieldKind::number: storeRowNumber(row, pilot, wingmen, *parseNumber(text)); break;
     case FieldKind::label:
         // A text equal to the present value that names no label (an unknown code) is kept as it is.
-        if (const auto label = matchLabel(row.labels, text))
+        if (const auto label = matchFieldLabel(row, text))
             storeRowText(row, pilot, wingmen, *label);
         break;
     }
@@ -207,7 +242,7 @@ Refusal setFieldText(const FieldRow& row, std::string_view text, PilotRecord& pi
 
 Refusal refusalOfNumber(const FieldRow& row, long value, const PilotRecord& pilot, const WingmanTable& wingmen) {
     if (row.kind != FieldKind::number)
-        return row.kind == FieldKind::text ? "must be a text" : labelsReason(row.labels);
+        return row.kind == FieldKind::text ? "must be a text" : labelsReason(row);
     if (row.fileRange.holds(value) || value == rowNumber(row, pilot, wingmen))
         return std::nullopt;
     return rangeReason(row.fileRange);

@@ -104,12 +104,16 @@ std::optional<long> fieldNumber(const FieldRow& row, const PilotRecord& pilot, c
 // width of runs of blanks inside it; none when it names no label.
 std::optional<std::string_view> matchLabel(CodeTable table, std::string_view typed);
 
+// The label of the field that the typed text names as matchLabel matches, or through one of the
+// row's other wordings ("Counter Measures only" for "Counter Measures"); none when it names none.
+std::optional<std::string_view> matchFieldLabel(const FieldRow& row, std::string_view typed);
+
 // The width of the lines a refusal gives after its first (which are indented by two blanks).
 constexpr std::size_t REFUSAL_DETAIL_WIDTH = 78;
 
 // Why typed text cannot become the field's value (a number outside the file's range, a text too
-// long or holding a byte that ends a name, a word that is no label, followed by the labels in
-// lines of REFUSAL_DETAIL_WIDTH). A text equal to the field's
+// long or holding a byte that ends a name, a word that is no label, naming the label it is a typo
+// of, if any, followed by the labels in lines of REFUSAL_DETAIL_WIDTH). A text equal to the field's
 // present value (a label matched as matchLabel does) is always taken, so a loaded value the range
 // refuses, or a code in no table, can be given back unchanged.
 Refusal refusalOfText(const FieldRow& row, std::string_view text, const PilotRecord& pilot,

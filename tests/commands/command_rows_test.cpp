@@ -71,5 +71,6 @@ TEST(CommandRows, TheManualPageGivesTheEditorsStatusesThenTheCommandsEachInNumer
     EXPECT_NE(statuses.find("\nThe editor:\n"), std::string::npos);
     EXPECT_EQ(entryTags(statuses.substr(0, commands)),
               (std::vector<std::string>{"0", "2", "N", "76", "100", "101", "130", "143"}));
-    EXPECT_EQ(entryTags(statuses.substr(commands)), (std::vector<std::string>{"0", "1", "2", "3", "130", "143"}));
+    EXPECT_EQ(entryTags(statuses.substr(commands)),
+              (std::vector<std::string>{"0", "1", "2", "3", "130", "141", "143"}));
 }

@@ -210,7 +210,7 @@ TEST_F(BackupChain, AWriteToARosterThatIsNoRegularFileIsRefusedBeforeAnyBackup) 
         arguments.insert(arguments.end(), command.begin(), command.end());
         const BinaryRun run = runBinary(folder.dir, "", arguments);
         EXPECT_EQ(run.status, 3) << command.front();
-        EXPECT_NE(run.errors.find("it is no regular file"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("it is not a regular file"), std::string::npos) << run.errors;
         for (int n = 0; n < BACKUP_GENERATIONS; ++n)
             EXPECT_TRUE(readFileBytes(folder / backupName(n)) == history[static_cast<std::size_t>(n) + 1]) << n;
     }

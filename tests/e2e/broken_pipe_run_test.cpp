@@ -1,5 +1,10 @@
-// The real program in line mode when the reader of its screen dumps has gone away.
+// The real program when the reader of its output has gone away: the editor in line mode, and the
+// commands.
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iterator>
 
 #include "support/binary_run.h"
 #include "support/roster_builder.h"
@@ -15,4 +20,20 @@ TEST(BrokenPipeRun, AFailedScreenWriteStopsWithRuntimeError32AndSavesNothing) {
     EXPECT_EQ(run.status, 32);
     EXPECT_EQ(run.errors, "Runtime error 32: cannot write the screen (Broken pipe)\n");
     EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+}
+
+TEST(BrokenPipeRun, ACommandWhoseReaderHasGoneEndsBySigpipeSilentlyLeavingNothingBehind) {
+    TempFolder folder;
+    const std::string roster = noiseRoster(8);
+    writeFileBytes(folder / "roster.dat", roster);
+    for (const Sigpipe sigpipe : {Sigpipe::byDefault, Sigpipe::ignored})
+        for (const std::vector<std::string>& words :
+             std::vector<std::vector<std::string>>{{"dump"}, {"list"}, {"diff", "-"}, {"schema"}}) {
+            SCOPED_TRACE(words.front() + (sigpipe == Sigpipe::ignored ? ", SIGPIPE ignored" : ""));
+            const BinaryRun run = runBinaryWithoutReader(folder.dir, noiseRoster(2), words, sigpipe);
+            EXPECT_EQ(run.signal, SIGPIPE);
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(readFileBytes(folder / "roster.dat"), roster);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir), {}), 1);
+        }
 }

@@ -60,8 +60,9 @@ const std::string HELP = "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
                          "value, the JSON, a slot given twice); 2 for a wrong command line; 3 when the\n"
                          "files said no (a roster, input or output that cannot be read or written, a\n"
                          "lock held too long, a backup that cannot be made or is missing); 130 after\n"
-                         "SIGINT; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1\n"
-                         "when they differ and 2 for any trouble.\n"
+                         "SIGINT; 141, ended by SIGPIPE without a word, when the reader of its output has\n"
+                         "gone; 143 after SIGTERM. diff ends with 0 when the rosters are the same, 1 when\n"
+                         "they differ, 2 for any other trouble.\n"
                          "\n"
                          "See the manual page varnok-roster(1) for the whole story.\n";
 
@@ -296,6 +297,9 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
         EXPECT_EQ(help.output, run.output);
     }
     EXPECT_EQ(runBinary(folder.dir, "", {"help"}).output, HELP);
+    // A file name that begins a description keeps its case.
+    EXPECT_NE(runBinary(folder.dir, "", {"diff", "-h"}).output.find("\nroster.dat against OTHER, field by field.\n"),
+              std::string::npos);
     EXPECT_EQ(runBinary(folder.dir, "", {"set", "-h"}).output,
               "Usage: varnok-roster set [--no-backup] SLOT... KEY=VALUE...\n"
               "Change fields of one or more pilots.\n"
@@ -308,7 +312,8 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
               "  -h, --help            show this help and exit\n"
               "\n"
               "Each slot named gets the same changes; nothing is written unless all are taken.\n"
-              "The keys and the values they take are listed by 'varnok-roster keys'.\n");
+              "The keys and the values they take are listed by 'varnok-roster keys'. A number\n"
+              "is decimal digits, with a - before them for a negative one; nothing else.\n");
 }
 
 TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {

@@ -1,5 +1,5 @@
-// The real program's commands as a script meets them: the status each cause ends with, and the
-// first line of its message.
+// The real program's commands as a script meets them: the status each cause ends with (as the
+// shell gives it), and the first line of its message.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -26,6 +26,8 @@ struct StatusCase {
 // ignored, as the shell hands it on.
 const std::string READER_GONE = "| gone";
 const std::string READER_GONE_SIGPIPE_IGNORED = "| gone, SIGPIPE ignored";
+// What the shell sees of a command ended by SIGPIPE, as for git or jq: 128 + 13.
+constexpr int SIGPIPE_STATUS = 141;
 
 std::vector<std::string> wordsOf(const std::string& line) {
     std::istringstream in(line);
@@ -41,6 +43,9 @@ BinaryRun runCase(const std::filesystem::path& folder, const StatusCase& c) {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The status as the shell gives it: 128 + the signal's number for a run a signal ended.
+int shellStatus(const BinaryRun& run) { return run.signal != 0 ? 128 + run.signal : run.status; }
+
 }  // namespace
 
 TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
@@ -51,7 +56,7 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
         {"dump 2 2", "", 1, "varnok-roster: dump: slot 2 is given twice"},
         {"apply", "<group.json", 1, "varnok-roster: apply: slot 2 medals=5: must be an object"},
         {"apply slot.json", "", 1, "varnok-roster: apply: slot 9: must be a slot number, 1 to 6"},
-        {"apply broken.json", "", 1, "varnok-roster: apply: the input is no JSON: line 2, column 11:"},
+        {"apply broken.json", "", 1, "varnok-roster: apply: the input is not JSON: line 2, column 11:"},
         {"show 9", "", 2, "varnok-roster: show: there is no slot 9 (slots are 1 to 6)"},
         {"lsit", "", 2, "varnok-roster: 'lsit' is neither a command nor a folder; did you mean 'list'?"},
         {"-C empty list", "", 3,
@@ -60,10 +65,15 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
         {"apply nofile.json", "", 3, "varnok-roster: apply: cannot open nofile.json: No such file or directory"},
         {"list", ">/dev/full", 3, "varnok-roster: list: cannot write standard output: No space left on device"},
         {"dump", ">&-", 3, "varnok-roster: dump: cannot write standard output: Bad file descriptor"},
-        {"list", READER_GONE, 3, "varnok-roster: list: cannot write standard output: Broken pipe"},
-        {"dump", READER_GONE_SIGPIPE_IGNORED, 3, "varnok-roster: dump: cannot write standard output: Broken pipe"},
-        {"show 2", READER_GONE, 3, "varnok-roster: show: cannot write standard output: Broken pipe"},
-        {"diff other.dat", READER_GONE, 2, "varnok-roster: diff: cannot write standard output: Broken pipe"},
+        {"list", READER_GONE, SIGPIPE_STATUS, ""},
+        {"dump", READER_GONE_SIGPIPE_IGNORED, SIGPIPE_STATUS, ""},
+        {"show 2", READER_GONE, SIGPIPE_STATUS, ""},
+        {"keys", READER_GONE_SIGPIPE_IGNORED, SIGPIPE_STATUS, ""},
+        {"diff other.dat", READER_GONE, SIGPIPE_STATUS, ""},
+        {"diff other.dat", READER_GONE_SIGPIPE_IGNORED, SIGPIPE_STATUS, ""},
+        {"diff other.dat", ">/dev/full", 2,
+         "varnok-roster: diff: cannot write standard output: No space left on device"},
+        {"--help", READER_GONE_SIGPIPE_IGNORED, SIGPIPE_STATUS, ""},
         {"restore 4", "", 3,
          "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written"},
         {"-C twins list", "", 3,
@@ -85,8 +95,11 @@ TEST(CommandStatusRun, EachCauseEndsWithItsStatusAndNamesItsCommand) {
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.words + " " + c.redirection);
         const BinaryRun run = runCase(folder.dir, c);
-        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_EQ(shellStatus(run), c.status) << run.errors;
         EXPECT_EQ(firstLine(run.errors), c.firstLine);
+        if (c.status == SIGPIPE_STATUS) {
+            EXPECT_EQ(run.errors, "");
+        }
         EXPECT_EQ(readFileBytes(folder / "roster.dat"), noiseRoster(3));
     }
 }

@@ -101,3 +101,26 @@ TEST_F(FieldKeysRun, SchemaIsOfDumpsFormWithTheRangesTheFileHolds) {
     for (const char* said : {"mission word", "stored value", "any case and padding"})
         EXPECT_NE(description.find(said), std::string::npos) << said;
 }
+
+TEST_F(FieldKeysRun, TheScreensOtherWordingsAreTakenStoredAsTheLabelsAndListedAsAlsoTaken) {
+    const BinaryRun set = run({"set", "2", "cpgControls=counter measures ONLY", "landings=REALISITIC"});
+    EXPECT_EQ(set.status, 0) << set.errors;
+    const BinaryRun apply = run({"apply"}, R"({"pilots": [{"slot": 2, "wind": "Realisitic", "visibility": "realisitic",
+                                                           "flightControl": "Realisitic"}]})");
+    EXPECT_EQ(apply.status, 0) << apply.errors;
+    const nlohmann::json pilot = nlohmann::json::parse(run({"dump", "2"}).output)["pilots"][0];
+    EXPECT_EQ(pilot["cpgControls"], "Counter Measures");
+    for (const char* key : {"landings", "wind", "visibility", "flightControl"})
+        EXPECT_EQ(pilot[key], "Realistic") << key;
+    const std::string keys = run({"keys"}).output;
+    EXPECT_NE(keys.find("  \"None\"\n  also taken: \"Counter Measures only\" for \"Counter Measures\"\n"),
+              std::string::npos);
+    EXPECT_NE(keys.find("  \"Realistic\"\n  also taken: \"Realisitic\" for \"Realistic\"\nlandings:"),
+              std::string::npos);
+    EXPECT_EQ(run({"schema"}).output.find("Realisitic"), std::string::npos);
+
+    const BinaryRun typo = run({"set", "2", "wind=Realistc"});
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_EQ(typo.errors, "varnok-roster: set: wind=Realistc: did you mean \"Realistic\"? It must be one of:\n"
+                           "  \"None\", \"Realistic\"\n");
+}

@@ -84,15 +84,15 @@ TEST_F(HostileApply, EachIsRefusedInOneShortLineAndNothingIsWritten) {
         {"one level past dump's", pilotWith("wingmen", "{\"A\": {\"medals\": {\"DFC\": []}}}"), TOO_DEEP},
         {"too deep before the bound", nested("[", "", "]", 7) + std::string(INPUT_MOST, ' '), TOO_DEEP},
         {"a 0 byte before the bound", "{" + std::string(1, '\0') + std::string(INPUT_MOST, ' '),
-         "the input is no JSON: byte 2 is a 0 byte\n"},
+         "the input is not JSON: byte 2 is a 0 byte\n"},
         {"arrays as a value", pilotWith("name", nested("[", "\"x\"", "]", 3)), "slot 2 name=[...]: must be a string\n"},
         {"an object as the slot", "{\"pilots\": [{\"slot\": {\"n\": [2]}}]}",
          "slot {...}: must be a slot number, 1 to 6\n"},
         {"a long name", pilotWith("name", "\"" + longName + "\""),
          "slot 2 name=\"" + longName.substr(0, 64) + "\"...: must be at most 25 characters\n"},
-        {"an unclosed string", "{\"pilots\": [{\"slot\": 2, \"name\": \"" + longName, "the input is no JSON: "},
+        {"an unclosed string", "{\"pilots\": [{\"slot\": 2, \"name\": \"" + longName, "the input is not JSON: "},
         {"a 0 byte after the document", pilotWith("name", "\"Rook\"") + std::string(1, '\0') + "garbage",
-         "the input is no JSON: byte 42 is a 0 byte\n"},
+         "the input is not JSON: byte 42 is a 0 byte\n"},
         {"a character without a code page 437 form",
          pilotWith("name", "\"\xe2\x82\xac"
                            "5\""),
@@ -157,11 +157,11 @@ TEST_F(HostileApply, AnEndlessInputIsReadOnlyUpToTheBound) {
     EXPECT_EQ(endless.errors, REFUSED + TOO_LARGE);
     const BinaryRun zeros = runBinaryRedirected(folder.dir, "</dev/zero", "apply");
     EXPECT_EQ(zeros.status, 1);
-    EXPECT_EQ(zeros.errors, REFUSED + "the input is no JSON: byte 1 is a 0 byte\n");
+    EXPECT_EQ(zeros.errors, REFUSED + "the input is not JSON: byte 1 is a 0 byte\n");
     // A file that is no regular file is not read at all.
     const BinaryRun device = runBinary(folder.dir, "", {"apply", "/dev/zero"});
     EXPECT_EQ(device.status, 3);
-    EXPECT_EQ(device.errors, REFUSED + "cannot read /dev/zero: it is no regular file\n");
+    EXPECT_EQ(device.errors, REFUSED + "cannot read /dev/zero: it is not a regular file\n");
     EXPECT_EQ(onDisk(), roster);
 }
 
@@ -176,14 +176,14 @@ TEST_F(HostileApply, AFaultEndsTheReadingWithoutWaitingForTheRestOfTheInput) {
         {"nesting too deep", "[[[[[[[", "", TOO_DEEP},
         {"an endless stream of [", "", "[", TOO_DEEP},
         {"an endless stream of objects", "", "{\"a\": ", TOO_DEEP},
-        // An object holds keys: { after { is no JSON, before it nests too deep.
-        {"an endless stream of {", "", "{\n", "the input is no JSON: line 1, column 1:\n  unexpected '{'"},
+        // An object holds keys: { after { is not JSON, before it nests too deep.
+        {"an endless stream of {", "", "{\n", "the input is not JSON: line 1, column 1:\n  unexpected '{'"},
         {"a key given twice", "{\"pilots\": [], \"pilots\"", "", "the key \"pilots\" is given twice in one object\n"},
         {"a field's number too large for a double", "{\"pilots\": [{\"slot\": 2, \"medals\": {\"DFC\": 1e400}", "",
          "slot 2 medals.DFC=1e400: must be a whole number\n"},
         {"a number too large for a double", "[1e400,", "", "the number 1e400 is too large to read\n"},
-        {"a 0 byte", "{" + std::string(1, '\0'), "", "the input is no JSON: byte 2 is a 0 byte\n"},
-        {"no JSON", "{\"pilots\": x", "", "the input is no JSON: "},
+        {"a 0 byte", "{" + std::string(1, '\0'), "", "the input is not JSON: byte 2 is a 0 byte\n"},
+        {"no JSON", "{\"pilots\": x", "", "the input is not JSON: "},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.what);

@@ -118,7 +118,7 @@ TEST_F(RosterCommandRun, TextsAreShownAndTypedInTheLocalesCharacterSetAndJsonSta
     BinaryRun refused = runInLocale("C", {"set", "2", "name=Kr\xc3\xbcmel"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.errors, "varnok-roster: set: name=Kr\xc3\xbcmel:\n"
-                              "  is no text in the locale's character set, ANSI_X3.4-1968\n");
+                              "  is not text in the locale's character set, ASCII\n");
     EXPECT_EQ(onDisk(), roster);
     ASSERT_EQ(runInLocale("C.UTF-8", {"set", "2", "name=Kr\xc3\xbcmel"}).status, 0);
     EXPECT_EQ(onDisk().substr(SLOT * SLOT_SIZE + NAME_OFFSET, 6), "Kr\x81mel");
@@ -263,7 +263,7 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         {{"set", "2", "name=\xe2\x82\xac"},
          "",
          "varnok-roster: set: name=<U+20AC>:\n  holds a character that code page 437"},
-        {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be 0 to 99"},
+        {{"set", "2", "missions=abc"}, "", "varnok-roster: set: missions=abc: must be a whole number"},
         {{"set", "2", "rank=CPT", "rank=MAJ"}, "", "varnok-roster: set: rank=MAJ: rank is given twice"},
         {{"set", "2", "2", "rank=CPT"}, "", "varnok-roster: set: slot 2 is given twice"},
         // Slot 2 could take the campaigns, slot 3 (99 missions) cannot: neither is written.
@@ -280,7 +280,10 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
          apply + "the key \"rank\" is given twice in one object"},
         {{"apply"}, "{\"pilots\": [{\"slot\": 2}, {\"slot\": 2}]}", apply + "slot 2 is given twice"},
         {{"apply"}, "{\"pilots\": [{\"slot\": 7}]}", apply + "slot 7: must be a slot number, 1 to 6"},
-        {{"apply"}, "{\"pilots\": [{\"name\": \"Rook\"}]}", apply + "each pilot: must be an object with \"slot\""},
+        {{"apply"}, "{\"pilots\": [{\"name\": \"Rook\"}]}", apply + "pilots[0]: must be an object with \"slot\""},
+        {{"apply"},
+         "{\"pilots\": [{\"slot\": 2}, {\"slot\": 3}, 5]}",
+         apply + "pilots[2]: must be an object with \"slot\""},
         {{"apply"},
          "{\"pilots\": [{\"slot\": 2, \"name\": \"A\\u0000B\"}]}",
          apply + "slot 2 name=\"A\\u0000B\":\n  must hold no character that ends a name"},
@@ -291,7 +294,7 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         {{"apply"},
          "{\"pilots\": [{\"slot\": 2, \"name\": \"Rook\"}, {\"slot\": 3, \"medals\": {\"DFC\": 256}}]}",
          apply + "slot 3 medals.DFC=256: must be 0 to 255"},
-        {{"apply"}, "{\"pilots\": [", apply + "the input is no JSON: line 1, column "},
+        {{"apply"}, "{\"pilots\": [", apply + "the input is not JSON: line 1, column "},
     };
     for (const Refused& refused : cases) {
         SCOPED_TRACE(refused.arguments.back() + refused.input);
@@ -307,6 +310,38 @@ TEST_F(RosterCommandRun, EveryRefusalWritesNothingAndSaysWhatIsAllowed) {
         EXPECT_EQ(onDisk(), roster);
         EXPECT_FALSE(backupMade());
     }
+}
+
+TEST_F(RosterCommandRun, SetAndApplyReadNumbersAlike) {
+    // A value as set is given it, as apply is (none where JSON has no such number), and the reason.
+    struct NumberCase {
+        std::string typed;
+        std::string json;
+        std::string reason;
+    };
+    const std::string range = "must be 0 to 255";
+    const std::string whole = "must be a whole number";
+    const NumberCase cases[] = {
+        {"300", "300", range}, {"-1", "-1", range},   {"99999999999999999999", "99999999999999999999", range},
+        {"abc", "", whole},    {"1e2", "1e2", whole}, {"7.0", "7.0", whole},
+        {"0x10", "", whole},   {"", "", whole},       {" 7", "", whole},
+        {"7 ", "", whole},     {"+7", "", whole},     {"-", "", whole},
+        {"--7", "", whole},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "'");
+        const BinaryRun set = run({"set", "2", "medals.DFC=" + c.typed});
+        EXPECT_EQ(set.status, 1);
+        EXPECT_EQ(set.errors, "varnok-roster: set: medals.DFC=" + c.typed + ": " + c.reason + "\n");
+        if (!c.json.empty()) {
+            const BinaryRun apply = run({"apply"}, R"({"pilots": [{"slot": 2, "medals": {"DFC": )" + c.json + "}}]}");
+            EXPECT_EQ(apply.status, 1);
+            EXPECT_EQ(apply.errors, "varnok-roster: apply: slot 2 medals.DFC=" + c.json + ": " + c.reason + "\n");
+        }
+    }
+    EXPECT_EQ(onDisk(), roster);
+    const BinaryRun taken = run({"set", "2", "medals.DFC=007", "medals.SS=-0"});
+    EXPECT_EQ(taken.status, 0) << taken.errors;
 }
 
 TEST_F(RosterCommandRun, ControlBytesInAQuotedValueOrPathReachTheTerminalAsGlyphs) {
@@ -383,7 +418,7 @@ TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
     // A device is not read at all: it could hold the command for ever, or never end.
     BinaryRun device = run({"diff", "/dev/zero"});
     EXPECT_EQ(device.status, 2);
-    EXPECT_EQ(device.errors, "varnok-roster: diff: cannot read /dev/zero: it is no regular file\n");
+    EXPECT_EQ(device.errors, "varnok-roster: diff: cannot read /dev/zero: it is not a regular file\n");
 }
 
 TEST_F(RosterCommandRun, DiffShowsTheMissionsAndTheCampaignsEachWhereItsCountDiffers) {

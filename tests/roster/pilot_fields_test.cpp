@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "roster/pilot_fields.h"
@@ -126,9 +127,9 @@ TEST(PilotFields, TypedValuesLandInTheirFields) {
     EXPECT_EQ(p.pilot.avoidance, 5);
     EXPECT_EQ(p.set("avoidance", "on"), std::nullopt);
     EXPECT_EQ(p.set("landings", "Realistic"), std::nullopt);
-    EXPECT_EQ(p.set("medals.DFC", " 17"), std::nullopt);
+    EXPECT_EQ(p.set("medals.DFC", "017"), std::nullopt);
     EXPECT_EQ(p.set("wingmen.D.medals.CMOH", "255"), std::nullopt);
-    EXPECT_EQ(p.set("totalScore", "+0"), std::nullopt);
+    EXPECT_EQ(p.set("totalScore", "-0"), std::nullopt);
     EXPECT_EQ(p.set("squadronName", std::string(30, 'Q')), std::nullopt);
     EXPECT_EQ(p.set("wingmen.A.name", " Ace "), std::nullopt);
     EXPECT_EQ(setFieldNumber(*findField("phoenixes"), 255, p.pilot, p.wingmen), std::nullopt);
@@ -173,7 +174,9 @@ TEST(PilotFields, RefusedValuesSayWhyAndChangeNothing) {
     EXPECT_EQ(p.wingmen, before.wingmen);
 
     EXPECT_EQ(p.set("medals.DFC", "300"), "must be 0 to 255");
-    EXPECT_EQ(p.set("lastScore", "x"), "must be 0 to 65535");
+    EXPECT_EQ(p.set("lastScore", "x"), "must be a whole number");
+    EXPECT_EQ(p.set("lastScore", " 7"), "must be a whole number");
+    EXPECT_EQ(p.set("lastScore", "+7"), "must be a whole number");
     EXPECT_EQ(p.set("name", std::string(26, 'N')), "must be at most 25 characters");
     // The labels follow on lines of their own, as JSON gives them, never split between lines.
     EXPECT_EQ(p.set("enemyQuality", "Rookie"), "must be one of:\n"
@@ -185,7 +188,7 @@ TEST(PilotFields, RefusedValuesSayWhyAndChangeNothing) {
               R"("BG")");
     EXPECT_EQ(p.set("avoidance", "maybe"), "must be one of:\n"
                                            R"("On", "Off")");
-    EXPECT_EQ(setFieldNumber(*findField("rank"), 3, p.pilot, p.wingmen), std::string(*p.set("rank", "3")));
+    EXPECT_EQ(setFieldNumber(*findField("rank"), 3, p.pilot, p.wingmen), std::string(*p.set("rank", "General")));
 }
 
 TEST(PilotFields, FaceLabelsSharedByManyCodesAreListedOnce) {
@@ -338,4 +341,45 @@ TEST(PilotFields, StoredRangesAreWhatTheBytesHoldPastWhatANewValueMayBe) {
     EXPECT_EQ(storedRange(fieldNamed("totalScore")), (NumberRange{0, 65535}));
     EXPECT_EQ(storedRange(fieldNamed("wingmen.C.face")), (NumberRange{0, 255}));
     EXPECT_EQ(storedRange(fieldNamed("avoidance")), (NumberRange{0, 255}));
+}
+
+TEST(PilotFields, OtherWordingsOfTheScreensAreTakenAsTheirLabels) {
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {"cpgControls", "counter MEASURES  only", "Counter Measures"},
+        {"flightControl", "Realisitic", "Realistic"},
+        {"landings", "REALISITIC", "Realistic"},
+        {"wind", " realisitic ", "Realistic"},
+        {"visibility", "Realisitic", "Realistic"},
+    };
+    for (const auto& [key, typed, label] : cases) {
+        SCOPED_TRACE(std::string(key) + "=" + std::string(typed));
+        Pilot p;
+        p.pilot.cpgControls = "None";
+        EXPECT_EQ(p.set(key, typed), std::nullopt);
+        EXPECT_EQ(p.text(key), label);
+    }
+    // Each wording stands for a label of its own table and is none of them itself.
+    for (const FieldRow& row : PILOT_FIELDS_TABLE)
+        for (const LabelSpelling& spelling : row.spellings) {
+            EXPECT_EQ(matchLabel(row.labels, spelling.spelling), std::nullopt);
+            EXPECT_EQ(matchLabel(row.labels, spelling.label), spelling.label);
+        }
+    EXPECT_NE(Pilot().set("avoidance", "Realisitic"), std::nullopt);
+}
+
+TEST(PilotFields, ARefusedLabelNamesTheLabelItIsATypoOf) {
+    const std::pair<std::pair<std::string_view, std::string_view>, std::string> cases[] = {
+        {{"landings", "Realistc"}, "did you mean \"Realistic\"? It must be one of:\n\"No crashes\", \"Realistic\""},
+        {{"enemyQuality", "elit"},
+         "did you mean \"Elite\"? It must be one of:\n\"Poor\", \"Average\", \"Crack\", \"Elite\""},
+        // Through another wording, the label itself is named.
+        {{"cpgControls", "Counter Measures onyl"},
+         "did you mean \"Counter Measures\"? It must be one of:\n"
+         "\"Weapons and Counter Measures\", \"Counter Measures\", \"None\""},
+        // Three edits, or as many as the label has letters, are no typo.
+        {{"enemyQuality", "Elitist"}, "must be one of:\n\"Poor\", \"Average\", \"Crack\", \"Elite\""},
+        {{"avoidance", "x"}, "must be one of:\n\"On\", \"Off\""},
+    };
+    for (const auto& [assignment, reason] : cases)
+        EXPECT_EQ(Pilot().set(assignment.first, assignment.second), reason) << assignment.second;
 }
