@@ -34,13 +34,14 @@ const std::string HELP = "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
                          "  list                  the six slots, one line each\n"
                          "  show SLOT             a pilot's record, as the report writes it\n"
                          "  dump [SLOT]...        the pilots as JSON (all six by default)\n"
-                         "  apply [--no-backup] [FILE|-]\n"
+                         "  apply [--no-backup] [--dry-run] [FILE|-]\n"
                          "                        JSON in the form of dump back into the roster\n"
-                         "  set [--no-backup] SLOT... KEY=VALUE...\n"
+                         "  set [--no-backup] [--dry-run] SLOT... KEY=VALUE...\n"
                          "                        change fields of one or more pilots\n"
                          "  diff [OTHER | --backup N]\n"
                          "                        roster.dat against OTHER, field by field\n"
-                         "  restore [N]           put backup N (0, the newest) back into roster.dat\n"
+                         "  restore [--dry-run] [N]\n"
+                         "                        put backup N (0, the newest) back into roster.dat\n"
                          "  backups               when each backup was made, what restoring it changes\n"
                          "  folders [-z]          the game folders of DOSBox and the stores, one a line\n"
                          "  keys                  every key of set and apply, with the values it takes\n"
@@ -149,7 +150,7 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
         {.arguments = {"restore", "ten"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: restore: 'ten' is not a backup number\n" + commandHint("restore [N]")},
+         .errors = "varnok-roster: restore: 'ten' is not a backup number\n" + commandHint("restore [--dry-run] [N]")},
         {.arguments = {"diff", "--backup", "10"},
          .status = 2,
          .output = "",
@@ -176,16 +177,17 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
          .status = 2,
          .output = "",
          .errors = "varnok-roster: set: no SLOT and no KEY=VALUE given\n" +
-                   commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"set", "1", "2"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: set: no KEY=VALUE given\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+         .errors = "varnok-roster: set: no KEY=VALUE given\n" +
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"set", "1", "x", "rank=CPT"},
          .status = 2,
          .output = "",
-         .errors =
-             "varnok-roster: set: 'x' is not a slot number\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+         .errors = "varnok-roster: set: 'x' is not a slot number\n" +
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"list", "--bogus"},
          .status = 2,
          .output = "",
@@ -201,7 +203,7 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
         {.arguments = {"-C", ".", "restore", "1", "2"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: restore: unexpected argument '2'\n" + commandHint("restore [N]")},
+         .errors = "varnok-roster: restore: unexpected argument '2'\n" + commandHint("restore [--dry-run] [N]")},
         {.arguments = {"lsit"},
          .status = 2,
          .output = "",
@@ -223,7 +225,7 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
          .status = 2,
          .output = "",
          .errors = "varnok-roster: set: 'rank' is not a slot number; did you mean 'rank=cpt'?\n" +
-                   commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"missing"},
          .status = 2,
          .output = "",
@@ -297,7 +299,7 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
     }
     EXPECT_EQ(runBinary(folder.dir, "", {"help"}).output, HELP);
     EXPECT_EQ(runBinary(folder.dir, "", {"set", "-h"}).output,
-              "Usage: varnok-roster set [--no-backup] SLOT... KEY=VALUE...\n"
+              "Usage: varnok-roster set [--no-backup] [--dry-run] SLOT... KEY=VALUE...\n"
               "Change fields of one or more pilots.\n"
               "\n"
               "Arguments:\n"
@@ -305,10 +307,13 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
               "\n"
               "Options:\n"
               "  --no-backup           write even when roster.dat.bak cannot be made\n"
+              "  --dry-run             print what would change, as diff does, and write nothing\n"
               "  -h, --help            show this help and exit\n"
               "\n"
               "Each slot named gets the same changes; nothing is written unless all are taken.\n"
-              "The keys and the values they take are listed by 'varnok-roster keys'.\n");
+              "The keys and the values they take are listed by 'varnok-roster keys'.\n"
+              "With --dry-run, each field that would change is printed as diff prints it\n"
+              "(slot 2 rank: \"1LT\" -> \"CPT\"), and nothing is written.\n");
 }
 
 TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {
