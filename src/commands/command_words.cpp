@@ -39,4 +39,8 @@ void addNoBackup(CLI::App& app, bool& noBackup) {
     app.add_flag("--no-backup", noBackup, "write even when roster.dat.bak cannot be made");
 }
 
+void addDryRun(CLI::App& app, bool& dryRun) {
+    app.add_flag("--dry-run", dryRun, "print what would change, as diff does, and write nothing");
+}
+
 }  // namespace varnok

@@ -1,5 +1,5 @@
 #pragma once
-// The words the commands share: slot numbers, backup generations and --no-backup.
+// The words the commands share: slot numbers, backup generations, --no-backup and --dry-run.
 #include <string>
 
 namespace CLI {
@@ -14,5 +14,7 @@ int slotOfWord(const std::string& word);
 int generationOfWord(const std::string& word);
 // Declares --no-backup, for a command that writes, on noBackup.
 void addNoBackup(CLI::App& app, bool& noBackup);
+// Declares --dry-run, for a command that writes, on dryRun.
+void addDryRun(CLI::App& app, bool& dryRun);
 
 }  // namespace varnok

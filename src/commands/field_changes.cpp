@@ -122,15 +122,30 @@ void refuseRepeats(const std::vector<SlotEdit>& edits) {
 
 std::string slotShown(int slot) { return "slot " + std::to_string(slot + 1); }
 
-std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
-    NoInterrupts none;
+namespace {
+
+// The write of edits, each slot's change computed from the slot as read under the lock.
+RosterTransaction editsWrite(const GameFolder& folder, InterruptSource& interrupts, const std::vector<SlotEdit>& edits,
+                             bool noBackup) {
     RosterTransaction write =
-        beginRosterWrite(folder, none, LOCK_PATIENCE, noBackup ? BackupChoice::skipped : BackupChoice::required);
+        beginRosterWrite(folder, interrupts, LOCK_PATIENCE, noBackup ? BackupChoice::skipped : BackupChoice::required);
     for (const SlotEdit& edit : edits)
         addSlotUpdate(write, {.slot = edit.slot,
                               .change = [&edit](const SlotImage& found) { return editedImage(found, edit); },
                               .expected = {}});
-    const CommandWrite written = commitCommandWrite(write);
+    return write;
+}
+
+}  // namespace
+
+PreparedWrite prepareEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits) {
+    NoInterrupts none;
+    return prepareRosterWrite(editsWrite(folder, none, edits, false));
+}
+
+std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup) {
+    NoInterrupts none;
+    const CommandWrite written = commitCommandWrite(editsWrite(folder, none, edits, noBackup));
     switch (written.outcome) {
     case CommandWriteOutcome::locked: refuseLockedRoster(folder);
     case CommandWriteOutcome::backupFailed: refuseWithoutBackup(written.backupFault, "--no-backup writes without it");

@@ -11,6 +11,7 @@
 #include "roster/game_folder.h"
 #include "roster/pilot_fields.h"
 #include "roster/roster_slots.h"
+#include "roster/roster_transaction.h"
 #include "roster/slot_codec.h"
 
 namespace varnok {
@@ -59,6 +60,8 @@ void refuseRepeats(const std::vector<SlotEdit>& edits);
 // made. Returns what the player should hear of the backups besides (something in their chain
 // that is no backup), or nothing.
 std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits, bool noBackup);
+// What writeEdits would change, refused as writeEdits refuses a change; nothing written.
+PreparedWrite prepareEdits(const GameFolder& folder, const std::vector<SlotEdit>& edits);
 // The roster as writeEdits would leave it, its changes checked and refused as writeEdits does.
 RosterBytes editedRoster(const RosterBytes& roster, const std::vector<SlotEdit>& edits);
 

@@ -6,6 +6,7 @@
 
 #include "commands/command_messages.h"
 #include "commands/command_words.h"
+#include "commands/dry_run.h"
 #include "commands/every_command.h"
 #include "commands/field_changes.h"
 #include "roster/roster_backup.h"
@@ -18,7 +19,37 @@ namespace {
 // The words of restore.
 struct RestoreArguments {
     int generation = 0;  // the backup put back: 0, the newest, to 9
+    bool dryRun = false;
 };
+
+// Refuses a restore of backup, which is no backup (what stands there in standing, if anything).
+[[noreturn]] void refuseNoBackup(const std::filesystem::path& backup, const std::string& standing) {
+    throw CommandRefusal(standing.empty() ? backup.string() + ": there is no such backup; nothing was written"
+                                          : backup.string() + " is " + standing + ", not a backup; nothing was written",
+                         FILES_REFUSED_STATUS);
+}
+
+[[noreturn]] void refuseOtherSize(const std::filesystem::path& backup, const std::filesystem::path& roster) {
+    throw CommandRefusal(backup.string() + " is not the size of " + roster.string() + "; nothing was written",
+                         FILES_REFUSED_STATUS);
+}
+
+// What the restore would change, refused as the restore would be.
+int showRestore(const GameFolder& folder, const RosterCommand& command, const RosterTransaction& write,
+                const Charset& charset) {
+    const std::filesystem::path roster = rosterPath(folder);
+    const int generation = write.restoredGeneration.value_or(0);
+    const PreparedWrite prepared = prepareRosterWrite(write);
+    if (prepared.outcome == PreparedOutcome::noBackup)
+        refuseNoBackup(rosterBackupPath(roster, generation), prepared.standing);
+    if (prepared.outcome == PreparedOutcome::otherSize)
+        refuseOtherSize(rosterBackupPath(roster, generation), roster);
+    showPreparedWrite(command, folder, prepared,
+                      roster.string() + " holds backup " + std::to_string(generation) + " already; " +
+                          std::string(NOTHING_WOULD_CHANGE),
+                      charset);
+    return EXIT_SUCCESS;
+}
 
 // Undoing is this command's job: it alone writes bytes that are not the editor's own fields.
 int restoreBackup(const GameFolder& folder, const RosterCommand& command, const RestoreArguments& arguments,
@@ -28,6 +59,8 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     NoInterrupts none;
     RosterTransaction write = beginRosterWrite(folder, none, LOCK_PATIENCE, BackupChoice::required);
     addBackupRestore(write, arguments.generation);
+    if (arguments.dryRun)
+        return showRestore(folder, command, write, charset);
     const RestoreWrite result = commitRestore(write);
     const std::string generation = std::to_string(arguments.generation);
     switch (result.outcome) {
@@ -43,14 +76,8 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     case RestoreOutcome::unchanged:
         tellNotice(command, roster.string() + " holds backup " + generation + " already; nothing was written", charset);
         return EXIT_SUCCESS;
-    case RestoreOutcome::noBackup:
-        throw CommandRefusal(result.standing.empty()
-                                 ? backup.string() + ": there is no such backup; nothing was written"
-                                 : backup.string() + " is " + result.standing + ", not a backup; nothing was written",
-                             FILES_REFUSED_STATUS);
-    case RestoreOutcome::otherSize:
-        throw CommandRefusal(backup.string() + " is not the size of " + roster.string() + "; nothing was written",
-                             FILES_REFUSED_STATUS);
+    case RestoreOutcome::noBackup: refuseNoBackup(backup, result.standing);
+    case RestoreOutcome::otherSize: refuseOtherSize(backup, roster);
     case RestoreOutcome::backupFailed: refuseWithoutBackup(result.backupFault, {});
     case RestoreOutcome::locked: refuseLockedRoster(folder);
     }
@@ -62,6 +89,7 @@ CommandRun declareRestore(CLI::App& app, RosterCommand&) {
     app.add_option_function<std::string>(
         "N", [arguments](const std::string& word) { arguments->generation = generationOfWord(word); },
         "the backup to put back: 0, the newest, to 9");
+    addDryRun(app, arguments->dryRun);
     return [arguments](const GameFolder& folder, const RosterCommand& command, const Charset& charset) {
         return restoreBackup(folder, command, *arguments, charset);
     };
@@ -71,9 +99,11 @@ CommandRun declareRestore(CLI::App& app, RosterCommand&) {
 
 extern const CommandRow RESTORE_COMMAND = {
     .name = "restore",
-    .synopsis = "[N]",
+    .synopsis = "[--dry-run] [N]",
     .description = "put backup N (0, the newest) back into roster.dat",
-    .details = "The roster it replaces becomes backup 0, so a second restore undoes the first.\n",
+    .details = "The roster it replaces becomes backup 0, so a second restore undoes the first.\n"
+               "With --dry-run, each field that would change is printed as diff prints it,\n"
+               "and nothing is written.\n",
     .declare = declareRestore,
     .arguments = WordKind::backup,
 };

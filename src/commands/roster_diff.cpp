@@ -22,15 +22,21 @@ SlotDifferences slotDifferencesOf(const RosterBytes& before, const RosterBytes& 
                             .afterRecords = slotRecordsOf(after, slot)});
 }
 
+std::vector<std::string> slotDifferenceLines(int slot, const SlotDifferences& differences) {
+    std::vector<std::string> lines;
+    const std::string shownSlot = "slot " + std::to_string(slot + 1);
+    for (const FieldDifference& field : differences.fields)
+        lines.push_back(shownSlot + " " + std::string(field.key) + ": " + differenceText(field));
+    if (differences.otherBytesDiffer)
+        lines.push_back(shownSlot + ": bytes outside the known fields differ");
+    return lines;
+}
+
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after) {
     std::vector<std::string> lines;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        const SlotDifferences differences = slotDifferencesOf(before, after, slot);
-        const std::string shownSlot = "slot " + std::to_string(slot + 1);
-        for (const FieldDifference& field : differences.fields)
-            lines.push_back(shownSlot + " " + std::string(field.key) + ": " + differenceText(field));
-        if (differences.otherBytesDiffer)
-            lines.push_back(shownSlot + ": bytes outside the known fields differ");
+        const std::vector<std::string> slotLines = slotDifferenceLines(slot, slotDifferencesOf(before, after, slot));
+        lines.insert(lines.end(), slotLines.begin(), slotLines.end());
     }
     return lines;
 }

@@ -15,6 +15,9 @@ namespace varnok {
 // known fields differ. Empty when the slots are the same.
 std::vector<std::string> rosterDifferences(const RosterBytes& before, const RosterBytes& after);
 
+// The lines of rosterDifferences that tell slot (0 to 5) apart.
+std::vector<std::string> slotDifferenceLines(int slot, const SlotDifferences& differences);
+
 // How slot (0 to 5) differs between before and after, as far as each holds it.
 SlotDifferences slotDifferencesOf(const RosterBytes& before, const RosterBytes& after, int slot);
 

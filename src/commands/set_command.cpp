@@ -7,6 +7,7 @@
 
 #include "commands/command_messages.h"
 #include "commands/command_words.h"
+#include "commands/dry_run.h"
 #include "commands/every_command.h"
 #include "commands/field_changes.h"
 #include "roster/pilot_fields.h"
@@ -19,6 +20,7 @@ struct SetArguments {
     std::vector<int> slots;                // 0 to 5, in the order given
     std::vector<std::string> assignments;  // the KEY=VALUE words, as typed
     bool noBackup = false;
+    bool dryRun = false;
 };
 
 // A value the stored one of one slot takes and another's does not: with several slots, a refusal
@@ -36,7 +38,10 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const SetA
         edits.push_back(std::move(edit));
     }
     refuseRepeats(edits);
-    tellNotice(command, writeEdits(folder, edits, arguments.noBackup), charset);
+    if (arguments.dryRun)
+        showPreparedWrite(command, folder, prepareEdits(folder, edits), std::string(NOTHING_WOULD_CHANGE), charset);
+    else
+        tellNotice(command, writeEdits(folder, edits, arguments.noBackup), charset);
     return EXIT_SUCCESS;
 }
 
@@ -66,6 +71,7 @@ void splitSetWords(const std::vector<std::string>& words, SetArguments& argument
 CommandRun declareSet(CLI::App& app, RosterCommand&) {
     auto arguments = std::make_shared<SetArguments>();
     addNoBackup(app, arguments->noBackup);
+    addDryRun(app, arguments->dryRun);
     app.add_option_function<std::vector<std::string>>(
         "SLOT... KEY=VALUE...",
         [arguments](const std::vector<std::string>& words) { splitSetWords(words, *arguments); },
@@ -83,11 +89,13 @@ CommandRun declareSet(CLI::App& app, RosterCommand&) {
 
 extern const CommandRow SET_COMMAND = {
     .name = "set",
-    .synopsis = "[--no-backup] SLOT... KEY=VALUE...",
+    .synopsis = "[--no-backup] [--dry-run] SLOT... KEY=VALUE...",
     .description = "change fields of one or more pilots",
     .details = "Each slot named gets the same changes; nothing is written unless all are taken.\n"
                "The keys and the values they take are listed by 'varnok-roster keys'. A number\n"
-               "is decimal digits, with a - before them for a negative one; nothing else.\n",
+               "is decimal digits, with a - before them for a negative one; nothing else.\n"
+               "With --dry-run, each field that would change is printed as diff prints it\n"
+               "(slot 2 rank: \"1LT\" -> \"CPT\"), and nothing is written.\n",
     .declare = declareSet,
     .arguments = WordKind::change,
 };

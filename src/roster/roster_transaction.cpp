@@ -230,15 +230,26 @@ std::map<int, SlotBeforeAfter> slotsRestored(const RosterBytes& former, const Ro
     return slots;
 }
 
+PreparedWrite preparedAs(PreparedOutcome outcome) { return {.outcome = outcome, .slots = {}, .standing = {}}; }
+
+// Whether the write would get the roster's lock: a shared one is taken, which another program's
+// lock to write keeps off as it would keep off the write's own.
+bool sharedLockTaken(const RosterTransaction& transaction, const CheckedFile& roster) {
+    return tryLockFile(roster, FileLock::shared, transaction.interrupts, transaction.patience);
+}
+
+// In the order of a restore's commit: the backup is looked for before the lock.
 PreparedWrite prepareWholeRestore(const RosterTransaction& transaction, const CheckedFile& roster, int generation) {
     const std::filesystem::path backupPath = rosterBackupPath(roster.path, generation);
     FileOpenAttempt backup = openBackupToRestore(backupPath);
     if (!backup.file)
         return {.outcome = PreparedOutcome::noBackup, .slots = {}, .standing = entryKindWords(backupPath)};
+    if (!sharedLockTaken(transaction, roster))
+        return preparedAs(PreparedOutcome::locked);
     if (fileSize(*backup.file) != fileSize(roster))
-        return {.outcome = PreparedOutcome::otherSize, .slots = {}, .standing = {}};
+        return preparedAs(PreparedOutcome::otherSize);
     RosterBytes former{roster.path, std::vector<std::uint8_t>(static_cast<std::size_t>(fileSize(roster)))};
-    former.bytes.resize(readShared(roster, 0, former.bytes, transaction.interrupts, transaction.patience));
+    former.bytes.resize(readUpTo(roster, 0, former.bytes));
     RosterBytes whole{backup.file->path, std::vector<std::uint8_t>(former.bytes.size())};
     readAt(*backup.file, 0, whole.bytes);
     closeFile(*backup.file);
@@ -250,11 +261,12 @@ PreparedWrite prepareWholeRestore(const RosterTransaction& transaction, const Ch
 }
 
 PreparedWrite prepareSlots(const RosterTransaction& transaction, const CheckedFile& roster) {
-    RosterBytes found{roster.path, std::vector<std::uint8_t>(ROSTER_SLOTS_SIZE)};
-    found.bytes.resize(readShared(roster, 0, found.bytes, transaction.interrupts, transaction.patience));
+    if (!sharedLockTaken(transaction, roster))
+        return preparedAs(PreparedOutcome::locked);
+    RosterBytes found{roster.path, readSlotBytes(roster)};
     const Computed computed = computeUpdates(transaction, found, Committer::command);
     if (computed.unexpected)
-        return {.outcome = PreparedOutcome::changedOnDisk, .slots = {}, .standing = {}};
+        return preparedAs(PreparedOutcome::changedOnDisk);
     return preparedOf(computed.slots);
 }
 

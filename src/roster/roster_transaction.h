@@ -54,8 +54,9 @@ struct SlotBeforeAfter {
 };
 
 // What a prepared write found: whether it would write (changes), or could not (changedOnDisk,
-// noBackup, otherSize), and each slot it would change, before and after.
-enum class PreparedOutcome { changes, unchanged, changedOnDisk, noBackup, otherSize };
+// noBackup, otherSize, locked: another program held the lock past the patience, so the write
+// would be refused), and each slot it would change, before and after.
+enum class PreparedOutcome { changes, unchanged, changedOnDisk, noBackup, otherSize, locked };
 struct PreparedWrite {
     PreparedOutcome outcome = PreparedOutcome::unchanged;
     std::map<int, SlotBeforeAfter> slots;
@@ -63,9 +64,9 @@ struct PreparedWrite {
     std::string standing;
 };
 
-// Opens the roster, reads it under a shared lock (after the patience without it, as every read
-// does), computes what would change, and closes it again: what a dry run shows. Nothing is
-// written and no backup made.
+// Opens the roster, reads it under a shared lock, computes what would change, and closes it
+// again: what a dry run shows. A lock another program holds past the patience is told as the
+// write would meet it (locked), nothing read. Nothing is written and no backup made.
 PreparedWrite prepareRosterWrite(const RosterTransaction& transaction);
 
 // How the editor's save ended: written; changedOnDisk (the slot's bytes differ from those

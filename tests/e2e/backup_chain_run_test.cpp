@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -199,6 +200,59 @@ TEST_F(BackupChain, SomethingInTheChainThatIsNoBackupEndsItAndNeverBlocksAWrite)
     EXPECT_EQ(kept.size(), 4U + BACKUP_GENERATIONS - 5);
     for (int n = 1; n < 4; ++n)
         EXPECT_NE(kept.at(n), kept.at(n - 1)) << n;
+}
+
+// The calls in an strace log (one per line, each led by its process) that write a file or change
+// a folder: an open to write or create, a rename, a removal, a link, a write to anything but the
+// standard output and error.
+std::vector<std::string> callsThatWrite(const std::string& log) {
+    static const std::set<std::string> changing = {
+        "rename",    "renameat", "renameat2", "unlink",    "unlinkat",  "link",      "linkat", "symlink",
+        "symlinkat", "mkdir",    "mkdirat",   "rmdir",     "truncate",  "ftruncate", "creat",  "pwrite64",
+        "pwritev",   "pwritev2", "fsync",     "fdatasync", "fallocate", "chmod",     "fchmod", "utimensat"};
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find(' ') + 1;
+        const std::string call = line.substr(start, line.find('(', start) - start);
+        const bool opensToWrite = call.starts_with("open") && (line.find("O_WRONLY") != std::string::npos ||
+                                                               line.find("O_RDWR") != std::string::npos ||
+                                                               line.find("O_CREAT") != std::string::npos);
+        const bool writesAFile = (call == "write" || call == "writev") && line.find("(1,") == std::string::npos &&
+                                 line.find("(2,") == std::string::npos;
+        if (changing.contains(call) || opensToWrite || writesAFile)
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST_F(BackupChain, ADryRunOpensNothingToWriteAndRenamesOrRemovesNothing) {
+    struct DryRun {
+        std::vector<std::string> arguments;
+        std::string input;
+    };
+    const DryRun cases[] = {
+        {{"set", "--dry-run", "1", "2", "missions=5"}, ""},
+        {{"apply", "--dry-run"}, R"({"pilots": [{"slot": 4, "missions": 9}]})"},
+        {{"restore", "--dry-run", "3"}, ""},
+        {{"restore", "--dry-run", "9"}, ""},
+    };
+    for (const DryRun& dry : cases) {
+        SCOPED_TRACE(dry.arguments.front() + " " + dry.arguments.back());
+        TempFolder traced;
+        const std::filesystem::path trace = traced / "trace";
+        std::vector<std::string> arguments = {"-C", folder.dir.string()};
+        arguments.insert(arguments.end(), dry.arguments.begin(), dry.arguments.end());
+        const BinaryRun run = runBinaryWrapped(
+            folder.dir, {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=%file,%desc"}, arguments, dry.input);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.output, "");
+        EXPECT_EQ(callsThatWrite(readFileBytes(trace)), std::vector<std::string>{});
+        EXPECT_TRUE(readFileBytes(folder / "roster.dat") == history[0]);
+        for (int n = 0; n < BACKUP_GENERATIONS; ++n)
+            EXPECT_TRUE(readFileBytes(folder / backupName(n)) == history[static_cast<std::size_t>(n) + 1]) << n;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir), {}), 1 + BACKUP_GENERATIONS);
+    }
 }
 
 TEST_F(BackupChain, AWriteToARosterThatIsNoRegularFileIsRefusedBeforeAnyBackup) {

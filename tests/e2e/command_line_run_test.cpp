@@ -34,13 +34,14 @@ const std::string HELP = "Usage: varnok-roster [OPTION]... [GAME_FOLDER]\n"
                          "  list                  the six slots, one line each\n"
                          "  show SLOT             a pilot's record, as the report writes it\n"
                          "  dump [SLOT]...        the pilots as JSON (all six by default)\n"
-                         "  apply [--no-backup] [FILE|-]\n"
+                         "  apply [--no-backup] [--dry-run] [FILE|-]\n"
                          "                        JSON in the form of dump back into the roster\n"
-                         "  set [--no-backup] SLOT... KEY=VALUE...\n"
+                         "  set [--no-backup] [--dry-run] SLOT... KEY=VALUE...\n"
                          "                        change fields of one or more pilots\n"
                          "  diff [OTHER | --backup N]\n"
                          "                        roster.dat against OTHER, field by field\n"
-                         "  restore [N]           put backup N (0, the newest) back into roster.dat\n"
+                         "  restore [--dry-run] [N]\n"
+                         "                        put backup N (0, the newest) back into roster.dat\n"
                          "  backups               when each backup was made, what restoring it changes\n"
                          "  folders [-z]          the game folders of DOSBox and the stores, one a line\n"
                          "  keys                  every key of set and apply, with the values it takes\n"
@@ -150,7 +151,7 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
         {.arguments = {"restore", "ten"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: restore: 'ten' is not a backup number\n" + commandHint("restore [N]")},
+         .errors = "varnok-roster: restore: 'ten' is not a backup number\n" + commandHint("restore [--dry-run] [N]")},
         {.arguments = {"diff", "--backup", "10"},
          .status = 2,
          .output = "",
@@ -177,16 +178,17 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
          .status = 2,
          .output = "",
          .errors = "varnok-roster: set: no SLOT and no KEY=VALUE given\n" +
-                   commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"set", "1", "2"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: set: no KEY=VALUE given\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+         .errors = "varnok-roster: set: no KEY=VALUE given\n" +
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"set", "1", "x", "rank=CPT"},
          .status = 2,
          .output = "",
-         .errors =
-             "varnok-roster: set: 'x' is not a slot number\n" + commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+         .errors = "varnok-roster: set: 'x' is not a slot number\n" +
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"list", "--bogus"},
          .status = 2,
          .output = "",
@@ -202,7 +204,7 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
         {.arguments = {"-C", ".", "restore", "1", "2"},
          .status = 2,
          .output = "",
-         .errors = "varnok-roster: restore: unexpected argument '2'\n" + commandHint("restore [N]")},
+         .errors = "varnok-roster: restore: unexpected argument '2'\n" + commandHint("restore [--dry-run] [N]")},
         {.arguments = {"lsit"},
          .status = 2,
          .output = "",
@@ -224,7 +226,7 @@ TEST(CommandLineRun, HelpVersionAndRefusalsAnswerWithoutStartingTheEditor) {
          .status = 2,
          .output = "",
          .errors = "varnok-roster: set: 'rank' is not a slot number; did you mean 'rank=cpt'?\n" +
-                   commandHint("set [--no-backup] SLOT... KEY=VALUE...")},
+                   commandHint("set [--no-backup] [--dry-run] SLOT... KEY=VALUE...")},
         {.arguments = {"missing"},
          .status = 2,
          .output = "",
@@ -301,7 +303,7 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
     EXPECT_NE(runBinary(folder.dir, "", {"diff", "-h"}).output.find("\nroster.dat against OTHER, field by field.\n"),
               std::string::npos);
     EXPECT_EQ(runBinary(folder.dir, "", {"set", "-h"}).output,
-              "Usage: varnok-roster set [--no-backup] SLOT... KEY=VALUE...\n"
+              "Usage: varnok-roster set [--no-backup] [--dry-run] SLOT... KEY=VALUE...\n"
               "Change fields of one or more pilots.\n"
               "\n"
               "Arguments:\n"
@@ -309,11 +311,14 @@ TEST(CommandLineRun, EveryCommandHasItsOwnHelpInTheProgramsStyleAndHelpGivesTheS
               "\n"
               "Options:\n"
               "  --no-backup           write even when roster.dat.bak cannot be made\n"
+              "  --dry-run             print what would change, as diff does, and write nothing\n"
               "  -h, --help            show this help and exit\n"
               "\n"
               "Each slot named gets the same changes; nothing is written unless all are taken.\n"
               "The keys and the values they take are listed by 'varnok-roster keys'. A number\n"
-              "is decimal digits, with a - before them for a negative one; nothing else.\n");
+              "is decimal digits, with a - before them for a negative one; nothing else.\n"
+              "With --dry-run, each field that would change is printed as diff prints it\n"
+              "(slot 2 rank: \"1LT\" -> \"CPT\"), and nothing is written.\n");
 }
 
 TEST(CommandLineRun, VersionIsTheProgramNameAndItsVersion) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -383,9 +384,69 @@ TEST_F(RosterCommandRun, ALockHeldPastTheBoundRefusesAWriteButNotARead) {
     EXPECT_EQ(set.status, 3);
     EXPECT_EQ(set.errors, "varnok-roster: set: ./roster.dat is locked by another program; nothing was written\n");
     EXPECT_EQ(onDisk(), roster);
+    BinaryRun dryRun = run({"set", "--dry-run", "2", "medals.DFC=3"});
+    EXPECT_EQ(dryRun.status, 3);
+    EXPECT_EQ(dryRun.errors, "varnok-roster: set: ./roster.dat is locked by another program; nothing was written\n");
+    EXPECT_EQ(dryRun.output, "");
     BinaryRun list = run({"list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_TRUE(list.output.starts_with("1  Pilot 1\n")) << list.output;
+}
+
+// The folder's every entry, by name, with its bytes.
+std::map<std::string, std::string> folderSnapshot(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        entries[entry.path().filename().string()] = readFileBytes(entry.path());
+    return entries;
+}
+
+TEST_F(RosterCommandRun, DryRunsPrintWhatWouldChangeAndLeaveTheFolderAsItWas) {
+    ASSERT_EQ(run({"set", "2", "medals.DFC=3"}).status, 0);
+    const std::map<std::string, std::string> before = folderSnapshot(folder.dir);
+    struct DryRun {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        std::string output;
+        std::string errors;  // its start
+    };
+    const DryRun cases[] = {
+        {{"set", "--dry-run", "2", "rank=CPT", "medals.DFC=4", "name=Rook"},
+         "",
+         0,
+         "slot 2 name: \"Kr\u00fcger\" -> \"Rook\"\nslot 2 rank: \"MAJ\" -> \"CPT\"\nslot 2 medals.DFC: 3 -> 4\n",
+         ""},
+        {{"set", "--dry-run", "1", "2", "medals.DFC=3"}, "", 0, "slot 1 medals.DFC: 7 -> 3\n", ""},
+        {{"set", "2", "--dry-run", "medals.DFC=3"}, "", 0, "", "varnok-roster: set: nothing would change\n"},
+        {{"set", "--dry-run", "2", "medals.DFC=300"}, "", 1, "", "varnok-roster: set: medals.DFC=300: "},
+        {{"apply", "--dry-run"},
+         R"({"pilots": [{"slot": 3, "missions": 2}, {"slot": 2, "name": "Kr\u00fcger"}]})",
+         0,
+         "slot 3 missions: 39 -> 2\n",
+         ""},
+        {{"apply", "--dry-run", "-"},
+         R"({"pilots": [{"slot": 2, "rank": "maj"}]})",
+         0,
+         "",
+         "varnok-roster: apply: nothing would change\n"},
+        {{"apply", "--dry-run"}, R"({"pilots": [{"slot": 2, "rank": "XYZ"}]})", 1, "", "varnok-roster: apply: "},
+        {{"restore", "--dry-run"}, "", 0, "slot 2 medals.DFC: 3 -> 5\n", ""},
+        {{"restore", "--dry-run", "4"},
+         "",
+         3,
+         "",
+         "varnok-roster: restore: ./roster.dat.bak.4: there is no such backup; nothing was written\n"},
+    };
+    for (const DryRun& dry : cases) {
+        SCOPED_TRACE(dry.arguments.front() + " " + dry.arguments.back());
+        const BinaryRun result = run(dry.arguments, dry.input);
+        EXPECT_EQ(result.status, dry.status) << result.errors;
+        EXPECT_EQ(result.output, dry.output);
+        EXPECT_TRUE(result.errors.starts_with(dry.errors)) << result.errors;
+        EXPECT_EQ(dry.errors.empty(), result.errors.empty()) << result.errors;
+        EXPECT_EQ(folderSnapshot(folder.dir), before);
+    }
 }
 
 TEST_F(RosterCommandRun, DiffShowsEachDifferenceWithItsStatus) {
