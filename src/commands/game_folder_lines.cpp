@@ -15,13 +15,15 @@ namespace {
 // A game folder as the editor's argument on a shell's command line: after --, when it begins with
 // a dash that would make it an option (a relative HOME gives such folders).
 std::string folderArgument(const std::string& folder, const Charset& charset) {
-    return (folder.starts_with('-') ? "-- " : "") + shellQuoted(folder, charset);
+    std::string argument = folder.starts_with('-') ? "-- " : "";
+    return argument.append(shellQuoted(folder, charset));
 }
 
 // A game folder as -C's value: a name that begins with a dash is led by ./, which names the same
 // folder, so that no parse can take it for an option.
 std::string folderOption(const std::string& folder, const Charset& charset) {
-    return "-C " + shellQuoted((folder.starts_with('-') ? "./" : "") + folder, charset);
+    std::string named = folder.starts_with('-') ? "./" : "";
+    return std::string("-C ").append(shellQuoted(named.append(folder), charset));
 }
 
 // Why the roster will not open, with the chmod that opens it quoted so that pasting it names that
@@ -39,7 +41,7 @@ std::string commandLineFor(const std::string& folder, const std::vector<std::str
         return std::string(PROGRAM_NAME) + " " + folderArgument(folder, charset);
     std::string line = std::string(PROGRAM_NAME) + " " + folderOption(folder, charset);
     for (const std::string& word : commandWords)
-        line += " " + shellWord(word, charset);
+        line.append(" ").append(shellWord(word, charset));
     return line;
 }
 
