@@ -33,7 +33,7 @@ int applyJson(const GameFolder& folder, const RosterCommand& command, const Appl
               const Charset& charset) {
     const std::vector<SlotEdit> edits = editsOfInput(arguments);
     if (arguments.dryRun)
-        showPreparedWrite(command, folder, readingJson([&] { return prepareEdits(folder, edits); }),
+        showPreparedWrite(command, readingJson([&] { return prepareEdits(folder, edits); }),
                           std::string(NOTHING_WOULD_CHANGE), charset);
     else
         tellNotice(command, readingJson([&] { return writeEdits(folder, edits, arguments.noBackup); }), charset);

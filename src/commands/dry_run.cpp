@@ -6,10 +6,10 @@
 
 namespace varnok {
 
-void showPreparedWrite(const RosterCommand& command, const GameFolder& folder, const PreparedWrite& prepared,
-                       const std::string& unchanged, const Charset& charset) {
+void showPreparedWrite(const RosterCommand& command, const PreparedWrite& prepared, const std::string& unchanged,
+                       const Charset& charset) {
     if (prepared.outcome == PreparedOutcome::locked)
-        refuseLockedRoster(folder);
+        refuseLockedRoster(prepared.roster);
     if (prepared.slots.empty()) {
         tellNotice(command, unchanged, charset);
         return;

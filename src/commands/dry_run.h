@@ -17,7 +17,7 @@ inline constexpr std::string_view NOTHING_WOULD_CHANGE = "nothing would change";
 // change, `slot 2 rank: "1LT" -> "CPT"`, as diff prints it; or, when nothing would change, says
 // unchanged on standard error, as the write says it wrote nothing. Refuses a roster another
 // program kept locked as the write would (the outcomes only a restore meets are its own to tell).
-void showPreparedWrite(const RosterCommand& command, const GameFolder& folder, const PreparedWrite& prepared,
-                       const std::string& unchanged, const Charset& charset);
+void showPreparedWrite(const RosterCommand& command, const PreparedWrite& prepared, const std::string& unchanged,
+                       const Charset& charset);
 
 }  // namespace varnok

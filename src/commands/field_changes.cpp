@@ -147,7 +147,7 @@ std::string writeEdits(const GameFolder& folder, const std::vector<SlotEdit>& ed
     NoInterrupts none;
     const CommandWrite written = commitCommandWrite(editsWrite(folder, none, edits, noBackup));
     switch (written.outcome) {
-    case CommandWriteOutcome::locked: refuseLockedRoster(folder);
+    case CommandWriteOutcome::locked: refuseLockedRoster(written.roster);
     case CommandWriteOutcome::backupFailed: refuseWithoutBackup(written.backupFault, "--no-backup writes without it");
     case CommandWriteOutcome::written:
     case CommandWriteOutcome::unchanged: break;
@@ -159,9 +159,8 @@ RosterBytes editedRoster(const RosterBytes& roster, const std::vector<SlotEdit>&
     return withSlotChanges(roster, changedSlots(slotImagesOf(roster), edits));
 }
 
-void refuseLockedRoster(const GameFolder& folder) {
-    throw CommandRefusal(rosterPath(folder).string() + " is locked by another program; nothing was written",
-                         FILES_REFUSED_STATUS);
+void refuseLockedRoster(const std::filesystem::path& roster) {
+    throw CommandRefusal(roster.string() + " is locked by another program; nothing was written", FILES_REFUSED_STATUS);
 }
 
 void refuseWithoutBackup(std::string fault, std::string_view remedy) {

@@ -50,7 +50,7 @@ FieldChange assignmentChange(std::string_view assignment, const Charset& charset
 void refuseRepeats(const std::vector<SlotEdit>& edits);
 
 // Refuses a write whose roster another program kept locked; nothing was written.
-[[noreturn]] void refuseLockedRoster(const GameFolder& folder);
+[[noreturn]] void refuseLockedRoster(const std::filesystem::path& roster);
 // Refuses a write whose backup could not be made, with the backup's own sentence and what the
 // player can do about it (nothing when there is nothing to do); nothing was written.
 [[noreturn]] void refuseWithoutBackup(std::string fault, std::string_view remedy);

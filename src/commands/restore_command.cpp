@@ -44,7 +44,7 @@ int showRestore(const GameFolder& folder, const RosterCommand& command, const Ro
         refuseNoBackup(rosterBackupPath(roster, generation), prepared.standing);
     if (prepared.outcome == PreparedOutcome::otherSize)
         refuseOtherSize(rosterBackupPath(roster, generation), roster);
-    showPreparedWrite(command, folder, prepared,
+    showPreparedWrite(command, prepared,
                       roster.string() + " holds backup " + std::to_string(generation) + " already; " +
                           std::string(NOTHING_WOULD_CHANGE),
                       charset);
@@ -79,7 +79,7 @@ int restoreBackup(const GameFolder& folder, const RosterCommand& command, const 
     case RestoreOutcome::noBackup: refuseNoBackup(backup, result.standing);
     case RestoreOutcome::otherSize: refuseOtherSize(backup, roster);
     case RestoreOutcome::backupFailed: refuseWithoutBackup(result.backupFault, {});
-    case RestoreOutcome::locked: refuseLockedRoster(folder);
+    case RestoreOutcome::locked: refuseLockedRoster(roster);
     }
     return EXIT_SUCCESS;
 }

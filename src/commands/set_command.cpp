@@ -39,7 +39,7 @@ int setFields(const GameFolder& folder, const RosterCommand& command, const SetA
     }
     refuseRepeats(edits);
     if (arguments.dryRun)
-        showPreparedWrite(command, folder, prepareEdits(folder, edits), std::string(NOTHING_WOULD_CHANGE), charset);
+        showPreparedWrite(command, prepareEdits(folder, edits), std::string(NOTHING_WOULD_CHANGE), charset);
     else
         tellNotice(command, writeEdits(folder, edits, arguments.noBackup), charset);
     return EXIT_SUCCESS;

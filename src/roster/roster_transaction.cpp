@@ -216,7 +216,7 @@ Committed commitWholeRestore(const RosterTransaction& transaction, int generatio
 PreparedWrite preparedOf(const std::map<int, SlotBeforeAfter>& slots) {
     return {.outcome = slots.empty() ? PreparedOutcome::unchanged : PreparedOutcome::changes,
             .slots = slots,
-            .standing = {}};
+            .standing = {}, .roster = {}};
 }
 
 // The slots a restore of whole over former changes, before and after.
@@ -230,7 +230,7 @@ std::map<int, SlotBeforeAfter> slotsRestored(const RosterBytes& former, const Ro
     return slots;
 }
 
-PreparedWrite preparedAs(PreparedOutcome outcome) { return {.outcome = outcome, .slots = {}, .standing = {}}; }
+PreparedWrite preparedAs(PreparedOutcome outcome) { return {.outcome = outcome, .slots = {}, .standing = {}, .roster = {}}; }
 
 // Whether the write would get the roster's lock: a shared one is taken, which another program's
 // lock to write keeps off as it would keep off the write's own.
@@ -243,7 +243,7 @@ PreparedWrite prepareWholeRestore(const RosterTransaction& transaction, const Ch
     const std::filesystem::path backupPath = rosterBackupPath(roster.path, generation);
     FileOpenAttempt backup = openBackupToRestore(backupPath);
     if (!backup.file)
-        return {.outcome = PreparedOutcome::noBackup, .slots = {}, .standing = entryKindWords(backupPath)};
+        return {.outcome = PreparedOutcome::noBackup, .slots = {}, .standing = entryKindWords(backupPath), .roster = {}};
     if (!sharedLockTaken(transaction, roster))
         return preparedAs(PreparedOutcome::locked);
     if (fileSize(*backup.file) != fileSize(roster))
@@ -289,11 +289,13 @@ void addSlotUpdate(RosterTransaction& transaction, SlotUpdate update) {
 void addBackupRestore(RosterTransaction& transaction, int generation) { transaction.restoredGeneration = generation; }
 
 PreparedWrite prepareRosterWrite(const RosterTransaction& transaction) {
-    CheckedFile roster = openRegularFileToRead(rosterPath(transaction.folder));
+    const std::filesystem::path path = rosterPath(transaction.folder);
+    CheckedFile roster = openRegularFileToRead(path);
     PreparedWrite prepared = transaction.restoredGeneration
                                  ? prepareWholeRestore(transaction, roster, *transaction.restoredGeneration)
                                  : prepareSlots(transaction, roster);
     closeFile(roster);
+    prepared.roster = path;
     return prepared;
 }
 
@@ -324,6 +326,7 @@ CommandWrite commitCommandWrite(const RosterTransaction& transaction) {
     }
     written.backupFault = std::move(committed.backupFault);
     written.backupNotice = std::move(committed.backupNotice);
+    written.roster = rosterPath(transaction.folder);
     return written;
 }
 

@@ -6,6 +6,7 @@
 // compare, write, flush, [a command: put back on a failed write or flush], close. Only the
 // transaction asks the folder for the roster's and its backups' paths.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,6 +63,8 @@ struct PreparedWrite {
     std::map<int, SlotBeforeAfter> slots;
     // What stands under a restore's backup name when it is no backup ("a folder"; noBackup).
     std::string standing;
+    // The roster read, as its messages name it.
+    std::filesystem::path roster;
 };
 
 // Opens the roster, reads it under a shared lock, computes what would change, and closes it
@@ -93,6 +96,8 @@ SaveWrite commitSave(const RosterTransaction& transaction);
 enum class CommandWriteOutcome { written, unchanged, locked, backupFailed };
 struct CommandWrite {
     CommandWriteOutcome outcome = CommandWriteOutcome::written;
+    // The roster written, as its messages name it: only the transaction asks the folder for it.
+    std::filesystem::path roster;
     std::string backupFault;
     std::string backupNotice;
 };

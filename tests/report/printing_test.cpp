@@ -92,6 +92,9 @@ struct NamedPrinter : ::testing::Test {
     // Where the device of a queue other than lpt1 copies its jobs.
     std::filesystem::path printedBy(const std::string& queue) const { return scheduler.folder / (queue + "-printed"); }
     std::filesystem::path otherPrinted() const { return printedBy("other"); }
+    // A scheduler started by root runs a queue's filters as the user lp, who must reach them: a
+    // root folder closed to other users (as in some chroots) lets no filter run.
+    bool filtersCanRun() const { return unprivilegedUserReaches((scheduler.folder / "bin/filter").string()); }
     void SetUp() override {
         if (!cupsdInstalled())
             GTEST_SKIP() << CUPSD_PATH << " is missing (Debian package cups)";
@@ -194,6 +197,8 @@ TEST_F(NamedPrinter, AQueueWithADriverGetsTheRecordAsUtf8TextAndARawOneItsCodePa
         bool raw;
         bool toLpt1;
     } cases[] = {{"lpt1", true, true}, {"page", false, false}, {"solo", true, true}, {"shell", true, false}};
+    if (!filtersCanRun())
+        GTEST_SKIP() << "a user other than root cannot reach the print server's filters on this machine";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         // 0x82 is the accented e of code page 437.
@@ -215,6 +220,8 @@ TEST_F(NamedPrinter, APdfPrinterGetsTheRecordOnOnePage) {
         GTEST_SKIP() << "cups-filters' generic PDF printer is missing (Debian package cups-filters)";
     if (::access(PDFINFO_PATH, X_OK) != 0)
         GTEST_SKIP() << PDFINFO_PATH << " is missing (Debian package poppler-utils)";
+    if (!filtersCanRun())
+        GTEST_SKIP() << "a user other than root cannot reach the print server's filters on this machine";
     const PrintAndWrite print("pdf", "Ren\x82 Aubert");
     // The driver puts a printer job language header before the PDF, which pdfinfo passes over.
     ASSERT_NE(waitForFile(printedBy("pdf")).find("%PDF-"), std::string::npos) << scheduler.errorLog();
