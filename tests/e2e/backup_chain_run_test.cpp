@@ -218,8 +218,11 @@ std::vector<std::string> callsThatWrite(const std::string& log) {
         const bool opensToWrite = call.starts_with("open") && (line.find("O_WRONLY") != std::string::npos ||
                                                                line.find("O_RDWR") != std::string::npos ||
                                                                line.find("O_CREAT") != std::string::npos);
-        const bool writesAFile = (call == "write" || call == "writev") && line.find("(1,") == std::string::npos &&
-                                 line.find("(2,") == std::string::npos;
+        // Standard output and error, and the pipe a sanitizer writes to when it probes its own
+        // memory, are no files of the folder (strace -y names each descriptor's file).
+        const bool toAFile = line.find("(1<") == std::string::npos && line.find("(2<") == std::string::npos &&
+                             line.find("<pipe:") == std::string::npos;
+        const bool writesAFile = (call == "write" || call == "writev") && toAFile;
         if (changing.contains(call) || opensToWrite || writesAFile)
             found.push_back(line);
     }
@@ -243,8 +246,9 @@ TEST_F(BackupChain, ADryRunOpensNothingToWriteAndRenamesOrRemovesNothing) {
         const std::filesystem::path trace = traced / "trace";
         std::vector<std::string> arguments = {"-C", folder.dir.string()};
         arguments.insert(arguments.end(), dry.arguments.begin(), dry.arguments.end());
-        const BinaryRun run = runBinaryWrapped(
-            folder.dir, {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=%file,%desc"}, arguments, dry.input);
+        const BinaryRun run =
+            runBinaryWrapped(folder.dir, {"strace", "-f", "-qq", "-y", "-o", trace.string(), "-e", "trace=%file,%desc"},
+                             arguments, dry.input);
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_NE(run.output, "");
         EXPECT_EQ(callsThatWrite(readFileBytes(trace)), std::vector<std::string>{});
